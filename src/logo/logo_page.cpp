@@ -1,0 +1,1 @@
+#include "logo/logo_page.h"

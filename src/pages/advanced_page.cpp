@@ -1,0 +1,1 @@
+#include "pages/advanced_page.h"

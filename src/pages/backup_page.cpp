@@ -1,0 +1,1 @@
+#include "pages/backup_page.h"

@@ -1,0 +1,1 @@
+#include "pages/config_page.h"

@@ -1,0 +1,1 @@
+#include "ringtone/ringtones_page.h"

@@ -1,0 +1,96 @@
+#include "runner/runner.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include "runner/output_lines.h"
+#include "runner/shell.h"
+
+namespace quorvel {
+
+VariantSteps StepsOf(Variant variant) {
+  // remove, clear, CLI, status, prefix, redirect
+  switch (variant) {
+    case Variant::A: return {false, true, true, true, kPrefixThreeBlanks, false};
+    case Variant::B: return {false, true, true, true, kPrefixTwoBlanks, false};
+    case Variant::C: return {false, true, true, true, "", false};
+    case Variant::D: return {true, true, true, true, "", false};
+    case Variant::E: return {false, false, true, true, kPrefixThreeBlanks, false};
+    // F is written as the shell command "del gammu.tmp"; Linux has no del, and
+    // what is meant is the removal, so F removes the file like D and G.
+    case Variant::F: return {true, false, true, true, kPrefixThreeBlanks, false};
+    case Variant::G: return {true, false, true, true, kPrefixThreeBlanks, false};
+    case Variant::H: return {false, true, false, true, kPrefixThreeBlanks, true};
+    case Variant::I: return {false, false, false, false, "", false};
+  }
+  return {};
+}
+
+Runner::Runner(wxFrame* frame) : frame_(frame), os_(OsFactsFrom("Linux")) {}
+
+bool Runner::Run(Variant variant, const wxString& run, const wxString& shown,
+                 const std::function<bool()>& confirm) {
+  const VariantSteps steps = StepsOf(variant);
+  if (steps.removeOutput) RemoveFile(kOutputFile);
+  if (steps.clearPane && pane_) pane_->Clear();
+  if (confirm && !confirm()) return false;
+  if (steps.recordCli) cli_ = shown;
+  if (steps.putStatus) SetStatus(steps.prefix + shown);
+  ShellCall(steps.addRedirect ? run + " > " + kOutputFile : run);
+  GammuShowOutput();
+  return true;
+}
+
+void Runner::SetStatus(const wxString& text) {
+  if (frame_) frame_->SetStatusText(text, 0);
+}
+
+void Runner::GammuShowOutput() {
+  if (pane_) pane_->Clear();
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(kOutputFile, "rb"), std::fclose);
+  if (!in) {
+    wxMessageDialog(nullptr, "Error in reading gammu's output: gammu.tmp not found!", "Error",
+                    wxOK | wxICON_NONE | wxCENTRE)
+        .ShowModal();
+    return;
+  }
+  const wxString text = ComposePaneText(ReadShownLines(in.get()), os_);
+  if (pane_) pane_->ChangeValue(text);
+}
+
+void Runner::SaveOutput() {
+  // A user must never believe a failed save worked: every failure is told.
+  const auto fail = [this](const char* doing, const char* file) {
+    const int error = errno;
+    wxMessageBox(wxString::Format("The output was not saved: cannot %s %s (%s).", doing, file,
+                                  wxString::FromUTF8(std::strerror(error))),
+                 "Save output", wxOK | wxICON_ERROR, frame_);
+  };
+  using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+  File in(std::fopen(kOutputFile, "rb"), std::fclose);
+  if (!in) return fail("read", kOutputFile);
+  File out(std::fopen(kSavedOutputFile, "wb"), std::fclose);
+  if (!out) return fail("write", kSavedOutputFile);
+  std::vector<char> block(1 << 16);
+  std::size_t got;
+  while ((got = std::fread(block.data(), 1, block.size(), in.get())) > 0) {
+    if (std::fwrite(block.data(), 1, got, out.get()) != got) return fail("write", kSavedOutputFile);
+  }
+  if (std::ferror(in.get())) return fail("read", kOutputFile);
+  if (std::fclose(out.release()) != 0) fail("write", kSavedOutputFile);
+}
+
+void Runner::ShowLastCommand() {
+  if (cli_.length() < 2) cli_ = "[nothing]";
+  wxMessageBox("Last GAMMU command line:\n\n" + cli_, "Gammu command line",
+               wxOK | wxICON_INFORMATION, frame_);
+}
+
+}  // namespace quorvel

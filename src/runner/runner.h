@@ -1,0 +1,82 @@
+#pragma once
+// The one road by which every tool command runs and its output is shown.
+#include <functional>
+
+#include <wx/string.h>
+
+#include "runner/os_facts.h"
+
+class wxFrame;
+class wxTextCtrl;
+
+namespace quorvel {
+
+// File names the program and the tool share, in the working directory.
+constexpr const char* kOutputFile = "gammu.tmp";
+constexpr const char* kSavedOutputFile = "output.txt";
+
+// Status prefixes.
+constexpr const char* kPrefixThreeBlanks = "GAMMU command line:   ";
+constexpr const char* kPrefixTwoBlanks = "GAMMU command line:  ";
+
+// The combinations of steps that the pages' buttons take before a run.
+enum class Variant { A, B, C, D, E, F, G, H, I };
+
+// What a variant does before the shell call, in this order: remove the
+// output file, empty the pane, ask the page's question (if it gave one),
+// record the shown line as the last command, put the status text.
+struct VariantSteps {
+  bool removeOutput;
+  bool clearPane;
+  bool recordCli;
+  bool putStatus;
+  const char* prefix;  // before the shown line on the status bar
+  bool addRedirect;    // the runner adds " > gammu.tmp" to the line to run
+};
+
+VariantSteps StepsOf(Variant variant);
+
+class Runner {
+ public:
+  explicit Runner(wxFrame* frame);
+
+  void SetPane(wxTextCtrl* pane) { pane_ = pane; }
+
+  // Runs `run` through the shell after the variant's steps, showing `shown`
+  // (the same line, or one with a secret masked). `confirm`, when given,
+  // stands between the early steps and the recording of the line: a false
+  // answer ends the command before anything is recorded or run. Returns
+  // whether the command ran.
+  bool Run(Variant variant, const wxString& run, const wxString& shown,
+           const std::function<bool()>& confirm = {});
+  bool Run(Variant variant, const wxString& line) { return Run(variant, line, line); }
+
+  // "gammu " + the debug-level word + `rest`: how every page line begins.
+  wxString Gammu(const wxString& rest) const { return "gammu " + debugLevel_ + rest; }
+
+  // Empties the pane and fills it with the first lines of gammu.tmp.
+  void GammuShowOutput();
+  // Copies gammu.tmp byte for byte into output.txt.
+  void SaveOutput();
+  // The last-command box.
+  void ShowLastCommand();
+  void SetStatus(const wxString& text);
+
+  const wxString& DebugLevel() const { return debugLevel_; }
+  void SetDebugLevel(const wxString& word) { debugLevel_ = word; }
+  const wxString& Cli() const { return cli_; }
+
+  const OsFacts& Os() const { return os_; }
+  void SetOs(const OsFacts& os) { os_ = os; }
+
+  wxFrame* Frame() const { return frame_; }
+
+ private:
+  wxFrame* frame_;
+  wxTextCtrl* pane_ = nullptr;
+  wxString debugLevel_ = "nothing";
+  wxString cli_ = "[nothing]";
+  OsFacts os_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,33 @@
+#include "runner/status_bar.h"
+
+#include <gtk/gtk.h>
+
+namespace quorvel {
+
+namespace {
+AtkObject* AccessibleOf(const wxWindow* window) {
+  GtkWidget* widget = window->GetHandle();
+  return widget ? gtk_widget_get_accessible(widget) : nullptr;
+}
+}  // namespace
+
+StatusBar::StatusBar(wxWindow* parent)
+    : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE, "GammuCli") {
+  SetFieldsCount(1);
+  if (AtkObject* atk = AccessibleOf(this)) atk_object_set_role(atk, ATK_ROLE_STATUSBAR);
+}
+
+wxString StatusBar::AccessibleName() const {
+  AtkObject* atk = AccessibleOf(this);
+  const char* name = atk ? atk_object_get_name(atk) : nullptr;
+  return name ? wxString::FromUTF8(name) : wxString();
+}
+
+void StatusBar::DoUpdateStatusText(int number) {
+  wxStatusBar::DoUpdateStatusText(number);
+  if (number != 0) return;
+  if (AtkObject* atk = AccessibleOf(this))
+    atk_object_set_name(atk, GetStatusText(0).utf8_str().data());
+}
+
+}  // namespace quorvel

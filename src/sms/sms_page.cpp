@@ -1,0 +1,1 @@
+#include "sms/sms_page.h"

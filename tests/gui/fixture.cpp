@@ -1,0 +1,143 @@
+#include "gui/fixture.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <wx/button.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include "runner/output_lines.h"
+
+namespace quorvel::test {
+
+int TestModalHook::Enter(wxDialog* dialog) {
+  const int answer = wxTestingModalHook::Enter(dialog);
+  return answer == wxID_NONE ? wxID_CANCEL : answer;
+}
+
+void TestModalHook::ReportFailure(const wxString& message) {
+  ADD_FAILURE() << message.utf8_str().data();
+}
+
+int ExpectMessage::OnInvoked(wxMessageDialog* dialog) const {
+  EXPECT_EQ(dialog->GetMessage(), text_);
+  EXPECT_EQ(dialog->GetCaption(), caption_);
+  EXPECT_EQ(dialog->GetMessageDialogStyle() & wxICON_MASK, icon_ & wxICON_MASK)
+      << "icon of " << text_;
+  if (parent_) *parent_ = dialog->GetParent();
+  return wxID_OK;
+}
+
+int ExpectMessageStarting::OnInvoked(wxMessageDialog* dialog) const {
+  EXPECT_TRUE(dialog->GetMessage().StartsWith(start_)) << dialog->GetMessage();
+  if (text_) *text_ = dialog->GetMessage();
+  return wxID_OK;
+}
+
+namespace {
+std::string Unescape(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\' || i + 1 == s.size()) {
+      out += s[i];
+      continue;
+    }
+    const char next = s[++i];
+    switch (next) {
+      case 't': out += '\t'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 'x':
+        out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+        break;
+      default: out += next;
+    }
+  }
+  return out;
+}
+}  // namespace
+
+void GuiTest::SetUp() {
+  char tmpl[] = "/tmp/quorvel-guiXXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  dir_ = tmpl;
+  char cwd[4096];
+  oldCwd_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  const char* path = std::getenv("PATH");
+  setenv("PATH", (std::string(PHONESIM_DIR) + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+  setenv("PHONESIM_LOG", Path("sim.log").c_str(), 1);
+  setenv("PHONESIM_STATE", Path("phone").c_str(), 1);
+  for (const char* name : {"PHONESIM_ONLY", "PHONESIM_DELAY_MS", "PHONESIM_SILENT",
+                           "PHONESIM_BYTES", "PHONESIM_FROM_FILE", "PHONESIM_ERROR"})
+    unsetenv(name);
+}
+
+void GuiTest::TearDown() {
+  if (frame_) delete frame_;
+  frame_ = nullptr;
+  if (chdir(oldCwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << oldCwd_;
+  std::system(("rm -rf '" + dir_ + "'").c_str());
+}
+
+MainFrame* GuiTest::Start() {
+  frame_ = StartUp();
+  EXPECT_NE(frame_, nullptr) << "the tool did not answer";
+  return frame_;
+}
+
+void GuiTest::Click(wxWindow* button) const {
+  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+  click.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(click);
+}
+
+wxString GuiTest::Status() const { return frame_->GetStatusBar()->GetStatusText(0); }
+wxString GuiTest::Pane() const { return frame_->OutputText()->GetValue(); }
+
+std::vector<SimCall> GuiTest::Calls() const {
+  std::vector<SimCall> calls;
+  std::istringstream log(ReadBytes(Path("sim.log")));
+  std::string line;
+  while (std::getline(log, line)) {
+    if (line == "call") {
+      calls.emplace_back();
+      continue;
+    }
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos || calls.empty()) continue;
+    const std::string key = line.substr(0, tab), value = Unescape(line.substr(tab + 1));
+    SimCall& call = calls.back();
+    if (key == "arg") call.args.push_back(value);
+    else if (key == "cwd") call.cwd = value;
+    else if (key == "shell") call.shell = value;
+    else if (key == "stdin") call.stdinBytes = value;
+  }
+  return calls;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+}  // namespace quorvel::test
+
+int wxExpectModal<quorvel::FourAnswerBox>::OnInvoked(quorvel::FourAnswerBox* box) const {
+  if (message_) *message_ = box->GetTitle() + "|" + box->Message();
+  return code_;
+}

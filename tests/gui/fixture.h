@@ -1,0 +1,120 @@
+#pragma once
+// Each GUI case runs in a fresh temporary working folder, with the phone
+// simulator first on PATH and its log in that folder, and builds a fresh
+// main window through the real start-up.
+#include <gtest/gtest.h>
+
+// wxTEST_DIALOG uses our hook; it must be named before wx/testing.h.
+#define wxTEST_DIALOG_HOOK_CLASS quorvel::test::TestModalHook
+
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+#include <wx/window.h>
+
+#include "app/frame.h"
+#include "runner/four_answer_box.h"
+
+namespace quorvel::test {
+
+// Unexpected dialogs fail the test and are answered Cancel instead of
+// blocking a headless run.
+class TestModalHook : public wxTestingModalHook {
+ public:
+  using wxTestingModalHook::wxTestingModalHook;
+
+ protected:
+  int Enter(wxDialog* dialog) override;
+  void ReportFailure(const wxString& message) override;
+};
+
+// One call of the simulator, from its log.
+struct SimCall {
+  std::vector<std::string> args;  // argv[0] included
+  std::string cwd;
+  std::string shell;  // the line the shell was given
+  std::string stdinBytes;
+};
+
+class GuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Start-up as the program does it; fails the test if the tool did not answer.
+  MainFrame* Start();
+
+  template <class T>
+  T* Find(const wxString& name) const {
+    wxWindow* found = wxWindow::FindWindowByName(name, frame_);
+    EXPECT_NE(found, nullptr) << "no window named " << name;
+    T* typed = dynamic_cast<T*>(found);
+    EXPECT_NE(typed, nullptr) << name << " is not of the expected kind";
+    return typed;
+  }
+
+  void Click(wxWindow* button) const;
+  wxString Status() const;
+  wxString Pane() const;
+
+  std::vector<SimCall> Calls() const;
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  std::string dir_;
+  MainFrame* frame_ = nullptr;
+
+ private:
+  std::string oldCwd_;
+};
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+bool Exists(const std::string& path);
+
+// A message box with this text, caption and icon, answered OK.
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog> {
+ public:
+  ExpectMessage(wxString text, wxString caption, long icon, wxWindow** parent = nullptr)
+      : text_(std::move(text)), caption_(std::move(caption)), icon_(icon), parent_(parent) {}
+
+ protected:
+  int OnInvoked(wxMessageDialog* dialog) const override;
+
+ private:
+  wxString text_, caption_;
+  long icon_;
+  wxWindow** parent_;
+};
+
+// A message box whose text starts with `start`, answered OK; keeps its text.
+class ExpectMessageStarting : public wxExpectModalBase<wxMessageDialog> {
+ public:
+  ExpectMessageStarting(wxString start, wxString* text = nullptr)
+      : start_(std::move(start)), text_(text) {}
+
+ protected:
+  int OnInvoked(wxMessageDialog* dialog) const override;
+
+ private:
+  wxString start_;
+  wxString* text_;
+};
+
+}  // namespace quorvel::test
+
+// The four-answer box, answered with a code and its message kept.
+template <>
+class wxExpectModal<quorvel::FourAnswerBox> : public wxExpectModalBase<quorvel::FourAnswerBox> {
+ public:
+  explicit wxExpectModal(int code, wxString* message = nullptr) : code_(code), message_(message) {}
+
+ protected:
+  int OnInvoked(quorvel::FourAnswerBox* box) const override;
+
+ private:
+  int code_;
+  wxString* message_;
+};

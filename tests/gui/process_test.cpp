@@ -1,0 +1,70 @@
+// The real program as a user starts it: a process of its own on the test's
+// display, driven by keys sent with xdotool.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "gui/fixture.h"
+
+namespace quorvel::test {
+namespace {
+
+class ProcessTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+  }
+
+  pid_t Launch() {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      execl(QUORVEL_BIN, QUORVEL_BIN, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return pid;
+  }
+
+  // Waits for a window with this title and gives it the keys; true when found.
+  bool SendKeys(const std::string& title, const std::string& keys) {
+    const std::string cmd = "timeout 20 xdotool search --sync --onlyvisible --name '" + title +
+                            "' windowfocus --sync key --clearmodifiers " + keys;
+    return std::system(cmd.c_str()) == 0;
+  }
+
+  // The exit status, or -1 when the program did not end within 20 seconds.
+  int WaitForExit(pid_t pid) {
+    for (int i = 0; i < 200; ++i) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid)
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+  }
+};
+
+TEST_F(ProcessTest, MissingToolEndsWithStatusZeroAfterTheBox) {
+  setenv("PATH", "/nonexistent:/usr/bin:/bin", 1);
+  WriteBytes(Path("gammu.tmp"), "Gammu 1.0 left from an earlier run\n");
+  const pid_t pid = Launch();
+  EXPECT_TRUE(SendKeys("GAMMU not found!", "Return"));
+  EXPECT_EQ(WaitForExit(pid), 0);
+  EXPECT_EQ(ReadBytes(Path("gammu.tmp")), "");
+}
+
+TEST_F(ProcessTest, AltXEndsWithStatusZero) {
+  const pid_t pid = Launch();
+  EXPECT_TRUE(SendKeys("Quorvel v. 0.3.30 running on", "alt+x"));
+  EXPECT_EQ(WaitForExit(pid), 0);
+  EXPECT_EQ(Calls().size(), 1u);
+}
+
+}  // namespace
+}  // namespace quorvel::test

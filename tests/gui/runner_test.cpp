@@ -1,0 +1,377 @@
+#include <fcntl.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <wx/button.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include "gui/fixture.h"
+#include "runner/shell.h"
+
+namespace quorvel::test {
+namespace {
+
+class RunnerTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    ASSERT_NE(Start(), nullptr);
+  }
+  Runner& R() { return frame_->GetRunner(); }
+};
+
+// Each variant's steps before the run, seen from inside the page's question
+// (which stands between the early steps and the recording of the line), and
+// what is left afterwards.
+TEST_F(RunnerTest, VariantsTakeTheirStepsInOrder) {
+  struct Case {
+    Variant variant;
+    bool removes;      // gammu.tmp gone before the run
+    bool clears;       // pane emptied before the question
+    bool records;      // CLI set to the shown line
+    const char* status;  // status bar afterwards; nullptr: unchanged
+  };
+  const Case cases[] = {
+      {Variant::A, false, true, true, "GAMMU command line:   shown"},
+      {Variant::B, false, true, true, "GAMMU command line:  shown"},
+      {Variant::C, false, true, true, "shown"},
+      {Variant::D, true, true, true, "shown"},
+      {Variant::E, false, false, true, "GAMMU command line:   shown"},
+      {Variant::F, true, false, true, "GAMMU command line:   shown"},
+      {Variant::G, true, false, true, "GAMMU command line:   shown"},
+      {Variant::H, false, true, false, "GAMMU command line:   shown"},
+      {Variant::I, false, false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.variant));
+    frame_->OutputText()->ChangeValue("earlier output");
+    R().SetStatus("before");
+    R().Run(Variant::A, "true", "earlier");  // CLI now "earlier"
+    WriteBytes(Path("gammu.tmp"), "stale\n");
+    R().SetStatus("before");
+    frame_->OutputText()->ChangeValue("earlier output");
+
+    wxString paneAtQuestion, cliAtQuestion;
+    bool existedAtQuestion = false;
+    const auto question = [&] {
+      paneAtQuestion = Pane();
+      cliAtQuestion = R().Cli();
+      existedAtQuestion = Exists(Path("gammu.tmp"));
+      return true;
+    };
+    // The line copies gammu.tmp where the test can see what the run found.
+    const wxString line = c.variant == Variant::H ? "cat gammu.tmp > seen.txt; echo ran"
+                                                  : "cat gammu.tmp > seen.txt; echo ran > gammu.tmp";
+    EXPECT_TRUE(R().Run(c.variant, line, "shown", question));
+    EXPECT_EQ(paneAtQuestion, c.clears ? "" : "earlier output");
+    EXPECT_EQ(cliAtQuestion, "earlier");
+    EXPECT_EQ(existedAtQuestion, !c.removes);
+    EXPECT_EQ(ReadBytes(Path("seen.txt")), c.removes ? "" : "stale\n");
+    EXPECT_EQ(R().Cli(), c.records ? "shown" : "earlier");
+    EXPECT_EQ(Status(), c.status ? c.status : "before");
+    EXPECT_EQ(Pane(), "ran\n");
+  }
+}
+
+TEST_F(RunnerTest, ADeclinedQuestionRunsNothingAndKeepsTheLastCommand) {
+  R().Run(Variant::B, "gammu nothing --identify > gammu.tmp");
+  const wxString status = Status();
+  const std::size_t callsBefore = Calls().size();
+  EXPECT_FALSE(R().Run(Variant::C, "gammu nothing --reset SOFT > gammu.tmp",
+                       "gammu nothing --reset SOFT > gammu.tmp", [] { return false; }));
+  EXPECT_EQ(Pane(), "");
+  EXPECT_EQ(Status(), status);
+  EXPECT_EQ(R().Cli(), "gammu nothing --identify > gammu.tmp");
+  EXPECT_EQ(Calls().size(), callsBefore);
+}
+
+TEST_F(RunnerTest, ShowsTheRunLineMaskedAndSendsItWhole) {
+  R().Run(Variant::A, "gammu nothing --entersecuritycode  PIN 1234 > gammu.tmp",
+          "gammu nothing --entersecuritycode  PIN **** > gammu.tmp");
+  EXPECT_EQ(Status(), "GAMMU command line:   gammu nothing --entersecuritycode  PIN **** > gammu.tmp");
+  EXPECT_EQ(R().Cli(), "gammu nothing --entersecuritycode  PIN **** > gammu.tmp");
+  const auto calls = Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().shell, "gammu nothing --entersecuritycode  PIN 1234 > gammu.tmp");
+}
+
+TEST_F(RunnerTest, VariantHAddsTheRedirectionOnlyToTheRunLine) {
+  R().Run(Variant::H, "gammu nothing --identify", "gammu nothing --identify");
+  EXPECT_EQ(Status(), "GAMMU command line:   gammu nothing --identify");
+  const auto calls = Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().shell, "gammu nothing --identify > gammu.tmp");
+  EXPECT_TRUE(Pane().Contains("Manufacturer         : Nokia\n"));
+}
+
+TEST_F(RunnerTest, IdentifyThroughTheSimulatorShowsItsAnswer) {
+  R().SetDebugLevel("text");
+  R().Run(Variant::B, R().Gammu(" --identify > gammu.tmp"));
+  EXPECT_EQ(Status(), "GAMMU command line:  gammu text --identify > gammu.tmp");
+  EXPECT_EQ(R().Cli(), "gammu text --identify > gammu.tmp");
+  EXPECT_TRUE(Pane().StartsWith("Device               : /dev/simulated0\nManufacturer"));
+  const auto calls = Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].args, (std::vector<std::string>{
+                               PHONESIM_DIR "/gammu", "text", "--identify"}));
+}
+
+TEST_F(RunnerTest, TheLineReachesTheShellAsUtf8AndStdinIsEmpty) {
+  R().Run(Variant::A, wxString::FromUTF8("gammu nothing --identify 'Grüße 😀' > gammu.tmp"));
+  const auto calls = Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().args.back(), "Grüße 😀");
+  EXPECT_EQ(calls.back().shell, "gammu nothing --identify 'Grüße 😀' > gammu.tmp");
+
+  // Even when our own standard input holds unread data, the shell's is empty.
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(write(fds[1], "LEAK\n", 5), 5);
+  const int saved = dup(STDIN_FILENO);
+  dup2(fds[0], STDIN_FILENO);
+  ShellCall("timeout 5 cat > got.txt; echo done >> got.txt");
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+  close(fds[0]);
+  close(fds[1]);
+  EXPECT_EQ(ReadBytes(Path("got.txt")), "done\n");
+}
+
+TEST_F(RunnerTest, ShellCallStaysPaintedBusyAndBlocksInput) {
+  setenv("PHONESIM_DELAY_MS", "1000", 1);
+  int ticks = 0, disabledTicks = 0, busyTicks = 0;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    ++ticks;
+    if (!frame_->IsEnabled()) ++disabledTicks;
+    if (wxIsBusy()) ++busyTicks;
+  });
+  timer.Start(100);
+  const auto started = wxGetLocalTimeMillis();
+  R().Run(Variant::B, "gammu nothing --identify > gammu.tmp");
+  const auto took = wxGetLocalTimeMillis() - started;
+  timer.Stop();
+  EXPECT_GE(took, 1000);
+  EXPECT_GE(ticks, 5);
+  EXPECT_EQ(disabledTicks, ticks);
+  EXPECT_EQ(busyTicks, ticks);
+  // While it ran, the status bar already showed the line.
+  EXPECT_EQ(Status(), "GAMMU command line:  gammu nothing --identify > gammu.tmp");
+  EXPECT_TRUE(frame_->IsEnabled());
+  EXPECT_FALSE(wxIsBusy());
+  EXPECT_TRUE(Pane().Contains("Nokia"));
+}
+
+// --- The output pane ---------------------------------------------------
+
+TEST_F(RunnerTest, PaneShowsTheFirstHundredLines) {
+  std::string bytes;
+  for (int i = 1; i <= 250; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  WriteBytes(Path("gammu.tmp"), bytes);
+  R().GammuShowOutput();
+  wxString expected;
+  for (int i = 1; i <= 100; ++i) expected += wxString::Format("line %d\n", i);
+  EXPECT_EQ(Pane(), expected);
+
+  // Save output still copies all 250.
+  R().SaveOutput();
+  EXPECT_EQ(ReadBytes(Path("output.txt")), bytes);
+}
+
+TEST_F(RunnerTest, PaneShowsLongLinesInPiecesAndOddBytesAsText) {
+  WriteBytes(Path("gammu.tmp"), std::string(2500, 'x') + "\n" +
+                                    "Gr\xC3\xBC\xC3\x9F" "e\n" + "abc\xff\xfe\n" +
+                                    std::string("nul\0end\n", 8));
+  R().GammuShowOutput();
+  const wxArrayString lines = wxSplit(Pane(), '\n', 0);
+  ASSERT_EQ(lines.size(), 7u);  // six lines and what follows the last line end
+  EXPECT_EQ(lines[0].length(), 1022u);
+  EXPECT_EQ(lines[1].length(), 1022u);
+  EXPECT_EQ(lines[2].length(), 456u);
+  EXPECT_EQ(lines[3], wxString::FromUTF8("Grüße"));
+  EXPECT_EQ(lines[4], wxString::FromUTF8("abcÿþ"));
+  EXPECT_EQ(lines[5], wxString::FromUTF8("nul\xEF\xBF\xBD" "end"));
+}
+
+TEST_F(RunnerTest, PaneOnOtherSystemsDropsLastCharacterAndEndsWithCrLf) {
+  R().SetOs(OsFactsFrom("Windows 10 (build 19045)"));
+  WriteBytes(Path("gammu.tmp"), "one\r\n\r\nthree");
+  R().GammuShowOutput();
+  // The text control reports its line ends as line feeds.
+  wxString shown = Pane();
+  shown.Replace("\r\n", "\n");
+  EXPECT_EQ(shown, "on\n\nthre\n");
+}
+
+TEST_F(RunnerTest, EmptyOutputShowsNothingAndMissingOutputSaysSo) {
+  frame_->OutputText()->ChangeValue("old");
+  WriteBytes(Path("gammu.tmp"), "");
+  R().GammuShowOutput();  // no box expected: the hook fails the test on any
+  EXPECT_EQ(Pane(), "");
+
+  frame_->OutputText()->ChangeValue("old");
+  std::remove(Path("gammu.tmp").c_str());
+  wxWindow* parent = frame_;
+  wxTEST_DIALOG(R().GammuShowOutput(),
+                ExpectMessage("Error in reading gammu's output: gammu.tmp not found!", "Error",
+                              wxICON_NONE, &parent));
+  EXPECT_EQ(Pane(), "");
+  EXPECT_EQ(parent, nullptr);
+}
+
+// --- Save output ---------------------------------------------------------
+
+TEST_F(RunnerTest, SaveOutputCopiesEveryByteAndOverwrites) {
+  std::string all;
+  for (int i = 0; i < 256 * 300; ++i) all += static_cast<char>(i % 256);
+  WriteBytes(Path("gammu.tmp"), all);
+  Click(Find<wxButton>("OutputSaveButton"));
+  EXPECT_EQ(ReadBytes(Path("output.txt")), all);
+
+  WriteBytes(Path("gammu.tmp"), "short\n");
+  Click(Find<wxButton>("OutputSaveButton"));
+  EXPECT_EQ(ReadBytes(Path("output.txt")), "short\n");
+
+  WriteBytes(Path("gammu.tmp"), "");
+  Click(Find<wxButton>("OutputSaveButton"));
+  EXPECT_TRUE(Exists(Path("output.txt")));
+  EXPECT_EQ(ReadBytes(Path("output.txt")), "");
+}
+
+TEST_F(RunnerTest, SaveOutputFailuresAreToldAndLoseNothing) {
+  WriteBytes(Path("output.txt"), "saved earlier\n");
+  std::remove(Path("gammu.tmp").c_str());
+  wxString text;
+  wxTEST_DIALOG(R().SaveOutput(),
+                ExpectMessageStarting("The output was not saved: cannot read gammu.tmp", &text));
+  EXPECT_TRUE(text.Contains("No such file")) << text;
+  EXPECT_EQ(ReadBytes(Path("output.txt")), "saved earlier\n");
+
+  std::remove(Path("output.txt").c_str());
+  WriteBytes(Path("gammu.tmp"), "new\n");
+  ASSERT_EQ(mkdir(Path("output.txt").c_str(), 0755), 0);
+  wxTEST_DIALOG(R().SaveOutput(),
+                ExpectMessageStarting("The output was not saved: cannot write output.txt", &text));
+  EXPECT_TRUE(text.Contains("Is a directory")) << text;
+}
+
+// --- The last-command box -----------------------------------------------
+
+TEST_F(RunnerTest, LastCommandBoxOpensFromTheStatusBar) {
+  wxStatusBar* bar = frame_->GetStatusBar();
+  wxWindow* parent = nullptr;
+  wxMouseEvent up(wxEVT_LEFT_UP);
+  up.SetEventObject(bar);
+  wxTEST_DIALOG(bar->GetEventHandler()->ProcessEvent(up),
+                ExpectMessage("Last GAMMU command line:\n\n[nothing]", "Gammu command line",
+                              wxICON_INFORMATION, &parent));
+  EXPECT_EQ(parent, frame_);
+
+  R().SetDebugLevel("text");
+  R().Run(Variant::B, R().Gammu(" --identify > gammu.tmp"));
+  // The SMS road leaves the last command as it was.
+  R().Run(Variant::H, "gammu text --sendsms TEXT 123", "gammu text --sendsms TEXT 123");
+  EXPECT_EQ(Status(), "GAMMU command line:   gammu text --sendsms TEXT 123");
+  wxMouseEvent right(wxEVT_RIGHT_UP);
+  right.SetEventObject(bar);
+  wxTEST_DIALOG(bar->GetEventHandler()->ProcessEvent(right),
+                ExpectMessage("Last GAMMU command line:\n\ngammu text --identify > gammu.tmp",
+                              "Gammu command line", wxICON_INFORMATION));
+  EXPECT_TRUE(frame_->IsEnabled());
+}
+
+TEST_F(RunnerTest, ALastCommandShorterThanTwoCharactersReadsNothing) {
+  R().Run(Variant::A, "true", "x");
+  wxTEST_DIALOG(R().ShowLastCommand(),
+                ExpectMessage("Last GAMMU command line:\n\n[nothing]", "Gammu command line",
+                              wxICON_INFORMATION));
+  EXPECT_EQ(R().Cli(), "[nothing]");
+}
+
+TEST_F(RunnerTest, StatusBarTellsScreenReadersItsText) {
+  R().Run(Variant::B, "true", "gammu nothing --identify > gammu.tmp");
+  GtkWidget* widget = frame_->GetStatusBar()->GetHandle();
+  ASSERT_NE(widget, nullptr);
+  AtkObject* atk = gtk_widget_get_accessible(widget);
+  ASSERT_NE(atk, nullptr);
+  EXPECT_STREQ(atk_object_get_name(atk), "GAMMU command line:  gammu nothing --identify > gammu.tmp");
+  EXPECT_EQ(atk_object_get_role(atk), ATK_ROLE_STATUSBAR);
+}
+
+// --- The four-answer box ---------------------------------------------------
+
+TEST_F(RunnerTest, FourAnswerBoxLooksAsItShould) {
+  FourAnswerBox box(frame_, "WARNING!\nSECOND LINE", "Phone reset warning");
+  EXPECT_EQ(box.GetTitle(), "Phone reset warning");
+  const char* labels[] = {"Yes", "No", "OK", "Cancel"};
+  const wxWindowID ids[] = {wxID_YES, wxID_NO, wxID_OK, wxID_CANCEL};
+  int lastX = -1;
+  for (int i = 0; i < 4; ++i) {
+    auto* button = dynamic_cast<wxButton*>(box.FindWindow(ids[i]));
+    ASSERT_NE(button, nullptr) << labels[i];
+    EXPECT_EQ(button->GetLabel(), labels[i]);
+    EXPECT_GT(button->GetPosition().x, lastX) << labels[i] << " is out of order";
+    lastX = button->GetPosition().x;
+  }
+  EXPECT_EQ(box.GetDefaultItem(), box.NoButton());
+  EXPECT_EQ(box.GetParent(), frame_);
+}
+
+// The box really shown: Enter answers No, Escape and closing answer Cancel,
+// each button its own code.
+TEST_F(RunnerTest, FourAnswerBoxAnswersByKeyAndClose) {
+  struct Case {
+    const char* what;
+    std::function<void(FourAnswerBox&)> act;
+    int expected;
+  };
+  const Case cases[] = {
+      {"enter", [](FourAnswerBox&) { wxUIActionSimulator().Char(WXK_RETURN); }, wxNO},
+      {"escape", [](FourAnswerBox&) { wxUIActionSimulator().Char(WXK_ESCAPE); }, wxCANCEL},
+      {"close", [](FourAnswerBox& box) { box.Close(); }, wxCANCEL},
+      {"yes", [](FourAnswerBox& box) {
+         wxCommandEvent e(wxEVT_BUTTON, wxID_YES);
+         e.SetEventObject(box.FindWindow(wxID_YES));
+         box.FindWindow(wxID_YES)->GetEventHandler()->ProcessEvent(e);
+       }, wxYES},
+      {"ok", [](FourAnswerBox& box) {
+         wxCommandEvent e(wxEVT_BUTTON, wxID_OK);
+         e.SetEventObject(box.FindWindow(wxID_OK));
+         box.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(e);
+       }, wxOK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FourAnswerBox box(frame_, "WARNING! PHONE IS GOING TO BE RESET! ARE YOU SURE?",
+                      "Phone reset warning");
+    wxTimer act, stop;
+    act.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      box.Raise();
+      box.NoButton()->SetFocus();
+      c.act(box);
+    });
+    // Should the action not end the box, end it so the run goes on.
+    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { box.EndModal(-1); });
+    act.StartOnce(400);
+    stop.StartOnce(5000);
+    EXPECT_EQ(box.ShowModal(), c.expected);
+    stop.Stop();
+  }
+}
+
+TEST_F(RunnerTest, FourAnswerBoxReturnsTheAnswerGiven) {
+  for (int code : {wxYES, wxNO, wxOK, wxCANCEL}) {
+    int answer = 0;
+    wxString message;
+    wxTEST_DIALOG(answer = AskFourAnswers(frame_, "Sure?", "Caption"),
+                  wxExpectModal<FourAnswerBox>(code, &message));
+    EXPECT_EQ(answer, code);
+    EXPECT_EQ(message, "Caption|Sure?");
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::test

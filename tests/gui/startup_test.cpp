@@ -1,0 +1,189 @@
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "app/texts.h"
+#include "gui/fixture.h"
+
+namespace quorvel::test {
+namespace {
+
+class StartupTest : public GuiTest {};
+
+TEST_F(StartupTest, TitleCarriesOsAndOnlyTheFirstVersionLine) {
+  WriteBytes(Path("version.txt"), "Gammu 1.99.0-sim\r\nsecond line\nthird\n");
+  setenv("PHONESIM_ONLY", "--version", 1);
+  setenv("PHONESIM_FROM_FILE", Path("version.txt").c_str(), 1);
+  ASSERT_NE(Start(), nullptr);
+  EXPECT_EQ(frame_->GetTitle(),
+            "Quorvel v. 0.3.30 running on " + wxGetOsDescription() + " Gammu 1.99.0-sim");
+  EXPECT_EQ(frame_->GetRunner().Os().osVer, wxGetOsDescription());
+  EXPECT_EQ(frame_->GetRunner().Os().slash, "/");
+  EXPECT_EQ(frame_->GetRunner().Os().cr, "\n");
+
+  // The probe is the plain line, without a debug word.
+  const auto calls = Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].shell, "gammu --version > gammu.tmp");
+  EXPECT_EQ(calls[0].cwd, dir_);
+}
+
+TEST_F(StartupTest, StartsWithItsInitialState) {
+  ASSERT_NE(Start(), nullptr);
+  EXPECT_TRUE(frame_->GetTitle().StartsWith("Quorvel v. 0.3.30 running on "));
+  EXPECT_TRUE(frame_->GetTitle().EndsWith(" Quorvel phone simulator 0.1 (stand-in for Gammu 1.42.0)"));
+  EXPECT_EQ(Status(), "GAMMU command line:");
+  EXPECT_EQ(frame_->GetRunner().Cli(), "[nothing]");
+  EXPECT_EQ(frame_->GetRunner().DebugLevel(), "nothing");
+  EXPECT_TRUE(frame_->IsShown());
+  EXPECT_FALSE(frame_->OutputText()->IsEditable());
+  EXPECT_EQ(Pane(), "");
+
+  wxNotebook* tabs = Find<wxNotebook>("Tabs");
+  ASSERT_NE(tabs, nullptr);
+  const char* captions[] = {"Main", "Phone config", "SMS", "Logo",
+                            "Ringtones", "Backup phone data", "Advanced"};
+  const char* names[] = {"tabMain", "tabConfig", "tabSMS", "tabLogo",
+                         "tabRingtones", "tabBackup", "tabAdvanced"};
+  ASSERT_EQ(tabs->GetPageCount(), 7u);
+  for (size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(tabs->GetPageText(i), captions[i]);
+    EXPECT_EQ(tabs->GetPage(i)->GetName(), names[i]);
+  }
+  EXPECT_EQ(tabs->GetSelection(), 0);
+
+  wxFileDialog* dialog = frame_->FileDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetParent(), frame_);
+  EXPECT_EQ(dialog->GetMessage(), "Choose a file");
+  EXPECT_EQ(dialog->GetWildcard(), "*.*");
+}
+
+// The tool gives nothing back: the not-found box over the still loading
+// window, and no main window afterwards.
+TEST_F(StartupTest, NoAnswerShowsNotFoundBox) {
+  struct Case {
+    const char* what;
+    bool hideTool;
+    bool silent;
+    bool staleOutput;
+  };
+  const Case cases[] = {
+      {"tool missing", true, false, false},
+      {"empty version", false, true, false},
+      {"stale gammu.tmp, tool missing", true, false, true},
+      {"stale gammu.tmp, empty version", false, true, true},
+  };
+  const std::string fullPath = std::getenv("PATH");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setenv("PATH", c.hideTool ? "/nonexistent:/usr/bin:/bin" : fullPath.c_str(), 1);
+    if (c.silent) setenv("PHONESIM_SILENT", "1", 1); else unsetenv("PHONESIM_SILENT");
+    if (c.staleOutput) WriteBytes(Path("gammu.tmp"), "Gammu 1.0 from an earlier run\n");
+    wxWindow* parent = nullptr;
+    MainFrame* frame = nullptr;
+    wxString titleAtBox;
+    wxTEST_DIALOG(frame = StartUp(),
+                  ExpectMessage("Error: GAMMU executable must be into\n Quorvel folder or in your PATH!",
+                                "GAMMU not found!", wxICON_INFORMATION, &parent));
+    EXPECT_EQ(frame, nullptr);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->GetLabel(), "Quorvel v. 0.3.30  loading...");
+    EXPECT_EQ(ReadBytes(Path("gammu.tmp")), "");
+    wxTheApp->ProcessIdle();
+  }
+}
+
+TEST_F(StartupTest, AboutAndHelpBoxes) {
+  ASSERT_NE(Start(), nullptr);
+  wxString about, help;
+  wxWindow* aboutParent = nullptr;
+  wxTEST_DIALOG(
+      {
+        wxCommandEvent event(wxEVT_MENU, wxID_ABOUT);
+        frame_->ProcessWindowEvent(event);
+      },
+      ExpectMessage(AboutText(), "About Quorvel", wxICON_INFORMATION, &aboutParent));
+  EXPECT_EQ(aboutParent, frame_);
+  const wxString text = AboutText();
+  EXPECT_TRUE(text.Contains("C++")) << text;
+  EXPECT_TRUE(text.Contains("this OPENSOURCE program: write me at ")) << text;
+  EXPECT_TRUE(text.Contains("@example.org.\n\nVersions information:\n")) << text;
+  EXPECT_TRUE(text.EndsWith("then, I'll work on 0.0.4, 0.0.5,... till next release.\n"));
+
+  wxTEST_DIALOG(
+      {
+        wxCommandEvent event(wxEVT_MENU, wxID_HELP);
+        frame_->ProcessWindowEvent(event);
+      },
+      ExpectMessage(HelpText(), "Quorvel HELP", wxICON_INFORMATION));
+  const wxString helpText = HelpText();
+  EXPECT_TRUE(helpText.StartsWith("This program is a Graphical User Interface (GUI) for the\nprogram GAMMU (http"));
+  EXPECT_TRUE(helpText.Contains("\n\nFor more info about GAMMU, please visit the above site.\n\n"
+                                " If you want to contribute to the writing of this GUI,\n"
+                                "please contact me at "));
+  EXPECT_TRUE(helpText.Contains("wxwidgets.org"));
+  EXPECT_TRUE(frame_->IsEnabled());
+}
+
+TEST_F(StartupTest, MenusCarryLabelsAcceleratorAndHelpStrings) {
+  ASSERT_NE(Start(), nullptr);
+  wxMenuBar* bar = frame_->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->GetMenuCount(), 2u);
+  EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+  EXPECT_EQ(bar->GetMenuLabel(1), "&Help");
+  struct Item {
+    int id;
+    const char* label;
+    const char* help;
+  };
+  const Item items[] = {{wxID_EXIT, "E&xit\tAlt-X", "Quit this program"},
+                        {wxID_ABOUT, "&About...", "Show about dialog"},
+                        {wxID_HELP, "&Help...", "Show help"}};
+  for (const Item& item : items) {
+    wxMenuItem* found = bar->FindItem(item.id);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetItemLabel(), wxString(item.label).BeforeFirst('\t') +
+                                         (wxString(item.label).Contains("\t") ? "\tAlt+X" : ""));
+    EXPECT_EQ(found->GetHelp(), item.help);
+  }
+  std::unique_ptr<wxAcceleratorEntry> accel(bar->FindItem(wxID_EXIT)->GetAccel());
+  ASSERT_NE(accel, nullptr);
+  EXPECT_EQ(accel->GetFlags(), wxACCEL_ALT);
+  EXPECT_EQ(accel->GetKeyCode(), 'X');
+}
+
+TEST_F(StartupTest, FileExitClosesTheWindow) {
+  ASSERT_NE(Start(), nullptr);
+  bool closed = false;
+  frame_->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+    closed = true;
+    EXPECT_FALSE(event.CanVeto());
+    event.Skip();
+  });
+  wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
+  frame_->ProcessWindowEvent(exit);
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(frame_->IsBeingDeleted());
+  wxTheApp->ProcessIdle();  // the frame is gone now
+  frame_ = nullptr;
+  EXPECT_TRUE(wxTopLevelWindows.IsEmpty());
+}
+
+TEST_F(StartupTest, WindowCannotBeResizedMinimisedOrMaximised) {
+  ASSERT_NE(Start(), nullptr);
+  const long style = frame_->GetWindowStyleFlag();
+  EXPECT_FALSE(style & wxRESIZE_BORDER);
+  EXPECT_FALSE(style & wxMINIMIZE_BOX);
+  EXPECT_FALSE(style & wxMAXIMIZE_BOX);
+  EXPECT_TRUE(style & wxCAPTION);
+  EXPECT_TRUE(style & wxSYSTEM_MENU);
+  EXPECT_TRUE(style & wxCLOSE_BOX);
+  EXPECT_EQ(frame_->GetSize(), wxSize(640, 441));
+}
+
+}  // namespace
+}  // namespace quorvel::test

@@ -1,0 +1,118 @@
+#include "runner/output_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+namespace {
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+File FileWith(const std::string& bytes) {
+  File f(std::tmpfile(), std::fclose);
+  std::fwrite(bytes.data(), 1, bytes.size(), f.get());
+  std::rewind(f.get());
+  return f;
+}
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  File f = FileWith(bytes);
+  return ReadShownLines(f.get());
+}
+
+TEST(ReadShownLines, LineEndsAreRemovedOnceAndLastLineNeedsNone) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"one\ntwo\n", {"one", "two"}},
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"last without end", {"last without end"}},
+      {"cr at end\r", {"cr at end"}},
+      {"inner\rcr\n", {"inner\rcr"}},
+      {"\n\n", {"", ""}},
+      {"double\r\r\n", {"double\r"}},
+      {std::string("nul\0inside\n", 11), {std::string("nul\0inside", 10)}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Lines(c.bytes), c.lines) << "input: " << c.bytes;
+}
+
+TEST(ReadShownLines, LongLinesComeInPiecesOf1022) {
+  const std::string line(2500, 'x');
+  const auto lines = Lines(line + "\n");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].size(), 1022u);
+  EXPECT_EQ(lines[1].size(), 1022u);
+  EXPECT_EQ(lines[2].size(), 456u);
+
+  // A piece cut at the limit right before the line feed leaves an empty line.
+  const auto exact = Lines(std::string(1022, 'y') + "\nz");
+  EXPECT_EQ(exact, (std::vector<std::string>{std::string(1022, 'y'), "", "z"}));
+}
+
+TEST(ReadShownLines, StopsAfterHundredLinesAndReadsNoFurther) {
+  std::string bytes;
+  for (int i = 1; i <= 250; ++i) bytes += "line " + std::to_string(i) + "\n";
+  File f = FileWith(bytes);
+  const auto lines = ReadShownLines(f.get());
+  ASSERT_EQ(lines.size(), 100u);
+  EXPECT_EQ(lines.front(), "line 1");
+  EXPECT_EQ(lines.back(), "line 100");
+  EXPECT_EQ(std::ftell(f.get()), static_cast<long>(bytes.find("line 101")));
+
+  // A huge output costs only what is shown: 100 pieces.
+  File big = FileWith(std::string(8 << 20, 'b'));
+  EXPECT_EQ(ReadShownLines(big.get()).size(), 100u);
+  EXPECT_EQ(std::ftell(big.get()), 100L * 1022);
+}
+
+TEST(DecodeToolText, Utf8AsSuchOtherBytesAsLatin1) {
+  EXPECT_EQ(DecodeToolText("plain"), "plain");
+  EXPECT_EQ(DecodeToolText("Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80"), wxString::FromUTF8("Grüße 😀"));
+  EXPECT_EQ(DecodeToolText("abc\xff\xfe"), wxString::FromUTF8("abcÿþ"));
+  // A sequence cut short keeps the valid text around it.
+  EXPECT_EQ(DecodeToolText("ok \xE2\x82 end"), wxString::FromUTF8("ok â\u0082 end"));
+  // Overlong forms and surrogates are not UTF-8.
+  EXPECT_EQ(DecodeToolText("\xC0\xAF").length(), 2u);
+  EXPECT_EQ(DecodeToolText("\xED\xA0\x80").length(), 3u);
+  const wxString withNul = DecodeToolText(std::string("a\0b", 3));
+  ASSERT_EQ(withNul.length(), 3u);
+  EXPECT_EQ(withNul[1], wxUniChar(0xFFFD));
+  EXPECT_EQ(withNul[2], 'b');
+}
+
+TEST(ComposePaneText, LinuxKeepsLinesAndEndsThemWithLineFeed) {
+  const OsFacts onLinux = OsFactsFrom("Linux 6.1 x86_64");
+  EXPECT_EQ(ComposePaneText({"one", "", "three"}, onLinux), "one\n\nthree\n");
+  EXPECT_EQ(ComposePaneText({}, onLinux), "");
+}
+
+TEST(ComposePaneText, ElsewhereLinesLoseTheirLastCharacter) {
+  const OsFacts windows = OsFactsFrom("Windows 10 (build 19045), 64-bit edition");
+  EXPECT_EQ(ComposePaneText({"one", "", "x"}, windows), "on\r\n\r\n\r\n");
+  // The last character, not the last byte.
+  EXPECT_EQ(ComposePaneText({"\xC3\xBC\xC3\xBC"}, windows), wxString::FromUTF8("ü\r\n"));
+}
+
+TEST(FirstLineOf, ReadsOnlyTheFirstLine) {
+  char path[] = "/tmp/firstlineXXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const std::string text = "Gammu 1.42.0\r\nsecond\n";
+  ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(fd);
+  EXPECT_EQ(FirstLineOf(path), "Gammu 1.42.0");
+  std::remove(path);
+  EXPECT_EQ(FirstLineOf(path), "");
+}
+
+}  // namespace
+}  // namespace quorvel
