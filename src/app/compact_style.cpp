@@ -6,6 +6,8 @@ namespace quorvel {
 
 namespace {
 const char* const kCss = R"css(
+* { font-family: "DejaVu Sans Condensed", sans-serif; font-size: 9pt; }
+buttonbox { -GtkButtonBox-child-min-width: 75px; -GtkButtonBox-child-min-height: 20px; }
 button {
   min-height: 0; min-width: 0;
   padding: 0 4px;
@@ -18,7 +20,7 @@ radiobutton, checkbutton { min-height: 0; padding: 0; }
 radiobutton radio, checkbutton check { min-height: 12px; min-width: 12px; margin: 0 3px 0 0; }
 notebook > header > tabs > tab {
   min-height: 0;
-  padding: 2px 8px;
+  padding: 0 6px;
 }
 notebook > header { padding: 0; }
 )css";

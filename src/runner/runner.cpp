@@ -57,7 +57,7 @@ void Runner::GammuShowOutput() {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(kOutputFile, "rb"), std::fclose);
   if (!in) {
     wxMessageDialog(nullptr, "Error in reading gammu's output: gammu.tmp not found!", "Error",
-                    wxOK | wxICON_NONE | wxCENTRE)
+                    wxOK | wxICON_NONE | wxCENTRE | wxDIALOG_NO_PARENT)
         .ShowModal();
     return;
   }

@@ -97,6 +97,13 @@ void GuiTest::Click(wxWindow* button) const {
   button->GetEventHandler()->ProcessEvent(click);
 }
 
+void GuiTest::Settle() const {
+  for (int i = 0; i < 10; ++i) {
+    wxYield();
+    wxMilliSleep(10);
+  }
+}
+
 wxString GuiTest::Status() const { return frame_->GetStatusBar()->GetStatusText(0); }
 wxString GuiTest::Pane() const { return frame_->OutputText()->GetValue(); }
 

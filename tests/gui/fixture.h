@@ -57,6 +57,8 @@ class GuiTest : public ::testing::Test {
   }
 
   void Click(wxWindow* button) const;
+  // Lets GTK lay out and paint what was just built.
+  void Settle() const;
   wxString Status() const;
   wxString Pane() const;
 

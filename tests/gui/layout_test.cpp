@@ -38,27 +38,28 @@ TEST_F(LayoutTest, ControlsKeepTheirPositionsAndSizes) {
   EXPECT_GE(frame_->GetClientSize().GetWidth(), 640);
 }
 
-// The pages' lowest rows reach about 225 pixels down a page: the tabs must
-// leave that much of the 250-pixel notebook to the page.
+// The pages' lowest rows end 220 pixels down a page: the tabs must leave
+// that much of the 250-pixel notebook to the page, with a little to spare.
 TEST_F(LayoutTest, PagesHaveRoomUnderCompactTabs) {
   ASSERT_NE(Start(), nullptr);
+  Settle();
   wxNotebook* tabs = Find<wxNotebook>("Tabs");
   ASSERT_NE(tabs, nullptr);
   for (size_t i = 0; i < tabs->GetPageCount(); ++i) {
     wxWindow* page = tabs->GetPage(i);
-    EXPECT_GE(page->GetSize().GetHeight(), 226) << tabs->GetPageText(i);
+    EXPECT_GE(page->GetSize().GetHeight(), 223) << tabs->GetPageText(i);
     EXPECT_GE(page->GetSize().GetWidth(), 610) << tabs->GetPageText(i);
   }
 }
 
-// A default-size button with the compact style is no taller than the rows
-// of the layout leave it.
+// A default-size button is no taller than the rows of the layout leave it
+// (a button at 180 pixels stands over radio buttons at 200).
 TEST_F(LayoutTest, DefaultControlsAreCompact) {
   ASSERT_NE(Start(), nullptr);
   auto* page = frame_->Tabs()->GetPage(0);
   auto* button = new wxButton(page, wxID_ANY, "Identify");
   auto* entry = new wxTextCtrl(page, wxID_ANY, "1", wxDefaultPosition, wxSize(30, 20));
-  EXPECT_LE(button->GetSize().GetHeight(), 25);
+  EXPECT_LE(button->GetSize().GetHeight(), 20);
   EXPECT_EQ(entry->GetSize(), wxSize(30, 20));
 }
 

@@ -31,9 +31,10 @@ class ProcessTest : public GuiTest {
 
   // Waits for a window with this title and gives it the keys; true when found.
   bool SendKeys(const std::string& title, const std::string& keys) {
-    const std::string cmd = "timeout 20 xdotool search --sync --onlyvisible --name '" + title +
-                            "' windowfocus --sync key --clearmodifiers " + keys;
-    return std::system(cmd.c_str()) == 0;
+    const std::string focus = "timeout 20 xdotool search --sync --onlyvisible --name '" + title +
+                              "' windowfocus --sync";
+    return std::system(focus.c_str()) == 0 &&
+           std::system(("xdotool key --clearmodifiers " + keys).c_str()) == 0;
   }
 
   // The exit status, or -1 when the program did not end within 20 seconds.

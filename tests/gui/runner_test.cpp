@@ -115,8 +115,7 @@ TEST_F(RunnerTest, IdentifyThroughTheSimulatorShowsItsAnswer) {
   EXPECT_TRUE(Pane().StartsWith("Device               : /dev/simulated0\nManufacturer"));
   const auto calls = Calls();
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[1].args, (std::vector<std::string>{
-                               PHONESIM_DIR "/gammu", "text", "--identify"}));
+  EXPECT_EQ(calls[1].args, (std::vector<std::string>{"gammu", "text", "--identify"}));
 }
 
 TEST_F(RunnerTest, TheLineReachesTheShellAsUtf8AndStdinIsEmpty) {

@@ -146,8 +146,7 @@ TEST_F(StartupTest, MenusCarryLabelsAcceleratorAndHelpStrings) {
   for (const Item& item : items) {
     wxMenuItem* found = bar->FindItem(item.id);
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->GetItemLabel(), wxString(item.label).BeforeFirst('\t') +
-                                         (wxString(item.label).Contains("\t") ? "\tAlt+X" : ""));
+    EXPECT_EQ(found->GetItemLabel(), item.label);
     EXPECT_EQ(found->GetHelp(), item.help);
   }
   std::unique_ptr<wxAcceleratorEntry> accel(bar->FindItem(wxID_EXIT)->GetAccel());
@@ -167,7 +166,7 @@ TEST_F(StartupTest, FileExitClosesTheWindow) {
   wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
   frame_->ProcessWindowEvent(exit);
   EXPECT_TRUE(closed);
-  EXPECT_TRUE(frame_->IsBeingDeleted());
+  EXPECT_TRUE(wxPendingDelete.Member(frame_));
   wxTheApp->ProcessIdle();  // the frame is gone now
   frame_ = nullptr;
   EXPECT_TRUE(wxTopLevelWindows.IsEmpty());
