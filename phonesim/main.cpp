@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -81,12 +82,20 @@ void Log(const Args& args, const std::string& stdinBytes) {
   }
 }
 
-// Failure injection for tests. Returns true when an injected answer replaced
-// the real one; `code` is then the exit status.
-bool Inject(const std::string& option, int& code) {
-  if (const char* only = Env("PHONESIM_ONLY"); only && option != only) return false;
-  if (const char* ms = Env("PHONESIM_DELAY_MS"))
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(ms)));
+void SleepMs(const char* ms) {
+  if (ms) std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(ms)));
+}
+
+// Whether the failure injections apply to this call.
+bool Injecting(const std::string& option) {
+  const char* only = Env("PHONESIM_ONLY");
+  return !only || option == only;
+}
+
+// An injected answer in place of the real one. Returns true when it replaced
+// it; `code` is then the exit status.
+bool Inject(int& code) {
+  SleepMs(Env("PHONESIM_DELAY_MS"));
   code = 0;
   if (Env("PHONESIM_SILENT")) return true;
   if (const char* count = Env("PHONESIM_BYTES")) {
@@ -161,12 +170,23 @@ int main(int argc, char** argv) {
   const std::string option = rest[0];
   if (debug != "nothing") std::cerr << "[" << debug << "] " << option << "\n";
 
+  const bool injecting = Injecting(option);
+  if (injecting && Env("PHONESIM_IGNORE_TERM")) std::signal(SIGTERM, SIG_IGN);
+
   int code = 0;
-  if (Inject(option, code)) return code;
-  const auto found = Commands().find(option);
-  if (found == Commands().end()) {
-    std::cout << "Error: unknown command \"" << option << "\".\n";
-    return 1;
+  if (!(injecting && Inject(code))) {
+    const auto found = Commands().find(option);
+    if (found == Commands().end()) {
+      std::cout << "Error: unknown command \"" << option << "\".\n";
+      code = 1;
+    } else {
+      code = found->second(Args(rest.begin() + 1, rest.end()));
+    }
   }
-  return found->second(Args(rest.begin() + 1, rest.end()));
+  if (injecting) {
+    std::cout.flush();
+    std::fflush(stdout);
+    SleepMs(Env("PHONESIM_HANG_MS"));
+  }
+  return code;
 }

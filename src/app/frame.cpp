@@ -87,7 +87,8 @@ void MainFrame::BuildPages() {
 
 bool MainFrame::ProbeTool() {
   RemoveFile(kOutputFile);
-  ShellCall(wxString("gammu --version > ") + kOutputFile);
+  const wxString probe = wxString("gammu --version > ") + kOutputFile;
+  ShellCall(probe, probe, this);
   wxFileName out(kOutputFile);
   if (!out.FileExists() || out.GetSize() == 0) {
     wxMessageBox(kNotFoundText, kNotFoundCaption, wxOK | wxICON_INFORMATION, this);

@@ -42,8 +42,10 @@ bool Runner::Run(Variant variant, const wxString& run, const wxString& shown,
   if (steps.clearPane && pane_) pane_->Clear();
   if (confirm && !confirm()) return false;
   if (steps.recordCli) cli_ = shown;
-  if (steps.putStatus) SetStatus(steps.prefix + shown);
-  ShellCall(steps.addRedirect ? run + " > " + kOutputFile : run);
+  const wxString status = steps.prefix + shown;
+  if (steps.putStatus) SetStatus(status);
+  const bool stopped = ShellCall(steps.addRedirect ? run + " > " + kOutputFile : run, shown, frame_);
+  if (stopped && steps.putStatus) SetStatus(status + " (stopped)");
   GammuShowOutput();
   return true;
 }

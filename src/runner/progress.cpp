@@ -1,0 +1,55 @@
+#include "runner/progress.h"
+
+#include <wx/activityindicator.h>
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace quorvel {
+
+CommandProgress::CommandProgress(wxWindow* parent, const wxString& shown,
+                                 std::function<void()> onStop)
+    : wxDialog(parent, wxID_ANY, "Running", wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxCLOSE_BOX, "CommandProgress"),
+      onStop_(std::move(onStop)) {
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  auto* line = new wxStaticText(this, wxID_ANY, shown, wxDefaultPosition, wxDefaultSize,
+                                wxST_ELLIPSIZE_MIDDLE, "CommandLine");
+  line->SetMaxSize(wxSize(560, -1));
+  top->Add(line, wxSizerFlags().Expand().Border(wxALL, 10));
+
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  auto* busy = new wxActivityIndicator(this, wxID_ANY);
+  busy->Start();
+  row->Add(busy, wxSizerFlags().Center().Border(wxRIGHT, 8));
+  elapsed_ = new wxStaticText(this, wxID_ANY, "Running for 1 s", wxDefaultPosition,
+                              wxDefaultSize, 0, "Elapsed");
+  row->Add(elapsed_, wxSizerFlags(1).Center());
+  auto* stop = new wxButton(this, wxID_CANCEL, "Stop", wxDefaultPosition, wxDefaultSize, 0,
+                            wxDefaultValidator, "StopButton");
+  row->Add(stop, wxSizerFlags().Center().Border(wxLEFT, 8));
+  top->Add(row, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, 10));
+  SetSizerAndFit(top);
+  SetMinSize(wxSize(320, -1));
+  Fit();
+
+  stop->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onStop_(); });
+  SetEscapeId(wxID_CANCEL);
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+    if (event.CanVeto()) event.Veto();  // the runner removes this window itself
+    onStop_();
+  });
+  CentreOnParent();
+  stop->SetFocus();
+}
+
+void CommandProgress::SetElapsedSeconds(long seconds) {
+  elapsed_->SetLabel(wxString::Format("Running for %ld s", seconds));
+}
+
+void CommandProgress::MarkStopping() {
+  elapsed_->SetLabel("Stopping...");
+  if (wxWindow* stop = FindWindow(wxID_CANCEL)) stop->Disable();
+}
+
+}  // namespace quorvel

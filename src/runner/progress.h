@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+
+#include <wx/dialog.h>
+
+class wxStaticText;
+
+namespace quorvel {
+
+// The small window over the main window while a long command runs: what
+// runs, for how long, a moving indicator, and Stop (Escape presses it;
+// closing the window stops too).
+class CommandProgress : public wxDialog {
+ public:
+  CommandProgress(wxWindow* parent, const wxString& shown, std::function<void()> onStop);
+
+  void SetElapsedSeconds(long seconds);
+  void MarkStopping();
+
+ private:
+  wxStaticText* elapsed_ = nullptr;
+  std::function<void()> onStop_;
+};
+
+}  // namespace quorvel
