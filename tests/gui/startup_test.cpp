@@ -1,3 +1,4 @@
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
@@ -182,6 +183,28 @@ TEST_F(StartupTest, WindowCannotBeResizedMinimisedOrMaximised) {
   EXPECT_TRUE(style & wxSYSTEM_MENU);
   EXPECT_TRUE(style & wxCLOSE_BOX);
   EXPECT_EQ(frame_->GetSize(), wxSize(640, 441));
+}
+
+}  // namespace
+}  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// The simulator's bitmaps are real Windows bitmaps: the toolkit reads them
+// pixel for pixel like its drawing.
+TEST_F(StartupTest, SimulatorBitmapsOpenInImageReaders) {
+  ASSERT_EQ(std::system("gammu nothing --getbitmap OPERATOR logo.bmp > drawing.txt"), 0);
+  wxImage image;
+  ASSERT_TRUE(image.LoadFile(Path("logo.bmp"), wxBITMAP_TYPE_BMP));
+  ASSERT_EQ(image.GetSize(), wxSize(72, 14));
+  const std::string drawing = ReadBytes(Path("drawing.txt"));
+  const std::string rows = drawing.substr(drawing.find("\r\n") + 2);
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 72; ++x) {
+      const bool black = rows[y * 74 + x] == '#';
+      EXPECT_EQ(image.GetRed(x, y), black ? 0 : 255) << x << "," << y;
+    }
 }
 
 }  // namespace

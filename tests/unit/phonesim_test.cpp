@@ -31,7 +31,7 @@ class PhoneSim : public ::testing::Test {
   Result Gammu(const std::string& args, const std::string& env = "") {
     const std::string line = "cd '" + dir_ + "' && PHONESIM_STATE='" + dir_ + "/state' PHONESIM_LOG='" +
                              dir_ + "/log' " + env + " " PHONESIM_DIR "/gammu " + args +
-                             " 2>/dev/null </dev/null";
+                             " 2>/dev/null" + (args.find(" < ") == std::string::npos ? " </dev/null" : "");
     Result r{"", -1};
     FILE* pipe = popen(line.c_str(), "r");
     if (!pipe) return r;
@@ -50,8 +50,35 @@ class PhoneSim : public ::testing::Test {
     return all.str();
   }
 
+  std::string File(const std::string& name) {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
+  }
+
   std::string dir_;
 };
+
+// The drawing: a title line, then `rows` lines of `width` "#" or blank, every
+// line ended by carriage return and line feed.
+void ExpectDrawing(const std::string& out, int width, int rows) {
+  const std::size_t titleEnd = out.find("\r\n");
+  ASSERT_NE(titleEnd, std::string::npos);
+  EXPECT_EQ(out.find('\r'), titleEnd) << "a carriage return inside the title";
+  const std::string body = out.substr(titleEnd + 2);
+  ASSERT_EQ(body.size(), static_cast<std::size_t>(rows) * (width + 2));
+  for (int y = 0; y < rows; ++y) {
+    const std::string row = body.substr(y * (width + 2), width + 2);
+    EXPECT_EQ(row.substr(width), "\r\n") << "row " << y;
+    EXPECT_EQ(row.find_first_not_of("# "), static_cast<std::size_t>(width)) << "row " << y;
+  }
+  EXPECT_NE(body.find('#'), std::string::npos);
+  EXPECT_GT(out.size(), 1000u);
+}
 
 TEST_F(PhoneSim, AnswersTheCommandLinesThePagesSend) {
   struct Case {
@@ -78,6 +105,23 @@ TEST_F(PhoneSim, AnswersTheCommandLinesThePagesSend) {
       {"nothing --nokiasetphonemenus ", "Extra menus enabled."},
       {"nothing --resetphonesettings PHONE", "Phone settings reset (PHONE)."},
       {"nothing --reset SOFT", "Phone reset (SOFT)."},
+      {"nothing --getsmsfolders  ", "4. \"Drafts\""},
+      {"nothing --getsms 1 1 2", "Location 2, folder \"Inbox\""},
+      {"nothing --getallsms  ", "5 SMS parts in 5 SMS sequences"},
+      {"nothing --geteachsms  ", "Folder 3 \"Sent items\": 1 message(s)"},
+      {"nothing --gettodo 1 2", "Text     : Back up the phone"},
+      {"nothing --getcalendarnotes  ", "Text         : Project review"},
+      {"nothing --getcategory PHONEBOOK 1 1", "Name     : \"Family\""},
+      {"nothing --getallcategories TODO", "3 categories"},
+      {"nothing --getmemory ME 1 1", "Name                 : \"Home\""},
+      {"nothing --getmemory SM 3 3", "Entry is empty"},
+      {"nothing --getwapbookmark 1 1  ", "Address : \"http://www.debian.org/\""},
+      {"nothing --getwapsettings 2 2  ", "Bearer     : CSD"},
+      {"nothing --getringtoneslist  ", "1. \"Nokia tune\""},
+      {"nothing --getringtone  1  ", "Nokia tune:d=4,o=5,b=225:"},
+      {"nothing --getphoneringtone  2   ", "Phone ringtone 2: \"Ring ring\""},
+      {"nothing --backupsms smsback.txt", "written to \"smsback.txt\""},
+      {"nothing --backup settback.txt", "written to \"settback.txt\""},
   };
   for (const Case& c : cases) {
     const Result r = Gammu(c.args);
@@ -124,6 +168,24 @@ TEST_F(PhoneSim, BadArgumentsGetOneErrorLine) {
       "nothing --reset WARM",
       "nothing --nokianetmonitor",
       "nothing --nokiasetvibralevel loud",
+      "nothing --getsms folder 1 1",
+      "nothing --getsms 9 1 1",
+      "nothing --gettodo  ",
+      "nothing --getmemory XX 1 1",
+      "nothing --getmemory ON 1 5",
+      "nothing --getcategory OTHER 1 1",
+      "nothing --restore missing.txt",
+      "nothing --getbitmap CALLER logo.nlm",
+      "nothing --getbitmap STARTUP logo.gif",
+      "nothing --setbitmap STARTUP missing.nlm",
+      "nothing --copybitmap missing.nlm",
+      "nothing --getringtone  x  ",
+      "nothing --setringtone missing.txt",
+      "nothing --copyringtone missing.txt x.rtt RTTL",
+      "nothing --nokiacomposer",
+      "nothing --sendsms TEXT",
+      "nothing --sendsms TEXT +1 '(555)' 0100",
+      "nothing --sendsms TEXT 123 -validity FOREVER",
   };
   for (const char* args : bad) {
     const Result r = Gammu(args);
@@ -161,6 +223,113 @@ TEST_F(PhoneSim, LogRecordsTheShellLineAndArguments) {
   EXPECT_NE(log.find(" --identify 'two words' > gammu.tmp 2>/dev/null </dev/null\n"), std::string::npos)
       << log;
   EXPECT_NE(log.find("stdin\t\nend\n"), std::string::npos) << log;
+}
+
+TEST_F(PhoneSim, LogoDrawingsHaveTheirExactGeometry) {
+  const Result startup = Gammu("nothing --getbitmap STARTUP logo.nlm  >gammu.tmp; cat gammu.tmp");
+  EXPECT_EQ(startup.code, 0);
+  ExpectDrawing(startup.out, 84, 48);
+  const Result op = Gammu("nothing --getbitmap OPERATOR logo-op.nlm ");
+  ExpectDrawing(op.out, 72, 14);
+  EXPECT_NE(op.out.find("network 222 01"), std::string::npos);
+  // The file drawn again, with the kind named first, as after a download.
+  const auto rows = [](const std::string& drawing) { return drawing.substr(drawing.find("\r\n")); };
+  EXPECT_EQ(rows(Gammu("nothing --copybitmap OPERATOR logo-op.nlm").out), rows(op.out));
+  ExpectDrawing(Gammu("nothing --copybitmap logo.nlm").out, 84, 48);
+}
+
+TEST_F(PhoneSim, LogoFormatsRoundTripEveryPixel) {
+  for (const char* kind : {"STARTUP", "OPERATOR"}) {
+    SCOPED_TRACE(kind);
+    const std::string k = kind;
+    Gammu("nothing --getbitmap " + k + " a.nlm");
+    EXPECT_EQ(Gammu("nothing --copybitmap a.nlm b.bmp " + k).code, 0);
+    EXPECT_EQ(File("b.bmp").substr(0, 2), "BM");
+    EXPECT_EQ(Gammu("nothing --copybitmap b.bmp c.txt " + k).code, 0);
+    EXPECT_EQ(Gammu("nothing --copybitmap c.txt d.nlm " + k).code, 0);
+    EXPECT_EQ(File("d.nlm"), File("a.nlm"));
+    const std::string drawing = Gammu("nothing --copybitmap a.nlm").out;
+    EXPECT_EQ(Gammu("nothing --copybitmap b.bmp").out, drawing);
+    EXPECT_EQ(Gammu("nothing --copybitmap c.txt").out, drawing);
+    EXPECT_EQ(File("c.txt"), drawing);
+  }
+}
+
+TEST_F(PhoneSim, UploadedLogosComeBackAndFailuresSaySo) {
+  std::string drawing = "my logo\r\n";
+  for (int y = 0; y < 14; ++y) drawing += std::string(72, y % 2 ? '#' : ' ') + "\r\n";
+  Write("mine.txt", drawing);
+  EXPECT_EQ(Gammu("nothing --setbitmap OPERATOR mine.txt 310 410 >gammu.tmp; cat gammu.tmp").out, "");
+  const std::string back = Gammu("nothing --getbitmap OPERATOR logo-op.nlm").out;
+  EXPECT_EQ(back.substr(back.find("\r\n")), drawing.substr(drawing.find("\r\n")));
+  EXPECT_NE(back.find("network 310 410"), std::string::npos);
+  EXPECT_NE(Gammu("nothing --setbitmap OPERATOR mine.txt 0000").out, "");
+  Write("empty.nlm", "");
+  EXPECT_NE(Gammu("nothing --setbitmap STARTUP empty.nlm").out, "");
+  EXPECT_NE(Gammu("nothing --setbitmap STARTUP ").out, "");
+}
+
+TEST_F(PhoneSim, RingtonesConvertBothWaysAndUpload) {
+  Write("tune.txt", "Tune :d=8,o=5,b=140:c,d,e,f#.,g6,a.,b,4c6,16p,2a#7\n");
+  EXPECT_EQ(Gammu("nothing --copyringtone tune.txt tune.rtt RTTL").code, 0);
+  EXPECT_EQ(File("tune.rtt"), "Tune:d=8,o=5,b=140:c,d,e,f#.,g6,a.,b,4c6,16p,2a#7\n");
+  EXPECT_EQ(Gammu("nothing --copyringtone tune.txt tune.bin BINARY").code, 0);
+  EXPECT_EQ(File("tune.bin").substr(0, 4), std::string("QRT\x01", 4));
+  EXPECT_EQ(Gammu("nothing --copyringtone tune.bin back.rtt RTTL").code, 0);
+  EXPECT_EQ(File("back.rtt"), File("tune.rtt"));
+  EXPECT_EQ(Gammu("nothing --copyringtone back.rtt again.bin BINARY").code, 0);
+  EXPECT_EQ(File("again.bin"), File("tune.bin"));
+  EXPECT_EQ(Gammu("nothing --nokiacomposer tune.bin").out,
+            "Ringtone \"Tune\", tempo 140 beats per minute\n8c1 8d1 8e1 8.#f1 8g2 8.a1 8b1 4c2 16- 2#a3\n");
+
+  EXPECT_EQ(Gammu("nothing --setringtone tune.txt  -location 3  -scale 1  -name 'Rock'\\''n'\\''Roll' mix >gammu.tmp").code, 0);
+  EXPECT_NE(Gammu("nothing --getringtone  3  ").out.find("Rock'n'Roll mix:d=8,o=5,b=140:c,d"), std::string::npos);
+  EXPECT_EQ(Gammu("nothing --setringtone tune.txt  -location 9").code, 1);
+  Write("bad.txt", "no notes here");
+  EXPECT_EQ(Gammu("nothing --setringtone bad.txt").code, 1);
+}
+
+TEST_F(PhoneSim, MessagesAreSentSavedAndLogged) {
+  Write("sms.txt", "Ciao \xC3\xA8 \xF0\x9F\x98\x80\nsecond line");
+  const Result sent = Gammu("nothing --sendsms TEXT +390123  -flash  -report  -validity MAX < sms.txt");
+  EXPECT_EQ(sent.code, 0);
+  EXPECT_EQ(sent.out.rfind("Sending SMS 1/1....waiting for network answer..OK", 0), 0u) << sent.out;
+  const std::string sentFolder = Gammu("nothing --getsms 3 2 2").out;
+  EXPECT_NE(sentFolder.find("Ciao \xC3\xA8 \xF0\x9F\x98\x80\nsecond line"), std::string::npos) << sentFolder;
+  EXPECT_NE(sentFolder.find("Status               : Sent"), std::string::npos);
+  EXPECT_NE(Log().find("stdin\tCiao \xC3\xA8 \xF0\x9F\x98\x80\\nsecond line\nend\n"), std::string::npos) << Log();
+
+  EXPECT_EQ(Gammu("nothing --sendsms TEXT +390123   -read    < sms.txt").code, 0);
+  EXPECT_NE(Gammu("nothing --getsms 4 1 1").out.find("Status               : Read"), std::string::npos);
+
+  Write("long.txt", std::string(400, 'x'));
+  EXPECT_NE(Gammu("nothing --sendsms TEXT 123 -validity DAY < long.txt").out.find("Sending SMS 3/3"), std::string::npos);
+  EXPECT_NE(Gammu("nothing --sendsms TEXT 123 -len 160 -validity DAY < long.txt").out.find("1/1"), std::string::npos);
+}
+
+TEST_F(PhoneSim, RestoreBringsBackWhatTheBackupHeld) {
+  Gammu("nothing --backupsms smsback.txt");
+  Write("sms.txt", "one more");
+  Gammu("nothing --sendsms TEXT 123 -validity MAX < sms.txt");
+  EXPECT_NE(Gammu("nothing --getallsms").out.find("6 SMS parts"), std::string::npos);
+  EXPECT_NE(Gammu("nothing --restore smsback.txt").out.find("Restored"), std::string::npos);
+  EXPECT_NE(Gammu("nothing --getallsms").out.find("5 SMS parts"), std::string::npos);
+
+  Gammu("nothing --backup settback.txt");
+  Gammu("nothing --setalarm 5 5");
+  std::string backup = File("settback.txt");
+  Write("backup.txt", backup);
+  Gammu("nothing --restore backup.txt");
+  EXPECT_NE(Gammu("nothing --getalarm").out.find("07:30"), std::string::npos);
+  Write("junk.txt", "hello\n");
+  EXPECT_EQ(Gammu("nothing --restore junk.txt").code, 1);
+}
+
+TEST_F(PhoneSim, StateChangesLeaveNoHalfWrittenFiles) {
+  Gammu("nothing --setalarm 6 0");
+  Gammu("nothing --nokiasetoperator 123 45");
+  const Result listing = Gammu("--version >/dev/null; ls -A state");
+  EXPECT_EQ(listing.out, "phone.state\n");
 }
 
 }  // namespace

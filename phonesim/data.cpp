@@ -1,0 +1,467 @@
+// Messages, backups and the phone's data: phonebook, calendar, to-do,
+// categories and WAP.
+#include <algorithm>
+#include <ctime>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "sim.h"
+
+namespace sim {
+
+namespace {
+
+const char* const kFolders[] = {"Inbox", "Outbox", "Sent items", "Drafts"};
+constexpr long kFolderCount = 4;
+constexpr long kFolderSize = 50;
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  std::istringstream in(text);
+  while (std::getline(in, piece, separator)) pieces.push_back(piece);
+  if (!text.empty() && text.back() == separator) pieces.emplace_back();
+  return pieces;
+}
+
+// The numbered entries under `prefix` ("todo." gives todo.1, todo.2, ...).
+std::map<long, std::string> Numbered(const Phone& phone, const std::string& prefix) {
+  std::map<long, std::string> entries;
+  for (const auto& [key, value] : phone.With(prefix)) {
+    long n = 0;
+    if (Number(key.substr(prefix.size()), n)) entries[n] = value;
+  }
+  return entries;
+}
+
+// Message ids in a folder, in the order they were stored.
+std::vector<long> MessagesIn(const Phone& phone, long folder) {
+  std::set<long> ids;
+  for (const auto& entry : phone.With("sms.")) {
+    long id = 0;
+    const std::string rest = entry.first.substr(4);
+    const std::size_t dot = rest.find('.');
+    if (dot != std::string::npos && Number(rest.substr(0, dot), id)) ids.insert(id);
+  }
+  std::vector<long> inFolder;
+  for (long id : ids)
+    if (phone.GetNumber("sms." + std::to_string(id) + ".folder") == folder) inFolder.push_back(id);
+  return inFolder;
+}
+
+void PrintMessage(const Phone& phone, long id, long location, long folder) {
+  const std::string key = "sms." + std::to_string(id);
+  std::cout << "Location " << location << ", folder \"" << kFolders[folder - 1]
+            << "\", phone memory\n"
+            << "SMS message\n"
+            << "SMSC number          : \"+393359609600\"\n"
+            << "Sent                 : " << FormatTime(phone.GetNumber(key + ".time"), "%a %d %b %Y %H:%M:%S")
+            << "\n"
+            << "Remote number        : \"" << phone.Get(key + ".number") << "\"\n"
+            << "Status               : " << phone.Get(key + ".state") << "\n";
+  const std::string flags = phone.Get(key + ".flags");
+  if (!flags.empty()) std::cout << "Options              :" << flags << "\n";
+  std::cout << "\n" << phone.Get(key + ".text") << "\n\n";
+}
+
+int GetSmsFolders(const Args&) {
+  std::cout << "Folders:\n";
+  for (long i = 0; i < kFolderCount; ++i)
+    std::cout << i + 1 << ". \"" << kFolders[i] << "\", phone memory\n";
+  return 0;
+}
+
+int GetSms(const Args& a) {
+  long folder = 0, from = 0, to = 0;
+  int code = 0;
+  if (a.empty() || !Number(a[0], folder) || folder < 1 || folder > kFolderCount)
+    return Error("folder must be a number 1-4 (see --getsmsfolders).");
+  if (!Range(a, 1, kFolderSize, from, to, code)) return code;
+  Phone phone;
+  const std::vector<long> ids = MessagesIn(phone, folder);
+  for (long location = from; location <= to; ++location) {
+    if (location <= static_cast<long>(ids.size()))
+      PrintMessage(phone, ids[location - 1], location, folder);
+    else
+      std::cout << "Location " << location << ", folder \"" << kFolders[folder - 1] << "\": empty\n";
+  }
+  return 0;
+}
+
+int GetAllSms(const Args&) {
+  Phone phone;
+  long count = 0;
+  for (long folder = 1; folder <= kFolderCount; ++folder) {
+    const std::vector<long> ids = MessagesIn(phone, folder);
+    for (std::size_t i = 0; i < ids.size(); ++i) PrintMessage(phone, ids[i], i + 1, folder);
+    count += ids.size();
+  }
+  std::cout << count << " SMS parts in " << count << " SMS sequences\n";
+  return 0;
+}
+
+int GetEachSms(const Args&) {
+  Phone phone;
+  for (long folder = 1; folder <= kFolderCount; ++folder) {
+    const std::vector<long> ids = MessagesIn(phone, folder);
+    std::cout << "Folder " << folder << " \"" << kFolders[folder - 1] << "\": " << ids.size()
+              << " message(s)\n\n";
+    for (std::size_t i = 0; i < ids.size(); ++i) PrintMessage(phone, ids[i], i + 1, folder);
+  }
+  return 0;
+}
+
+// Characters, not bytes, of UTF-8 text.
+std::size_t Utf8Length(const std::string& text) {
+  return std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+}
+
+std::string Utf8Prefix(const std::string& text, std::size_t chars) {
+  std::size_t seen = 0, i = 0;
+  for (; i < text.size(); ++i) {
+    if ((text[i] & 0xC0) != 0x80 && seen++ == chars) break;
+  }
+  return text.substr(0, i);
+}
+
+bool FromUtf16(const std::string& in, std::string& out) {
+  if (in.size() % 2) return false;
+  for (std::size_t i = 0; i < in.size(); i += 2) {
+    unsigned cp = (static_cast<unsigned char>(in[i]) << 8) | static_cast<unsigned char>(in[i + 1]);
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < in.size()) {
+      const unsigned low = (static_cast<unsigned char>(in[i + 2]) << 8) | static_cast<unsigned char>(in[i + 3]);
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+      i += 2;
+    }
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return true;
+}
+
+bool PhoneNumber(const std::string& text) {
+  if (text.empty()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!((c >= '0' && c <= '9') || c == '*' || c == '#' || (c == '+' && i == 0))) return false;
+  }
+  return text != "+";
+}
+
+// --sendsms TEXT NUMBER [options]: with -validity it sends (the message is
+// kept in "Sent items"); without, it is the save form and the message goes
+// to "Drafts" with its read and sent flags.
+int SendSms(const Args& a) {
+  if (a.empty() || a[0] != "TEXT") return Error("only TEXT messages are supported (--sendsms TEXT number).");
+  if (a.size() < 2 || !PhoneNumber(a[1])) return Error("invalid recipient number \"" + (a.size() < 2 ? "" : a[1]) + "\".");
+  static const std::set<std::string> flags = {"-flash", "-reply", "-enablefax", "-disablefax",
+                                              "-enablevoice", "-disablevoice", "-enableemail",
+                                              "-disableemail", "-report", "-unicode", "-inputunicode",
+                                              "-read", "-unread", "-unsent"};
+  static const std::set<std::string> valued = {"-len", "-autolen", "-smscset", "-smscnumber", "-validity", "-sender"};
+  static const std::set<std::string> validities = {"HOUR", "6HOURS", "DAY", "3DAYS", "WEEK", "MAX"};
+  std::set<std::string> set;
+  std::map<std::string, std::string> values;
+  for (std::size_t i = 2; i < a.size(); ++i) {
+    if (flags.count(a[i])) {
+      set.insert(a[i]);
+    } else if (valued.count(a[i])) {
+      if (i + 1 == a.size()) return Error("option " + a[i] + " needs a value.");
+      values[a[i]] = a[i + 1];
+      ++i;
+    } else {
+      return Error("unknown option \"" + a[i] + "\".");
+    }
+  }
+  long number = 0;
+  for (const char* option : {"-len", "-autolen", "-smscset"})
+    if (values.count(option) && !Number(values[option], number)) return Error(std::string(option) + " needs a number.");
+  if (values.count("-smscset") && (number < 1 || number > 5)) return Error("message centre set must be 1-5.");
+  if (values.count("-smscnumber") && !PhoneNumber(values["-smscnumber"])) return Error("invalid message centre number.");
+  if (values.count("-validity") && !validities.count(values["-validity"]))
+    return Error("validity must be HOUR, 6HOURS, DAY, 3DAYS, WEEK or MAX.");
+
+  std::string text = StandardInput();
+  if (set.count("-inputunicode")) {
+    std::string decoded;
+    if (!FromUtf16(text, decoded)) return Error("input is not Unicode (UCS-2) text.");
+    text = decoded;
+  }
+  if (values.count("-len")) text = Utf8Prefix(text, std::stoul(values["-len"]));
+  if (values.count("-autolen") && Utf8Length(text) > std::stoul(values["-autolen"]))
+    text = Utf8Prefix(text, std::stoul(values["-autolen"]));
+
+  std::string options;
+  for (const std::string& flag : set) options += " " + flag;
+  for (const auto& [option, value] : values) options += " " + option + " " + value;
+
+  Phone phone;
+  const long id = std::max(1L, phone.GetNumber("sms.next"));
+  const std::string key = "sms." + std::to_string(id);
+  const bool sending = values.count("-validity") > 0;
+  const long folder = sending ? 3 : 4;
+  phone.Set("sms.next", std::to_string(id + 1));
+  phone.Set(key + ".folder", std::to_string(folder));
+  phone.Set(key + ".number", a[1]);
+  phone.Set(key + ".time", std::to_string(std::time(nullptr)));
+  phone.Set(key + ".text", text);
+  phone.Set(key + ".flags", options);
+  phone.Set(key + ".state", sending ? "Sent"
+                            : set.count("-unsent") ? "UnSent"
+                            : set.count("-read") ? "Read"
+                            : set.count("-unread") ? "UnRead" : "UnSent");
+  phone.Save();
+
+  const bool unicode = set.count("-unicode") || Utf8Length(text) != text.size();
+  const std::size_t single = unicode ? 70 : 160, part = unicode ? 67 : 153;
+  const std::size_t length = Utf8Length(text);
+  const std::size_t parts = length <= single ? 1 : (length + part - 1) / part;
+  if (!sending) {
+    std::cout << "Saving SMS " << parts << " part(s), " << length << " characters\n"
+              << "Saved in folder \"" << kFolders[folder - 1] << "\", location "
+              << MessagesIn(phone, folder).size() << "\n";
+    return 0;
+  }
+  for (std::size_t p = 1; p <= parts; ++p)
+    std::cout << "Sending SMS " << p << "/" << parts << "....waiting for network answer..OK, message reference="
+              << (id * 7 + p) % 256 << "\n";
+  return 0;
+}
+
+// --- Backups: "key = value" lines under [Group] headings ------------------
+
+struct Group {
+  const char* name;
+  std::vector<std::string> prefixes;
+};
+
+const std::vector<Group>& SettingsGroups() {
+  static const std::vector<Group> groups = {
+      {"Phonebook", {"memory."}},
+      {"Calendar", {"calendar."}},
+      {"ToDo", {"todo."}},
+      {"Categories", {"category."}},
+      {"WAP", {"wapbookmark.", "wapsettings."}},
+      {"Settings", {"alarm.", "profile.", "fm."}},
+  };
+  return groups;
+}
+
+const Group kMessages = {"Messages", {"sms."}};
+
+int WriteBackup(const std::string& file, const std::vector<Group>& groups, const char* what) {
+  if (file.empty()) return Error("missing backup file name.");
+  Phone phone;
+  std::string text = std::string("; Quorvel phone simulator backup: ") + what + "\n";
+  long entries = 0;
+  for (const Group& group : groups) {
+    text += "\n[" + std::string(group.name) + "]\n";
+    for (const std::string& prefix : group.prefixes)
+      for (const auto& [key, value] : phone.With(prefix)) {
+        text += key + " = " + Escape(value) + "\n";
+        ++entries;
+      }
+  }
+  if (!WriteFile(file, text)) return Error("cannot write backup file \"" + file + "\".");
+  std::cout << "Backup of " << what << " written to \"" << file << "\": " << entries << " entries.\n";
+  return 0;
+}
+
+int BackupSms(const Args& a) { return WriteBackup(a.empty() ? "" : a[0], {kMessages}, "messages"); }
+int Backup(const Args& a) { return WriteBackup(a.empty() ? "" : a[0], SettingsGroups(), "phone data"); }
+
+// Puts back every group the file holds, replacing what the phone had there.
+int Restore(const Args& a) {
+  if (a.empty()) return Error("missing backup file name.");
+  std::string text;
+  if (!ReadFile(a[0], text)) return Error("cannot open backup file \"" + a[0] + "\".");
+  std::vector<Group> all = SettingsGroups();
+  all.push_back(kMessages);
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> found;
+  const Group* current = nullptr;
+  for (std::string line : Split(text, '\n')) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == ';') continue;
+    if (line.front() == '[' && line.back() == ']') {
+      current = nullptr;
+      for (const Group& g : all)
+        if (line == "[" + std::string(g.name) + "]") current = &g;
+      if (current) found[current->name];
+      continue;
+    }
+    const std::size_t eq = line.find(" = ");
+    if (!current || eq == std::string::npos) return Error("\"" + a[0] + "\" is not a backup file.");
+    found[current->name].emplace_back(line.substr(0, eq), Unescape(line.substr(eq + 3)));
+  }
+  if (found.empty()) return Error("\"" + a[0] + "\" is not a backup file.");
+  Phone phone;
+  long entries = 0;
+  for (const Group& g : all) {
+    if (!found.count(g.name)) continue;
+    for (const std::string& prefix : g.prefixes) phone.EraseWith(prefix);
+    for (const auto& [key, value] : found[g.name]) {
+      phone.Set(key, value);
+      ++entries;
+    }
+  }
+  phone.Save();
+  std::cout << "Restored " << entries << " entries from \"" << a[0] << "\".\n";
+  return 0;
+}
+
+// --- Phone data ---------------------------------------------------------------
+
+int GetCalendar(const Args&) {
+  Phone phone;
+  const auto notes = Numbered(phone, "calendar.");
+  for (const auto& [location, value] : notes) {
+    const auto f = Split(value, '|');
+    std::cout << "Location     : " << location << "\n"
+              << "Note type    : " << (f.size() > 0 ? f[0] : "") << "\n"
+              << "Start        : " << FormatTime(f.size() > 1 ? std::atoll(f[1].c_str()) : 0, "%a %d %b %Y %H:%M:%S")
+              << "\n"
+              << "Text         : " << (f.size() > 2 ? f[2] : "") << "\n\n";
+  }
+  std::cout << notes.size() << " calendar notes\n";
+  return 0;
+}
+
+int GetTodo(const Args& a) {
+  long from = 0, to = 0;
+  int code = 0;
+  if (!Range(a, 0, 20, from, to, code)) return code;
+  Phone phone;
+  for (long i = from; i <= to; ++i) {
+    const std::string value = phone.Get("todo." + std::to_string(i));
+    if (value.empty()) {
+      std::cout << "Location " << i << ": empty\n";
+      continue;
+    }
+    const auto f = Split(value, '|');
+    std::cout << "Location " << i << "\nPriority : " << f[0] << "\nText     : " << (f.size() > 1 ? f[1] : "") << "\n\n";
+  }
+  return 0;
+}
+
+bool CategoryType(const Args& a, int& code) {
+  if (a.empty() || (a[0] != "TODO" && a[0] != "PHONEBOOK")) {
+    code = Error("category type must be TODO or PHONEBOOK.");
+    return false;
+  }
+  return true;
+}
+
+int GetCategory(const Args& a) {
+  int code = 0;
+  long from = 0, to = 0;
+  if (!CategoryType(a, code) || !Range(a, 1, 10, from, to, code)) return code;
+  Phone phone;
+  for (long i = from; i <= to; ++i) {
+    const std::string name = phone.Get("category." + a[0] + "." + std::to_string(i));
+    std::cout << "Location : " << i << "\nName     : " << (name.empty() ? "(empty)" : "\"" + name + "\"") << "\n\n";
+  }
+  return 0;
+}
+
+int GetAllCategories(const Args& a) {
+  int code = 0;
+  if (!CategoryType(a, code)) return code;
+  Phone phone;
+  const auto all = Numbered(phone, "category." + a[0] + ".");
+  for (const auto& [location, name] : all) std::cout << "Location : " << location << "\nName     : \"" << name << "\"\n\n";
+  std::cout << all.size() << " categories\n";
+  return 0;
+}
+
+int GetMemory(const Args& a) {
+  static const std::map<std::string, long> sizes = {{"DC", 10}, {"MC", 10}, {"RC", 10}, {"ON", 4},
+                                                     {"VM", 1},  {"SM", 250}, {"ME", 500}};
+  if (a.empty() || !sizes.count(a[0])) return Error("memory type must be DC, MC, RC, ON, VM, SM or ME.");
+  long from = 0, to = 0;
+  int code = 0;
+  if (!Range(a, 1, sizes.at(a[0]), from, to, code)) return code;
+  Phone phone;
+  for (long i = from; i <= to; ++i) {
+    const std::string value = phone.Get("memory." + a[0] + "." + std::to_string(i));
+    std::cout << "Memory " << a[0] << ", Location " << i << "\n";
+    if (value.empty()) {
+      std::cout << "Entry is empty\n\n";
+      continue;
+    }
+    const auto f = Split(value, '|');
+    if (!f[0].empty()) std::cout << "Name                 : \"" << f[0] << "\"\n";
+    if (f.size() > 1) std::cout << "General number       : \"" << f[1] << "\"\n";
+    if (f.size() > 2 && f[2] != "0") std::cout << "Category             : " << f[2] << "\n";
+    std::cout << "\n";
+  }
+  return 0;
+}
+
+int GetWapBookmark(const Args& a) {
+  long from = 0, to = 0;
+  int code = 0;
+  if (!Range(a, 0, 10, from, to, code)) return code;
+  Phone phone;
+  for (long i = from; i <= to; ++i) {
+    const auto f = Split(phone.Get("wapbookmark." + std::to_string(i)), '|');
+    if (f.empty()) {
+      std::cout << "Bookmark " << i << ": empty\n";
+      continue;
+    }
+    std::cout << "Name    : \"" << f[0] << "\"\nAddress : \"" << (f.size() > 1 ? f[1] : "") << "\"\n\n";
+  }
+  return 0;
+}
+
+int GetWapSettings(const Args& a) {
+  long from = 0, to = 0;
+  int code = 0;
+  if (!Range(a, 0, 10, from, to, code)) return code;
+  Phone phone;
+  for (long i = from; i <= to; ++i) {
+    const auto f = Split(phone.Get("wapsettings." + std::to_string(i)), '|');
+    if (f.size() < 4) {
+      std::cout << "Settings " << i << ": empty\n";
+      continue;
+    }
+    std::cout << "Settings " << i << "\nTitle      : \"" << f[0] << "\"\nHomepage   : \"" << f[1]
+              << "\"\nAccess point : \"" << f[2] << "\"\nBearer     : " << f[3] << "\n\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
+void AddDataCommands(Commands& c) {
+  c["--getsmsfolders"] = GetSmsFolders;
+  c["--getsms"] = GetSms;
+  c["--getallsms"] = GetAllSms;
+  c["--geteachsms"] = GetEachSms;
+  c["--sendsms"] = SendSms;
+  c["--backupsms"] = BackupSms;
+  c["--backup"] = Backup;
+  c["--restore"] = Restore;
+  c["--getcalendarnotes"] = GetCalendar;
+  c["--gettodo"] = GetTodo;
+  c["--getcategory"] = GetCategory;
+  c["--getallcategories"] = GetAllCategories;
+  c["--getmemory"] = GetMemory;
+  c["--getwapbookmark"] = GetWapBookmark;
+  c["--getwapsettings"] = GetWapSettings;
+}
+
+}  // namespace sim

@@ -1,0 +1,72 @@
+#pragma once
+// Shared pieces of the phone simulator: arguments, errors, files, the
+// emulated phone's state and the command tables of each area.
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+using Args = std::vector<std::string>;
+using Command = int (*)(const Args&);
+using Commands = std::map<std::string, Command>;
+
+// An environment variable's value, or nullptr when unset or empty.
+const char* Env(const char* name);
+
+// Backslash, tab, line feed, carriage return and other control bytes
+// escaped so that a value fits on one line of a text file; and back.
+std::string Escape(const std::string& bytes);
+std::string Unescape(const std::string& text);
+
+// Prints "Error: message" as one line on standard output; returns 1.
+int Error(const std::string& message);
+
+// A whole number made of digits only.
+bool Number(const std::string& text, long& value);
+// Reads START [STOP] from the first arguments: 1 <= START <= STOP <= count.
+// On failure prints the error and sets `code`.
+bool Range(const Args& args, std::size_t first, long count, long& from, long& to, int& code);
+
+bool ReadFile(const std::string& path, std::string& bytes);
+// Writes a new file beside the target and renames it over: a reader never
+// sees half a file.
+bool WriteFile(const std::string& path, const std::string& bytes);
+
+// What --sendsms read from standard input (main reads it before logging).
+std::string& StandardInput();
+
+std::string FormatTime(long long when, const char* format);
+
+// The emulated phone: one text file of "key<TAB>value" lines in the state
+// folder, seeded on first use, replaced atomically on Save.
+class Phone {
+ public:
+  Phone();
+
+  std::string Get(const std::string& key) const;
+  long GetNumber(const std::string& key) const;
+  void Set(const std::string& key, const std::string& value);
+  void Erase(const std::string& key);
+  // Every key that starts with `prefix`, with its value.
+  std::map<std::string, std::string> With(const std::string& prefix) const;
+  void EraseWith(const std::string& prefix);
+  // Puts back the seed's values of every key starting with one of `prefixes`.
+  void Reseed(const std::vector<std::string>& prefixes);
+  void Save() const;
+
+ private:
+  std::string path_;
+  std::map<std::string, std::string> state_;
+};
+
+std::string StateDir();
+std::map<std::string, std::string> Seed();
+
+void AddSettingsCommands(Commands& commands);
+void AddDataCommands(Commands& commands);
+void AddLogoCommands(Commands& commands);
+void AddRingtoneCommands(Commands& commands);
+
+}  // namespace sim

@@ -1,0 +1,131 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "sim.h"
+
+namespace sim {
+
+const char* Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : nullptr;
+}
+
+std::string Escape(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          char hex[5];
+          std::snprintf(hex, sizeof hex, "\\x%02x", c);
+          out += hex;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out;
+}
+
+std::string Unescape(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    const char c = text[++i];
+    if (c == 't') out += '\t';
+    else if (c == 'n') out += '\n';
+    else if (c == 'r') out += '\r';
+    else if (c == 'x' && i + 2 < text.size()) {
+      out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+int Error(const std::string& message) {
+  std::cout << "Error: " << message << "\n";
+  return 1;
+}
+
+bool Number(const std::string& text, long& value) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  value = std::stol(text);
+  return true;
+}
+
+bool Range(const Args& args, std::size_t first, long count, long& from, long& to, int& code) {
+  if (args.size() <= first) {
+    code = Error("missing location (start [stop]).");
+    return false;
+  }
+  if (!Number(args[first], from) || (args.size() > first + 1 && !Number(args[first + 1], to))) {
+    code = Error("location must be a number.");
+    return false;
+  }
+  if (args.size() <= first + 1) to = from;
+  if (from < 1 || to < from || to > count) {
+    code = Error("empty location or out of range (1-" + std::to_string(count) + ").");
+    return false;
+  }
+  return true;
+}
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  bytes = all.str();
+  return true;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  const std::string tmp = path + ".part" + std::to_string(getpid());
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      std::remove(tmp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string& StandardInput() {
+  static std::string input;
+  return input;
+}
+
+std::string FormatTime(long long when, const char* format) {
+  const std::time_t t = static_cast<std::time_t>(when);
+  char text[64];
+  std::strftime(text, sizeof text, format, std::localtime(&t));
+  return text;
+}
+
+}  // namespace sim
