@@ -73,20 +73,17 @@ int GetSmsFolders(const Args&) {
 }
 
 int GetSms(const Args& a) {
-  long folder = 0, from = 0, to = 0;
-  int code = 0;
+  long folder = 0;
   if (a.empty() || !Number(a[0], folder) || folder < 1 || folder > kFolderCount)
     return Error("folder must be a number 1-4 (see --getsmsfolders).");
-  if (!Range(a, 1, kFolderSize, from, to, code)) return code;
   Phone phone;
   const std::vector<long> ids = MessagesIn(phone, folder);
-  for (long location = from; location <= to; ++location) {
+  return EachLocation(a, 1, kFolderSize, [&](long location) {
     if (location <= static_cast<long>(ids.size()))
       PrintMessage(phone, ids[location - 1], location, folder);
     else
       std::cout << "Location " << location << ", folder \"" << kFolders[folder - 1] << "\": empty\n";
-  }
-  return 0;
+  });
 }
 
 int GetAllSms(const Args&) {
@@ -341,20 +338,16 @@ int GetCalendar(const Args&) {
 }
 
 int GetTodo(const Args& a) {
-  long from = 0, to = 0;
-  int code = 0;
-  if (!Range(a, 0, 20, from, to, code)) return code;
   Phone phone;
-  for (long i = from; i <= to; ++i) {
+  return EachLocation(a, 0, 20, [&](long i) {
     const std::string value = phone.Get("todo." + std::to_string(i));
     if (value.empty()) {
       std::cout << "Location " << i << ": empty\n";
-      continue;
+      return;
     }
     const auto f = Split(value, '|');
     std::cout << "Location " << i << "\nPriority : " << f[0] << "\nText     : " << (f.size() > 1 ? f[1] : "") << "\n\n";
-  }
-  return 0;
+  });
 }
 
 bool CategoryType(const Args& a, int& code) {
@@ -367,14 +360,12 @@ bool CategoryType(const Args& a, int& code) {
 
 int GetCategory(const Args& a) {
   int code = 0;
-  long from = 0, to = 0;
-  if (!CategoryType(a, code) || !Range(a, 1, 10, from, to, code)) return code;
+  if (!CategoryType(a, code)) return code;
   Phone phone;
-  for (long i = from; i <= to; ++i) {
+  return EachLocation(a, 1, 10, [&](long i) {
     const std::string name = phone.Get("category." + a[0] + "." + std::to_string(i));
     std::cout << "Location : " << i << "\nName     : " << (name.empty() ? "(empty)" : "\"" + name + "\"") << "\n\n";
-  }
-  return 0;
+  });
 }
 
 int GetAllCategories(const Args& a) {
@@ -391,57 +382,45 @@ int GetMemory(const Args& a) {
   static const std::map<std::string, long> sizes = {{"DC", 10}, {"MC", 10}, {"RC", 10}, {"ON", 4},
                                                      {"VM", 1},  {"SM", 250}, {"ME", 500}};
   if (a.empty() || !sizes.count(a[0])) return Error("memory type must be DC, MC, RC, ON, VM, SM or ME.");
-  long from = 0, to = 0;
-  int code = 0;
-  if (!Range(a, 1, sizes.at(a[0]), from, to, code)) return code;
   Phone phone;
-  for (long i = from; i <= to; ++i) {
+  return EachLocation(a, 1, sizes.at(a[0]), [&](long i) {
     const std::string value = phone.Get("memory." + a[0] + "." + std::to_string(i));
     std::cout << "Memory " << a[0] << ", Location " << i << "\n";
     if (value.empty()) {
       std::cout << "Entry is empty\n\n";
-      continue;
+      return;
     }
     const auto f = Split(value, '|');
     if (!f[0].empty()) std::cout << "Name                 : \"" << f[0] << "\"\n";
     if (f.size() > 1) std::cout << "General number       : \"" << f[1] << "\"\n";
     if (f.size() > 2 && f[2] != "0") std::cout << "Category             : " << f[2] << "\n";
     std::cout << "\n";
-  }
-  return 0;
+  });
 }
 
 int GetWapBookmark(const Args& a) {
-  long from = 0, to = 0;
-  int code = 0;
-  if (!Range(a, 0, 10, from, to, code)) return code;
   Phone phone;
-  for (long i = from; i <= to; ++i) {
+  return EachLocation(a, 0, 10, [&](long i) {
     const auto f = Split(phone.Get("wapbookmark." + std::to_string(i)), '|');
     if (f.empty()) {
       std::cout << "Bookmark " << i << ": empty\n";
-      continue;
+      return;
     }
     std::cout << "Name    : \"" << f[0] << "\"\nAddress : \"" << (f.size() > 1 ? f[1] : "") << "\"\n\n";
-  }
-  return 0;
+  });
 }
 
 int GetWapSettings(const Args& a) {
-  long from = 0, to = 0;
-  int code = 0;
-  if (!Range(a, 0, 10, from, to, code)) return code;
   Phone phone;
-  for (long i = from; i <= to; ++i) {
+  return EachLocation(a, 0, 10, [&](long i) {
     const auto f = Split(phone.Get("wapsettings." + std::to_string(i)), '|');
     if (f.size() < 4) {
       std::cout << "Settings " << i << ": empty\n";
-      continue;
+      return;
     }
     std::cout << "Settings " << i << "\nTitle      : \"" << f[0] << "\"\nHomepage   : \"" << f[1]
               << "\"\nAccess point : \"" << f[2] << "\"\nBearer     : " << f[3] << "\n\n";
-  }
-  return 0;
+  });
 }
 
 }  // namespace

@@ -69,18 +69,14 @@ int DisplayStatus(const Args&) {
 }
 
 int GetProfile(const Args& a) {
-  long from = 0, to = 0;
-  int code = 0;
-  if (!Range(a, 0, 7, from, to, code)) return code;
   Phone p;
-  for (long i = from; i <= to; ++i) {
+  return EachLocation(a, 0, 7, [&](long i) {
     std::cout << i << ". \"" << p.Get("profile." + std::to_string(i)) << "\""
               << (p.Get("profile.active") == std::to_string(i) ? " (active)" : "") << "\n"
               << "Ringtone ID           : " << i << "\n"
               << "Ringing volume        : level 3\n"
               << "Vibration             : " << (i == 2 || i == 3 ? "on" : "off") << "\n";
-  }
-  return 0;
+  });
 }
 
 int AutoNetworkLogin(const Args&) {
@@ -112,17 +108,13 @@ int EnterSecurityCode(const Args& a) {
 }
 
 int FmStation(const Args& a) {
-  long from = 0, to = 0;
-  int code = 0;
-  if (!Range(a, 0, 5, from, to, code)) return code;
   Phone p;
-  for (long i = from; i <= to; ++i) {
+  return EachLocation(a, 0, 5, [&](long i) {
     const std::string entry = p.Get("fm." + std::to_string(i));
     const std::size_t blank = entry.rfind(' ');
     std::cout << "Station " << i << ": \"" << entry.substr(0, blank) << "\", "
               << entry.substr(blank + 1) << " MHz\n";
-  }
-  return 0;
+  });
 }
 
 int GetDateTime(const Args&) {

@@ -2,6 +2,7 @@
 // Shared pieces of the phone simulator: arguments, errors, files, the
 // emulated phone's state and the command tables of each area.
 #include <initializer_list>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ bool Number(const std::string& text, long& value);
 // Reads START [STOP] from the first arguments: 1 <= START <= STOP <= count.
 // On failure prints the error and sets `code`.
 bool Range(const Args& args, std::size_t first, long count, long& from, long& to, int& code);
+// Reads the range as Range does and calls `show` for each location in it;
+// returns the exit status.
+int EachLocation(const Args& args, std::size_t first, long count, const std::function<void(long)>& show);
 
 bool ReadFile(const std::string& path, std::string& bytes);
 // Writes a new file beside the target and renames it over: a reader never

@@ -88,6 +88,14 @@ bool Range(const Args& args, std::size_t first, long count, long& from, long& to
   return true;
 }
 
+int EachLocation(const Args& args, std::size_t first, long count, const std::function<void(long)>& show) {
+  long from = 0, to = 0;
+  int code = 0;
+  if (!Range(args, first, count, from, to, code)) return code;
+  for (long location = from; location <= to; ++location) show(location);
+  return 0;
+}
+
 bool ReadFile(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;

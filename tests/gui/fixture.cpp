@@ -63,9 +63,7 @@ std::string Unescape(const std::string& s) {
 }  // namespace
 
 void GuiTest::SetUp() {
-  char tmpl[] = "/tmp/quorvel-guiXXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  dir_ = tmpl;
+  TempDirTest::SetUp();
   char cwd[4096];
   oldCwd_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
   ASSERT_EQ(chdir(dir_.c_str()), 0);
@@ -83,7 +81,7 @@ void GuiTest::TearDown() {
   if (frame_) delete frame_;
   frame_ = nullptr;
   if (chdir(oldCwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << oldCwd_;
-  std::system(("rm -rf '" + dir_ + "'").c_str());
+  TempDirTest::TearDown();
 }
 
 MainFrame* GuiTest::Start() {

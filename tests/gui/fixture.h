@@ -16,6 +16,7 @@
 #include <wx/window.h>
 
 #include "app/frame.h"
+#include "common/temp_dir.h"
 #include "runner/four_answer_box.h"
 
 namespace quorvel::test {
@@ -39,7 +40,7 @@ struct SimCall {
   std::string stdinBytes;
 };
 
-class GuiTest : public ::testing::Test {
+class GuiTest : public TempDirTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -65,7 +66,6 @@ class GuiTest : public ::testing::Test {
   std::vector<SimCall> Calls() const;
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
-  std::string dir_;
   MainFrame* frame_ = nullptr;
 
  private:

@@ -1,5 +1,7 @@
 // The stand-in tool, driven through the shell as the program drives it.
 #include <gtest/gtest.h>
+
+#include "common/temp_dir.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,14 +15,8 @@
 
 namespace {
 
-class PhoneSim : public ::testing::Test {
+class PhoneSim : public quorvel::test::TempDirTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/phonesimXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
   struct Result {
     std::string out;
@@ -60,7 +56,6 @@ class PhoneSim : public ::testing::Test {
     std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
   }
 
-  std::string dir_;
 };
 
 // The drawing: a title line, then `rows` lines of `width` "#" or blank, every

@@ -1,6 +1,8 @@
 #include "runner/quote.h"
 
 #include <gtest/gtest.h>
+
+#include "common/temp_dir.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,14 +15,8 @@ namespace {
 
 // Runs `line` through /bin/sh -c in a fresh folder and returns the
 // arguments argprint received.
-class ThroughShell : public ::testing::Test {
+class ThroughShell : public quorvel::test::TempDirTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/quotetestXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
   std::vector<std::string> Run(const wxString& args) {
     const std::string line = "cd '" + dir_ + "' && " ARGPRINT " " + std::string(args.utf8_str());
@@ -49,7 +45,6 @@ class ThroughShell : public ::testing::Test {
     return std::system(("test -z \"$(ls -A '" + dir_ + "')\"").c_str()) == 0;
   }
 
-  std::string dir_;
 };
 
 TEST_F(ThroughShell, TypedWordsArriveLiterallyAndBlanksStillSeparate) {
