@@ -6,7 +6,7 @@ namespace quorvel {
 
 namespace {
 const char* const kCss = R"css(
-* { font-family: "DejaVu Sans Condensed", sans-serif; font-size: 9pt; }
+* { font-family: "DejaVu Sans Condensed", sans-serif; font-size: 8pt; }
 buttonbox { -GtkButtonBox-child-min-width: 75px; -GtkButtonBox-child-min-height: 20px; }
 button {
   min-height: 0; min-width: 0;

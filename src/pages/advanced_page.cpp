@@ -1,1 +1,68 @@
 #include "pages/advanced_page.h"
+
+#include <wx/button.h>
+#include <wx/textctrl.h>
+
+#include <wx/frame.h>
+
+#include "runner/four_answer_box.h"
+#include "runner/runner.h"
+
+namespace quorvel {
+
+void AdvancedPage::Build() {
+  const auto button = [this](const char* caption, wxPoint pos, wxSize size, const char* name,
+                             void (AdvancedPage::*handler)(wxCommandEvent&)) {
+    MakeButton(this, caption, pos, size, name)->Bind(wxEVT_BUTTON, handler, this);
+  };
+  button("Start test", {10, 10}, {60, 40}, "NetMonitorButton", &AdvancedPage::NetMonitor);
+  testNumber_ = MakeField(this, "", {80, 20}, {40, 20}, "NetMonitorTestText");
+  MakeField(this, "", {130, 20}, {80, 80}, "NetMonitorResultText");
+  MakeLabel(this, "Results visualization not yet implemented, \nplease send me GAMMU output.", {10, 100},
+            "DEBUG");
+  MakeBox(this, "Nokia", {300, 5}, {300, 210}, "NokiaBox");
+  const wxSize wide(120, 20);
+  button("Get operator name", {310, 20}, wide, "NokiaGetOperatorButton", &AdvancedPage::NokiaGetOperator);
+  button("Set operator name", {310, 45}, wide, "NokiaSetOperatorButton", &AdvancedPage::NokiaSetOperator);
+  operatorName_ = MakeField(this, "", {440, 45}, {60, 20}, "NokiaSetOperatorName");
+  button("Netmonitor36", {310, 70}, wide, "NokiaNetMonitor36Button", &AdvancedPage::NokiaNetMonitor36);
+  button("Set vibra level", {310, 95}, wide, "NokiaSetVibraLevelButton", &AdvancedPage::NokiaSetVibraLevel);
+  vibraLevel_ = MakeField(this, "", {440, 95}, {30, 20}, "NokiaSetVibraLevelValue");
+  button("Get voice record", {310, 120}, wide, "NokiaGetVoiceRecordButton", &AdvancedPage::GetVoiceRecord);
+  voiceRecord_ = MakeField(this, "", {440, 120}, {60, 20}, "NokiaGetVoiceRecordName");
+  button("Get filesystem", {310, 145}, wide, "NokiaGetFileSystemButton", &AdvancedPage::GetFileSystem);
+  button("Tests", {310, 170}, wide, "NokiaTestsButton", &AdvancedPage::NokiaTests);
+  button("Set phone menus", {310, 195}, wide, "NokiaSetPhoneMenusButton", &AdvancedPage::NokiaSetPhoneMenus);
+  button("Send command line", {70, 160}, wide, "SendCommandLineButton", &AdvancedPage::SendCommandLine);
+  commandLine_ = MakeField(this, "", {10, 185}, {280, 20}, "SendCommandLineText");
+}
+
+void AdvancedPage::RunD(const wxString& rest) { runner_.Run(Variant::D, runner_.Gammu(rest)); }
+
+// The warning shows the exact line; any answer but Cancel runs it.
+void AdvancedPage::NetMonitor(wxCommandEvent&) {
+  const wxString line = runner_.Gammu(" --nokianetmonitor " + Typed(testNumber_) + " > gammu.tmp");
+  runner_.Run(Variant::C, line, line, [this, &line] {
+    return AskFourAnswers(runner_.Frame(),
+                          "WARNING! This commandline will be executed:\n" + line + "\n ARE YOU SURE?",
+                          "Nokia netmonitor warning") != wxCANCEL;
+  });
+}
+
+void AdvancedPage::NokiaSetOperator(wxCommandEvent&) {
+  RunD(" --nokiasetoperator " + Typed(operatorName_) + " > gammu.tmp");
+}
+
+void AdvancedPage::NokiaSetVibraLevel(wxCommandEvent&) {
+  RunD(" --nokiasetvibralevel " + Typed(vibraLevel_) + " > gammu.tmp");
+}
+
+void AdvancedPage::GetVoiceRecord(wxCommandEvent&) {
+  RunD(" --nokiagetvoicerecord " + Typed(voiceRecord_) + " > gammu.tmp");
+}
+
+void AdvancedPage::SendCommandLine(wxCommandEvent&) {
+  RunD(" --nokiasetphonemenus " + Typed(commandLine_) + " > gammu.tmp");
+}
+
+}  // namespace quorvel

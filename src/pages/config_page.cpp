@@ -1,1 +1,78 @@
 #include "pages/config_page.h"
+
+#include <wx/button.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include "runner/runner.h"
+
+namespace quorvel {
+
+void ConfigPage::Build() {
+  struct Row {
+    const char* caption;
+    wxPoint pos;
+    const char* name;
+    void (ConfigPage::*handler)(wxCommandEvent&);
+  };
+  const auto button = [this](const Row& row) {
+    MakeButton(this, row.caption, row.pos, wxDefaultSize, row.name)->Bind(wxEVT_BUTTON, row.handler, this);
+  };
+  button({"Get display status", {10, 10}, "GetDisplayButton", &ConfigPage::GetDisplayStatus});
+  button({"Get profile", {10, 55}, "GetProfileButton", &ConfigPage::GetProfile});
+  MakeLabel(this, "From   to", {105, 40}, "GetProfileLabels");
+  profileStart_ = MakeField(this, "1", {100, 55}, {30, 20}, "GetProfileStartText");
+  profileStop_ = MakeField(this, "1", {140, 55}, {30, 20}, "GetProfileStopText");
+  button({"Set auto network login", {10, 100}, "SetAutonetworkLoginButton", &ConfigPage::SetAutonetworkLogin});
+  button({"Get security status", {10, 145}, "GetSecurityStatusButton", &ConfigPage::GetSecurityStatus});
+  button({"Eneter security code", {10, 180}, "EnterSecurityCodeButton", &ConfigPage::EnterSecurityCode});
+  securityCode_ = MakeField(this, "1", {130, 180}, {40, 20}, "EnterSecurityStatusText", wxTE_PASSWORD);
+  const char* types[] = {"PIN", "PIN2", "PUK", "PUK2"};
+  const char* typeNames[] = {"EnterSecurityRadioPIN", "EnterSecurityRadioPIN2", "EnterSecurityRadioPUK",
+                             "EnterSecurityRadioPUK2"};
+  const int typeX[] = {10, 60, 110, 160};
+  for (std::size_t i = 0; i < codeTypes_.size(); ++i) {
+    codeTypes_[i] = MakeRadio(this, types[i], {typeX[i], 200}, typeNames[i]);
+    if (i == 0) codeTypes_[0]->SetValue(true);
+  }
+  button({"Get FM station", {200, 10}, "GetFMStationButton", &ConfigPage::GetFMStation});
+  MakeLabel(this, "From   to", {296, 2}, "GetFMLabels");
+  fmStart_ = MakeField(this, "1", {295, 15}, {30, 20}, "GetFMStartText");
+  fmStop_ = MakeField(this, "1", {325, 15}, {30, 20}, "GetFMStopText");
+  button({"Get phone date/time from phone", {200, 55}, "GetDateTimeButton", &ConfigPage::GetDateTime});
+  button({"Set phone to PC date/time", {200, 100}, "SetDateTimeButton", &ConfigPage::SetDateTime});
+  button({"Get phone alarm", {200, 145}, "GetAlarmButton", &ConfigPage::GetAlarm});
+  button({"Set phone alarm to ", {200, 180}, "SetAlarmButton", &ConfigPage::SetAlarm});
+  MakeLabel(this, "H", {315, 186}, "SetAlarmHourLabel");
+  alarmHour_ = MakeField(this, "00", {325, 183}, {30, 20}, "SetAlarmHourInput");
+  MakeLabel(this, "M", {358, 186}, "SetAlarmMinLabel");
+  alarmMinute_ = MakeField(this, "00", {368, 183}, {30, 20}, "SetAlarmMinInput");
+}
+
+void ConfigPage::RunA(const wxString& rest) { runner_.Run(Variant::A, runner_.Gammu(rest)); }
+
+void ConfigPage::GetProfile(wxCommandEvent&) {
+  RunA(" --getprofile " + Typed(profileStart_) + " " + Typed(profileStop_) + " > gammu.tmp");
+}
+
+void ConfigPage::GetFMStation(wxCommandEvent&) {
+  RunA(" --getfmstation " + Typed(fmStart_) + " " + Typed(fmStop_) + " > gammu.tmp");
+}
+
+void ConfigPage::SetAlarm(wxCommandEvent&) {
+  RunA(" --setalarm " + Typed(alarmHour_) + " " + Typed(alarmMinute_) + " > gammu.tmp");
+}
+
+// The shell gets the code; the status bar, the last command and everything
+// else see one asterisk per typed character. Nothing keeps the code.
+void ConfigPage::EnterSecurityCode(wxCommandEvent&) {
+  wxString type;
+  for (wxRadioButton* button : codeTypes_)
+    if (button->GetValue()) type = button->GetLabel();
+  const wxString code = securityCode_->GetLineText(0);
+  const wxString head = runner_.Gammu(" --entersecuritycode  " + type + " ");
+  runner_.Run(Variant::A, head + Typed(securityCode_) + " > gammu.tmp",
+              head + wxString('*', code.length()) + " > gammu.tmp");
+}
+
+}  // namespace quorvel

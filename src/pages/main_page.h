@@ -1,10 +1,12 @@
 #pragma once
+#include <array>
 #include <functional>
 
 #include "pages/page.h"
 
 namespace quorvel {
 
+// Debug level, Identify and the two resets.
 class MainPage : public Page {
  public:
   // `afterDebugLevel` runs right after the debug-level choice is built, before
@@ -13,9 +15,29 @@ class MainPage : public Page {
       : Page(tabs, "tabMain", "Main", runner), afterDebugLevel_(std::move(afterDebugLevel)) {}
 
   void Build() override;
+  void ApplyInitialSelection() override;
+
+  const wxString& ResetParamSettings() const { return resetParamSettings_; }
+  const wxString& ResetParamPhone() const { return resetParamPhone_; }
+
+  static const std::array<const char*, 5> DebugTypes;
+  static const std::array<const char*, 7> ResetTypes;
 
  private:
+  void Identify(wxCommandEvent& event);
+  void DebugClicked(wxCommandEvent& event);
+  void ResetSettingsClicked(wxCommandEvent& event);
+  void ResetPhoneClicked(wxCommandEvent& event);
+  void ResetSettings(wxCommandEvent& event);
+  void ResetPhone(wxCommandEvent& event);
+  // The confirmation both resets ask; true when answered OK.
+  bool ConfirmReset() const;
+
   std::function<void()> afterDebugLevel_;
+  std::array<wxRadioButton*, 5> debug_{};
+  std::array<wxRadioButton*, 7> reset_{};  // 0-4 settings reset, 5-6 phone reset
+  wxString resetParamSettings_ = "PHONE";
+  wxString resetParamPhone_ = "SOFT";
 };
 
 }  // namespace quorvel

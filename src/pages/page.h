@@ -1,10 +1,17 @@
 #pragma once
 // What every notebook page has: its panel, the runner it sends commands
 // through, a step that builds its controls and one that applies its initial
-// selections after the tool has answered.
+// selections after the tool has answered; and the small makers every page
+// uses to place its controls at their fixed pixels under their own names.
 #include <wx/panel.h>
 
+class wxButton;
+class wxCheckBox;
 class wxNotebook;
+class wxRadioButton;
+class wxStaticBox;
+class wxStaticText;
+class wxTextCtrl;
 
 namespace quorvel {
 
@@ -20,6 +27,24 @@ class Page : public wxPanel {
   virtual void ApplyInitialSelection() {}
 
  protected:
+  static wxButton* MakeButton(wxWindow* parent, const wxString& caption, wxPoint pos, wxSize size,
+                              const wxString& name);
+  static wxTextCtrl* MakeField(wxWindow* parent, const wxString& text, wxPoint pos, wxSize size,
+                               const wxString& name, long style = 0);
+  static wxRadioButton* MakeRadio(wxWindow* parent, const wxString& caption, wxPoint pos,
+                                  const wxString& name, wxSize size = wxDefaultSize);
+  static wxCheckBox* MakeCheck(wxWindow* parent, const wxString& caption, wxPoint pos,
+                               const wxString& name, wxSize size = wxDefaultSize);
+  static wxStaticText* MakeLabel(wxWindow* parent, const wxString& text, wxPoint pos,
+                                 const wxString& name, wxSize size = wxDefaultSize, long style = 0);
+  static wxStaticBox* MakeBox(wxWindow* parent, const wxString& caption, wxPoint pos, wxSize size,
+                              const wxString& name);
+  static wxPanel* MakePanel(wxWindow* parent, wxPoint pos, wxSize size, const wxString& name);
+
+  // A single-line field's text as typed, quoted only where the shell would
+  // otherwise read it.
+  static wxString Typed(const wxTextCtrl* field);
+
   Runner& runner_;
 };
 

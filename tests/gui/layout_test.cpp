@@ -1,5 +1,7 @@
 #include <wx/button.h>
 #include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -61,6 +63,58 @@ TEST_F(LayoutTest, DefaultControlsAreCompact) {
   auto* entry = new wxTextCtrl(page, wxID_ANY, "1", wxDefaultPosition, wxSize(30, 20));
   EXPECT_LE(button->GetSize().GetHeight(), 20);
   EXPECT_EQ(entry->GetSize(), wxSize(30, 20));
+}
+
+}  // namespace
+}  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// Where a control sits on its page, whatever panel it is in.
+wxRect OnPage(wxWindow* control, wxWindow* page) {
+  wxRect rect = control->GetRect();
+  for (wxWindow* parent = control->GetParent(); parent && parent != page; parent = parent->GetParent())
+    rect.Offset(parent->GetPosition());
+  return rect;
+}
+
+void CollectControls(wxWindow* parent, std::vector<wxWindow*>& controls) {
+  for (wxWindow* child : parent->GetChildren()) {
+    // Boxes frame their groups and panels only hold them: neither can cover.
+    if (dynamic_cast<wxStaticBox*>(child)) continue;
+    if (child->IsKindOf(wxCLASSINFO(wxPanel)) && !child->IsKindOf(wxCLASSINFO(wxControl))) {
+      CollectControls(child, controls);
+      continue;
+    }
+    controls.push_back(child);
+  }
+}
+
+// No control covers another, and every one lies inside the page: captions
+// and fields show whole.
+TEST_F(LayoutTest, NoControlCoversAnother) {
+  ASSERT_NE(Start(), nullptr);
+  Settle();
+  wxNotebook* tabs = frame_->Tabs();
+  for (size_t p = 0; p < tabs->GetPageCount(); ++p) {
+    wxWindow* page = tabs->GetPage(p);
+    const wxRect area(wxPoint(0, 0), page->GetSize());
+    std::vector<wxWindow*> controls;
+    CollectControls(page, controls);
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const wxRect a = OnPage(controls[i], page);
+      EXPECT_TRUE(area.Contains(a)) << tabs->GetPageText(p) << ": " << controls[i]->GetName()
+                                    << " reaches outside the page";
+      for (size_t j = i + 1; j < controls.size(); ++j) {
+        const wxRect b = OnPage(controls[j], page);
+        EXPECT_FALSE(a.Intersects(b)) << tabs->GetPageText(p) << ": " << controls[i]->GetName() << " "
+                                      << a.x << "," << a.y << " " << a.width << "x" << a.height
+                                      << " covers " << controls[j]->GetName() << " " << b.x << "," << b.y
+                                      << " " << b.width << "x" << b.height;
+      }
+    }
+  }
 }
 
 }  // namespace
