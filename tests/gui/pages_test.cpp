@@ -1,0 +1,352 @@
+#include <gtk/gtk.h>
+
+#include <map>
+
+#include <wx/button.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include "gui/fixture.h"
+
+namespace quorvel::test {
+namespace {
+
+class PagesTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    ASSERT_NE(Start(), nullptr);
+  }
+
+  void Type(const wxString& field, const wxString& text) { Find<wxTextCtrl>(field)->ChangeValue(text); }
+
+  // Selects a radio button the way a click does: selection, then its event.
+  void Choose(const wxString& name) {
+    wxRadioButton* radio = Find<wxRadioButton>(name);
+    radio->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
+    event.SetEventObject(radio);
+    event.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(event);
+  }
+
+  void Press(const wxString& button) { Click(Find<wxButton>(button)); }
+
+  std::string LastShellLine() {
+    const auto calls = Calls();
+    return calls.empty() ? "" : calls.back().shell;
+  }
+  std::vector<std::string> LastArgs() {
+    const auto calls = Calls();
+    return calls.empty() ? std::vector<std::string>{} : calls.back().args;
+  }
+};
+
+// One row a button: what is typed or chosen first, the line shown and run.
+TEST_F(PagesTest, EveryButtonRunsItsLine) {
+  struct Row {
+    const char* button;
+    std::map<wxString, wxString> fields;
+    const char* debug;  // radio to choose first, or nullptr
+    const char* prefix;
+    const char* line;
+  };
+  const char* three = "GAMMU command line:   ";
+  const Row rows[] = {
+      {"button", {}, nullptr, "GAMMU command line:  ", "gammu nothing --identify > gammu.tmp"},
+      {"GetDisplayButton", {}, nullptr, three, "gammu nothing --getdisplaystatus  > gammu.tmp"},
+      {"GetProfileButton", {}, nullptr, three, "gammu nothing --getprofile 1 1 > gammu.tmp"},
+      {"GetProfileButton", {{"GetProfileStartText", "2"}, {"GetProfileStopText", "4"}}, nullptr, three,
+       "gammu nothing --getprofile 2 4 > gammu.tmp"},
+      {"SetAutonetworkLoginButton", {}, nullptr, three, "gammu nothing --setautonetworklogin  > gammu.tmp"},
+      {"GetSecurityStatusButton", {}, nullptr, three, "gammu nothing --getsecuritystatus  > gammu.tmp"},
+      {"GetFMStationButton", {}, nullptr, three, "gammu nothing --getfmstation 1 1 > gammu.tmp"},
+      {"GetFMStationButton", {{"GetFMStartText", ""}, {"GetFMStopText", ""}}, nullptr, three,
+       "gammu nothing --getfmstation   > gammu.tmp"},
+      {"GetDateTimeButton", {}, nullptr, three, "gammu nothing --getdatetime  > gammu.tmp"},
+      {"SetDateTimeButton", {}, nullptr, three, "gammu nothing --setdatetime  > gammu.tmp"},
+      {"GetAlarmButton", {}, nullptr, three, "gammu nothing --getalarm  > gammu.tmp"},
+      {"SetAlarmButton", {}, nullptr, three, "gammu nothing --setalarm 00 00 > gammu.tmp"},
+      {"SetAlarmButton", {{"SetAlarmHourInput", "7 30"}}, nullptr, three,
+       "gammu nothing --setalarm 7 30 00 > gammu.tmp"},
+      {"NokiaGetOperatorButton", {}, nullptr, "", "gammu nothing --nokiagetoperator  > gammu.tmp"},
+      {"NokiaSetOperatorButton", {{"NokiaSetOperatorName", "222 88"}}, nullptr, "",
+       "gammu nothing --nokiasetoperator 222 88 > gammu.tmp"},
+      {"NokiaNetMonitor36Button", {}, nullptr, "", "gammu nothing --nokianetmonitor36  > gammu.tmp"},
+      {"NokiaSetVibraLevelButton", {{"NokiaSetVibraLevelValue", "20"}}, nullptr, "",
+       "gammu nothing --nokiasetvibralevel 20 > gammu.tmp"},
+      {"NokiaGetVoiceRecordButton", {{"NokiaGetVoiceRecordName", "1"}}, nullptr, "",
+       "gammu nothing --nokiagetvoicerecord 1 > gammu.tmp"},
+      {"NokiaGetFileSystemButton", {}, nullptr, "", "gammu nothing --nokiagetfilesystem  > gammu.tmp"},
+      {"NokiaTestsButton", {}, nullptr, "", "gammu nothing --nokiatests  > gammu.tmp"},
+      {"NokiaSetPhoneMenusButton", {}, nullptr, "", "gammu nothing --nokiasetphonemenus  > gammu.tmp"},
+      {"SendCommandLineButton", {}, nullptr, "", "gammu nothing --nokiasetphonemenus  > gammu.tmp"},
+      {"SendCommandLineButton", {{"SendCommandLineText", "extra  words"}}, nullptr, "",
+       "gammu nothing --nokiasetphonemenus extra  words > gammu.tmp"},
+      // The debug word chosen once goes on every page's lines.
+      {"button", {}, "Debug[2]", "GAMMU command line:  ", "gammu text --identify > gammu.tmp"},
+      {"GetAlarmButton", {}, "Debug[3]", three, "gammu textall --getalarm  > gammu.tmp"},
+      {"NokiaTestsButton", {}, "Debug[5]", "", "gammu binary --nokiatests  > gammu.tmp"},
+      {"GetProfileButton", {}, "Debug[1]", three, "gammu nothing --getprofile 1 1 > gammu.tmp"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    std::map<wxString, wxString> before;
+    for (const auto& [field, text] : row.fields) {
+      before[field] = Find<wxTextCtrl>(field)->GetValue();
+      Type(field, text);
+    }
+    if (row.debug) Choose(row.debug);
+    Press(row.button);
+    EXPECT_EQ(Status(), wxString(row.prefix) + row.line);
+    EXPECT_EQ(frame_->GetRunner().Cli(), row.line);
+    EXPECT_EQ(LastShellLine(), row.line);
+    EXPECT_EQ(Pane(), wxString::FromUTF8(ReadBytes(Path("gammu.tmp"))));
+    for (const auto& [field, text] : before) Type(field, text);
+  }
+}
+
+TEST_F(PagesTest, TypedShellCharactersReachTheToolLiterally) {
+  struct Row {
+    const char* field;
+    const char* button;
+    const char* typed;
+    const char* line;
+    std::vector<std::string> args;  // after gammu, the debug word and the option
+  };
+  const Row rows[] = {
+      {"NokiaSetOperatorName", "NokiaSetOperatorButton", "AT&T",
+       "gammu nothing --nokiasetoperator 'AT&T' > gammu.tmp", {"AT&T"}},
+      {"SendCommandLineText", "SendCommandLineButton", "x; touch pwned $(touch pwned2)",
+       "gammu nothing --nokiasetphonemenus 'x;' touch pwned '$(touch' 'pwned2)' > gammu.tmp",
+       {"x;", "touch", "pwned", "$(touch", "pwned2)"}},
+      {"GetProfileStartText", "GetProfileButton", "1 >pwned",
+       "gammu nothing --getprofile 1 '>pwned' 1 > gammu.tmp", {"1", ">pwned", "1"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    Type(row.field, row.typed);
+    Press(row.button);
+    EXPECT_EQ(frame_->GetRunner().Cli(), row.line);
+    EXPECT_EQ(LastShellLine(), row.line);
+    const auto args = LastArgs();
+    ASSERT_GE(args.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(args.begin() + 3, args.end()), row.args);
+  }
+  EXPECT_FALSE(Exists(Path("pwned")));
+  EXPECT_FALSE(Exists(Path("pwned2")));
+}
+
+TEST_F(PagesTest, StartsWithTheFirstButtonOfEachGroupAndItsWord) {
+  for (const char* name : {"Debug[1]", "Reset[1]", "Reset[6]", "EnterSecurityRadioPIN"})
+    EXPECT_TRUE(Find<wxRadioButton>(name)->GetValue()) << name;
+  EXPECT_EQ(frame_->GetRunner().DebugLevel(), "nothing");
+  EXPECT_EQ(Find<wxRadioButton>("Debug[1]")->GetLabel(), "Nothing");
+  EXPECT_EQ(Find<wxTextCtrl>("EnterSecurityStatusText")->GetValue(), "1");
+  EXPECT_TRUE(Find<wxTextCtrl>("EnterSecurityStatusText")->HasFlag(wxTE_PASSWORD));
+}
+
+TEST_F(PagesTest, RadioGroupsAreIndependent) {
+  const auto settingsLine = [&] {
+    wxTEST_DIALOG(Press("ResetSettingsButton"), wxExpectModal<FourAnswerBox>(wxOK));
+    return frame_->GetRunner().Cli();
+  };
+  const auto phoneLine = [&] {
+    wxTEST_DIALOG(Press("ResetPhoneButton"), wxExpectModal<FourAnswerBox>(wxOK));
+    return frame_->GetRunner().Cli();
+  };
+  Choose("Reset[7]");
+  EXPECT_TRUE(Find<wxRadioButton>("Reset[1]")->GetValue());
+  EXPECT_TRUE(Find<wxRadioButton>("Debug[1]")->GetValue());
+  EXPECT_EQ(settingsLine(), "gammu nothing --resetphonesettings PHONE > gammu.tmp");
+  EXPECT_EQ(phoneLine(), "gammu nothing --reset HARD > gammu.tmp");
+  Choose("Reset[4]");
+  EXPECT_TRUE(Find<wxRadioButton>("Reset[7]")->GetValue());
+  EXPECT_EQ(settingsLine(), "gammu nothing --resetphonesettings ALL > gammu.tmp");
+  EXPECT_EQ(phoneLine(), "gammu nothing --reset HARD > gammu.tmp");
+  Choose("Debug[4]");
+  EXPECT_TRUE(Find<wxRadioButton>("Reset[4]")->GetValue());
+  EXPECT_TRUE(Find<wxRadioButton>("EnterSecurityRadioPIN")->GetValue());
+  EXPECT_EQ(settingsLine(), "gammu errors --resetphonesettings ALL > gammu.tmp");
+  // Choosing the selected button again keeps its word.
+  Choose("Reset[4]");
+  EXPECT_EQ(settingsLine(), "gammu errors --resetphonesettings ALL > gammu.tmp");
+}
+
+// Only OK runs a reset; every other answer leaves the emptied pane and the
+// last command as they were.
+TEST_F(PagesTest, ResetsRunOnlyAfterOk) {
+  Press("button");
+  const wxString identify = "gammu nothing --identify > gammu.tmp";
+  for (const char* go : {"ResetSettingsButton", "ResetPhoneButton"}) {
+    for (int answer : {wxYES, wxNO, wxCANCEL}) {
+      SCOPED_TRACE(wxString::Format("%s %d", go, answer));
+      frame_->OutputText()->ChangeValue("earlier output");
+      const std::size_t calls = Calls().size();
+      wxString message;
+      wxTEST_DIALOG(Press(go), wxExpectModal<FourAnswerBox>(answer, &message));
+      EXPECT_EQ(message, "Phone reset warning|WARNING! PHONE IS GOING TO BE RESET! ARE YOU SURE?");
+      EXPECT_EQ(Calls().size(), calls);
+      EXPECT_EQ(Pane(), "");
+      EXPECT_EQ(frame_->GetRunner().Cli(), identify);
+      EXPECT_EQ(Status(), "GAMMU command line:  " + identify);
+    }
+  }
+  Choose("Reset[5]");
+  wxTEST_DIALOG(Press("ResetSettingsButton"), wxExpectModal<FourAnswerBox>(wxOK));
+  EXPECT_EQ(Status(), "gammu nothing --resetphonesettings FACTORY > gammu.tmp");
+  EXPECT_EQ(LastShellLine(), "gammu nothing --resetphonesettings FACTORY > gammu.tmp");
+  EXPECT_EQ(Pane(), "Phone settings reset (FACTORY).\n");
+  wxTEST_DIALOG(Press("ResetPhoneButton"), wxExpectModal<FourAnswerBox>(wxOK));
+  EXPECT_EQ(Status(), "gammu nothing --reset SOFT > gammu.tmp");
+  EXPECT_EQ(Pane(), "Phone reset (SOFT).\n");
+}
+
+// The warning shows the exact line; only Cancel (or closing) stops it.
+TEST_F(PagesTest, NetworkTestRunsUnlessCancelled) {
+  Press("button");
+  const wxString line = "gammu nothing --nokianetmonitor  > gammu.tmp";
+  const std::size_t before = Calls().size();
+  wxString message;
+  wxTEST_DIALOG(Press("NetMonitorButton"), wxExpectModal<FourAnswerBox>(wxCANCEL, &message));
+  EXPECT_EQ(message, "Nokia netmonitor warning|WARNING! This commandline will be executed:\n" + line +
+                         "\n ARE YOU SURE?");
+  EXPECT_EQ(Calls().size(), before);
+  EXPECT_EQ(Pane(), "");
+  EXPECT_EQ(frame_->GetRunner().Cli(), "gammu nothing --identify > gammu.tmp");
+
+  Type("NetMonitorTestText", "1");
+  for (int answer : {wxYES, wxNO, wxOK}) {
+    SCOPED_TRACE(answer);
+    std::remove(Path("gammu.tmp").c_str());
+    wxTEST_DIALOG(Press("NetMonitorButton"), wxExpectModal<FourAnswerBox>(answer));
+    EXPECT_EQ(Status(), "gammu nothing --nokianetmonitor 1 > gammu.tmp");
+    EXPECT_EQ(frame_->GetRunner().Cli(), "gammu nothing --nokianetmonitor 1 > gammu.tmp");
+    EXPECT_TRUE(Pane().StartsWith("Netmonitor test 1:\n"));
+  }
+}
+
+// The shell gets the code; nothing on screen, in the last command or in any
+// file of the program shows it.
+TEST_F(PagesTest, SecurityCodeIsMaskedEverywhereButTheShell) {
+  struct Row {
+    const char* type;
+    const char* code;
+    const char* shown;
+    const char* run;
+  };
+  const Row rows[] = {
+      {"EnterSecurityRadioPUK2", "12345678", "gammu nothing --entersecuritycode  PUK2 ******** > gammu.tmp",
+       "gammu nothing --entersecuritycode  PUK2 12345678 > gammu.tmp"},
+      {"EnterSecurityRadioPIN", "", "gammu nothing --entersecuritycode  PIN  > gammu.tmp",
+       "gammu nothing --entersecuritycode  PIN  > gammu.tmp"},
+      {"EnterSecurityRadioPIN2", "56 78", "gammu nothing --entersecuritycode  PIN2 ***** > gammu.tmp",
+       "gammu nothing --entersecuritycode  PIN2 56 78 > gammu.tmp"},
+      {"EnterSecurityRadioPIN", "1234", "gammu nothing --entersecuritycode  PIN **** > gammu.tmp",
+       "gammu nothing --entersecuritycode  PIN 1234 > gammu.tmp"},
+  };
+  AtkObject* atk = gtk_widget_get_accessible(frame_->GetStatusBar()->GetHandle());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.code);
+    Find<wxRadioButton>(row.type)->SetValue(true);
+    Type("EnterSecurityStatusText", row.code);
+    Press("EnterSecurityCodeButton");
+    EXPECT_EQ(Status(), wxString("GAMMU command line:   ") + row.shown);
+    EXPECT_STREQ(atk_object_get_name(atk), (std::string("GAMMU command line:   ") + row.shown).c_str());
+    EXPECT_EQ(frame_->GetRunner().Cli(), row.shown);
+    EXPECT_EQ(LastShellLine(), row.run);
+    wxTEST_DIALOG(frame_->GetRunner().ShowLastCommand(),
+                  ExpectMessage(wxString("Last GAMMU command line:\n\n") + row.shown, "Gammu command line",
+                                wxICON_INFORMATION));
+  }
+  EXPECT_EQ(Pane(), "Code accepted.\n");
+  // Only the simulator's log and its phone (test tools) may hold it.
+  EXPECT_NE(std::system(("grep -rl --exclude=sim.log --exclude-dir=phone 12345678 '" + dir_ + "'").c_str()), 0);
+}
+
+// Every control of the three pages at its place, with its caption.
+TEST_F(PagesTest, ControlsSitWhereTheLayoutPutsThem) {
+  struct Row {
+    const char* name;
+    wxPoint pos;
+    wxSize size;  // wxDefaultSize: the toolkit's
+    const char* caption;
+  };
+  const wxSize d = wxDefaultSize;
+  const Row rows[] = {
+      {"BoxPhoneSpecs", {300, 10}, {300, 150}, "Phone specs"},
+      {"button", {415, 165}, d, "Identify"},
+      {"BoxDebug", {10, 10}, {110, 130}, "Gammu debug level"},
+      {"Debug[1]", {30, 30}, d, "Nothing"},
+      {"Debug[5]", {30, 110}, d, "binary"},
+      {"PanelReset", {135, 10}, {115, 130}, ""},
+      {"Reset[1]", {10, 20}, d, "PHONE"},
+      {"Reset[5]", {10, 100}, d, "FACTORY"},
+      {"ResetSettingsButton", {63, 40}, {40, 40}, "GO!"},
+      {"PanelResetPhone", {135, 140}, {115, 130}, ""},
+      {"Reset[6]", {10, 15}, d, "SOFT"},
+      {"Reset[7]", {10, 35}, d, "HARD"},
+      {"ResetPhoneButton", {65, 17}, {40, 35}, "GO!"},
+      {"GetDisplayButton", {10, 10}, d, "Get display status"},
+      {"GetProfileButton", {10, 55}, d, "Get profile"},
+      {"GetProfileLabels", {105, 40}, d, "From   to"},
+      {"GetProfileStartText", {100, 55}, {30, 20}, nullptr},
+      {"GetProfileStopText", {140, 55}, {30, 20}, nullptr},
+      {"SetAutonetworkLoginButton", {10, 100}, d, "Set auto network login"},
+      {"GetSecurityStatusButton", {10, 145}, d, "Get security status"},
+      {"EnterSecurityCodeButton", {10, 180}, d, "Eneter security code"},
+      {"EnterSecurityStatusText", {130, 180}, {40, 20}, nullptr},
+      {"EnterSecurityRadioPIN", {10, 200}, d, "PIN"},
+      {"EnterSecurityRadioPIN2", {60, 200}, d, "PIN2"},
+      {"EnterSecurityRadioPUK", {110, 200}, d, "PUK"},
+      {"EnterSecurityRadioPUK2", {160, 200}, d, "PUK2"},
+      {"GetFMStationButton", {200, 10}, d, "Get FM station"},
+      {"GetFMLabels", {296, 2}, d, "From   to"},
+      {"GetFMStartText", {295, 15}, {30, 20}, nullptr},
+      {"GetFMStopText", {325, 15}, {30, 20}, nullptr},
+      {"GetDateTimeButton", {200, 55}, d, "Get phone date/time from phone"},
+      {"SetDateTimeButton", {200, 100}, d, "Set phone to PC date/time"},
+      {"GetAlarmButton", {200, 145}, d, "Get phone alarm"},
+      {"SetAlarmButton", {200, 180}, d, "Set phone alarm to "},
+      {"SetAlarmHourLabel", {315, 186}, d, "H"},
+      {"SetAlarmHourInput", {325, 183}, {30, 20}, nullptr},
+      {"SetAlarmMinLabel", {358, 186}, d, "M"},
+      {"SetAlarmMinInput", {368, 183}, {30, 20}, nullptr},
+      {"NetMonitorButton", {10, 10}, {60, 40}, "Start test"},
+      {"NetMonitorTestText", {80, 20}, {40, 20}, nullptr},
+      {"NetMonitorResultText", {130, 20}, {80, 80}, nullptr},
+      {"DEBUG", {10, 100}, d, "Results visualization not yet implemented, \nplease send me GAMMU output."},
+      {"NokiaBox", {300, 5}, {300, 210}, "Nokia"},
+      {"NokiaGetOperatorButton", {310, 20}, {120, 20}, "Get operator name"},
+      {"NokiaSetOperatorButton", {310, 45}, {120, 20}, "Set operator name"},
+      {"NokiaSetOperatorName", {440, 45}, {60, 20}, nullptr},
+      {"NokiaNetMonitor36Button", {310, 70}, {120, 20}, "Netmonitor36"},
+      {"NokiaSetVibraLevelButton", {310, 95}, {120, 20}, "Set vibra level"},
+      {"NokiaSetVibraLevelValue", {440, 95}, {30, 20}, nullptr},
+      {"NokiaGetVoiceRecordButton", {310, 120}, {120, 20}, "Get voice record"},
+      {"NokiaGetVoiceRecordName", {440, 120}, {60, 20}, nullptr},
+      {"NokiaGetFileSystemButton", {310, 145}, {120, 20}, "Get filesystem"},
+      {"NokiaTestsButton", {310, 170}, {120, 20}, "Tests"},
+      {"NokiaSetPhoneMenusButton", {310, 195}, {120, 20}, "Set phone menus"},
+      {"SendCommandLineButton", {70, 160}, {120, 20}, "Send command line"},
+      {"SendCommandLineText", {10, 185}, {280, 20}, nullptr},
+  };
+  for (const Row& row : rows) {
+    wxWindow* control = Find<wxWindow>(row.name);
+    ASSERT_NE(control, nullptr) << row.name;
+    EXPECT_EQ(control->GetPosition(), row.pos) << row.name;
+    if (row.size != wxDefaultSize) EXPECT_EQ(control->GetSize(), row.size) << row.name;
+    if (row.caption) EXPECT_EQ(control->GetLabel(), row.caption) << row.name;
+  }
+  // The code field and its radio buttons live on the page itself; each reset
+  // group in its own panel.
+  EXPECT_EQ(Find<wxWindow>("Reset[1]")->GetParent()->GetName(), "PanelReset");
+  EXPECT_EQ(Find<wxWindow>("Reset[6]")->GetParent()->GetName(), "PanelResetPhone");
+  EXPECT_EQ(Find<wxWindow>("Debug[1]")->GetParent()->GetName(), "tabMain");
+  EXPECT_EQ(Find<wxWindow>("NokiaGetOperatorButton")->GetParent()->GetName(), "tabAdvanced");
+}
+
+}  // namespace
+}  // namespace quorvel::test
