@@ -1,7 +1,6 @@
 #include "app/frame.h"
 
 #include <wx/button.h>
-#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -59,10 +58,7 @@ void MainFrame::BuildPages() {
   auto* panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(640, 276), wxTAB_TRAVERSAL, "panel");
   tabs_ = new wxNotebook(panel, wxID_ANY, wxPoint(10, 10), wxSize(620, 250), 0, "Tabs");
 
-  auto* mainPage = new MainPage(tabs_, runner_, [this] {
-    fileDialog_ = new wxFileDialog(this, "Choose a file", "", "", "*.*", wxFD_OPEN,
-                                   wxDefaultPosition, wxDefaultSize, "fileDialog");
-  });
+  auto* mainPage = new MainPage(tabs_, runner_);
   auto* config = new ConfigPage(tabs_, runner_);
   auto* sms = new SmsPage(tabs_, runner_);
   auto* logo = new LogoPage(tabs_, runner_);
@@ -80,9 +76,15 @@ void MainFrame::BuildPages() {
                             wxDefaultValidator, "OutputSaveButton");
   save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runner_.SaveOutput(); });
 
-  buildOrder_ = {mainPage, config, backup, sms, advanced, logo, ringtones};
+  mainPage->Build();
+  config->Build();
+  backup->Build();
+  ringtones->BuildReads();  // they share the Backup page's read handlers
+  sms->Build();
+  advanced->Build();
+  logo->Build();
+  ringtones->Build();
   selectionOrder_ = {mainPage, sms, backup, ringtones};
-  for (Page* page : buildOrder_) page->Build();
 }
 
 bool MainFrame::ProbeTool() {

@@ -6,7 +6,6 @@
 
 #include "runner/runner.h"
 
-class wxFileDialog;
 class wxNotebook;
 class wxTextCtrl;
 
@@ -30,7 +29,6 @@ class MainFrame : public wxFrame {
   void Finish();
 
   Runner& GetRunner() { return runner_; }
-  wxFileDialog* FileDialog() const { return fileDialog_; }
   wxTextCtrl* OutputText() const { return output_; }
   wxNotebook* Tabs() const { return tabs_; }
 
@@ -45,8 +43,6 @@ class MainFrame : public wxFrame {
   Runner runner_;
   wxNotebook* tabs_ = nullptr;
   wxTextCtrl* output_ = nullptr;
-  wxFileDialog* fileDialog_ = nullptr;
-  std::vector<Page*> buildOrder_;
   std::vector<Page*> selectionOrder_;
 };
 

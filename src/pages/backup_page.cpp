@@ -1,1 +1,106 @@
 #include "pages/backup_page.h"
+
+#include <functional>
+
+#include <wx/button.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include "ringtone/ringtone_reads.h"
+#include "runner/runner.h"
+
+namespace quorvel {
+
+void BackupPage::RunA(const wxString& rest) { runner_.Run(Variant::A, runner_.Gammu(rest)); }
+
+wxString BackupPage::Range(const wxTextCtrl* start, const wxTextCtrl* stop) {
+  return Typed(start) + " " + Typed(stop);
+}
+
+void BackupPage::Build() {
+  const auto button = [this](const char* caption, wxPoint pos, const char* name, std::function<void()> run,
+                             wxWindow* parent = nullptr, wxSize size = wxDefaultSize) {
+    MakeButton(parent ? parent : this, caption, pos, size, name)
+        ->Bind(wxEVT_BUTTON, [run = std::move(run)](wxCommandEvent&) { run(); });
+  };
+  const auto field = [this](wxPoint pos, const char* name, wxWindow* parent = nullptr,
+                            const char* text = "1", wxSize size = {20, 20}) {
+    return MakeField(parent ? parent : this, text, pos, size, name);
+  };
+
+  button("Backup sms", {440, 10}, "GetAllSMSButton2", [this] { RunA(" --backupsms smsback.txt > gammu.tmp"); });
+  button("Restore sms", {520, 10}, "RestoreSMSButton", [this] { RunA(" --restore smsback.txt > gammu.tmp"); });
+  button("Backup phone settings", {10, 10}, "BackupButton", [this] { RunA(" --backup settback.txt > gammu.tmp"); });
+  button("Restore settings", {150, 10}, "RestoreSettingsButton", [this] { RunA(" --restore backup.txt > gammu.tmp"); });
+
+  button("Get ToDo", {10, 80}, "GetToDoButton",
+         [this] { RunA(" --gettodo " + Range(todoStart_, todoStop_) + " > gammu.tmp"); });
+  todoStart_ = field({95, 80}, "GetToDoStart");
+  todoStop_ = field({120, 80}, "GetToDoStop");
+  button("Get calendar", {10, 105}, "GetCalendarButton", [this] { RunA(" --getcalendarnotes  > gammu.tmp"); });
+
+  const auto word = [](const wxRadioButton* todo) { return wxString(todo->GetValue() ? "TODO" : "PHONEBOOK"); };
+  button("Get category", {10, 130}, "GetCategoryButton", [this, word] {
+    RunA(" --getcategory " + word(categoryTodo_) + " " + Range(categoryStart_, categoryStop_) + " > gammu.tmp");
+  });
+  categoryStart_ = field({95, 130}, "GetCategoryStart");
+  categoryStop_ = field({120, 130}, "GetCategoryStop");
+  wxPanel* category = MakePanel(this, {140, 120}, {150, 40}, "GetCategoryPanel");
+  categoryTodo_ = MakeRadio(category, "ToDo", {0, 10}, "GetCategoryTodo");
+  MakeRadio(category, "Phonebook", {50, 12}, "GetCategoryPhonebook", {120, 20});
+
+  button("Get all categories", {10, 155}, "GetAllCategoriesButton",
+         [this, word] { RunA(" --getallcategories " + word(allCategoriesTodo_) + " > gammu.tmp"); }, nullptr,
+         {120, 20});
+  wxPanel* allCategories = MakePanel(this, {140, 155}, {150, 30}, "GetAllCategoriesPanel");
+  allCategoriesTodo_ = MakeRadio(allCategories, "ToDo", {0, 5}, "GetAllCategoriesTodo");
+  MakeRadio(allCategories, "Phonebook", {50, 7}, "GetAllCategoriesPhonebook", {120, 20});
+
+  wxPanel* memory = MakePanel(this, {275, 25}, {140, 90}, "GetMemoryPanel");
+  MakeBox(this, "Get memory", {270, 10}, {155, 110}, "GetMemoryBox");
+  const char* memories[] = {"DC", "MC", "RC", "ON", "VM", "SM", "ME"};
+  const wxPoint places[] = {{10, 5}, {10, 25}, {10, 45}, {10, 65}, {50, 5}, {50, 25}, {50, 45}};
+  for (std::size_t i = 0; i < memories_.size(); ++i)
+    memories_[i] = MakeRadio(memory, memories[i], places[i], wxString("GetMem") + memories[i]);
+  memoryStart_ = field({80, 65}, "GetMemoryStart", memory);
+  memoryStop_ = field({110, 65}, "GetMemoryStop", memory);
+  button("GET", {100, 15}, "GetMemoryButton", [this] {
+    wxString type;
+    for (wxRadioButton* radio : memories_)
+      if (radio->GetValue()) type = radio->GetLabel();
+    RunA(" --getmemory " + type + " " + Range(memoryStart_, memoryStop_) + " > gammu.tmp");
+  }, memory, {35, 30});
+
+  button("Get SMS folders", {470, 40}, "GetSMSFoldersButton", [this] { RunA(" --getsmsfolders  > gammu.tmp"); });
+  button("Get SMS", {430, 70}, "GetSMSButton", [this] {
+    RunA(" --getsms " + Typed(smsFolder_) + " " + Range(smsStart_, smsStop_) + " > gammu.tmp");
+  });
+  smsFolder_ = field({510, 71}, "GetSMSFolderName", nullptr, "folder", {50, 20});
+  smsStart_ = field({560, 71}, "GetSMSFolderStart");
+  smsStop_ = field({585, 71}, "GetSMSFolderStop");
+  button("Get all SMS", {430, 95}, "GetAllSMSButton", [this] { RunA(" --getallsms  > gammu.tmp"); });
+  button("Get each SMS", {520, 95}, "GetEachSMSButton", [this] { RunA(" --geteachsms  > gammu.tmp"); });
+  button("Get WAP bookmark", {450, 135}, "GetWapBookmarkButton",
+         [this] { RunA(" --getwapbookmark " + Range(bookmarkStart_, bookmarkStop_) + "  > gammu.tmp"); });
+  bookmarkStart_ = field({560, 135}, "GetWapBookmarkStart");
+  bookmarkStop_ = field({585, 135}, "GetWapBookmarkStop");
+  button("Get WAP settings", {450, 160}, "GetWapSettingsButton",
+         [this] { RunA(" --getwapsettings " + Range(wapStart_, wapStop_) + "  > gammu.tmp"); });
+  wapStart_ = field({560, 160}, "GetWapSettingsStart");
+  wapStop_ = field({585, 160}, "GetWapSettingsStop");
+
+  button("Get ringtones list", {280, 125}, "GetRingtonesListButton", [this] { GetRingtonesList(runner_); });
+  button("Get ringtone", {280, 150}, "GetRingtoneButton", [this] { GetRingtone(runner_, ringtoneLocation_); });
+  ringtoneLocation_ = field({360, 152}, "GetRingtoneLocation");
+  button("Get phone ringtone", {280, 175}, "GetPhoneRingtoneButton",
+         [this] { GetPhoneRingtone(runner_, phoneRingtoneLocation_); });
+  phoneRingtoneLocation_ = field({390, 177}, "GetPhoneRingtoneLocation");
+}
+
+void BackupPage::ApplyInitialSelection() {
+  categoryTodo_->SetValue(true);
+  allCategoriesTodo_->SetValue(true);
+  memories_[0]->SetValue(true);
+}
+
+}  // namespace quorvel

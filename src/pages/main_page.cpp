@@ -35,7 +35,6 @@ void MainPage::Build() {
   for (std::size_t i = 0; i < debug_.size(); ++i)
     debug_[i] = MakeRadio(this, debugCaptions[i], {30, 30 + 20 * static_cast<int>(i)},
                           wxString::Format("Debug[%zu]", i + 1));
-  if (afterDebugLevel_) afterDebugLevel_();
 
   wxPanel* settings = MakePanel(this, {135, 10}, {115, 130}, "PanelReset");
   MakeBox(settings, "Reset phone settings", {0, 0}, {115, 130}, "BoxReset");

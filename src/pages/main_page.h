@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <functional>
 
 #include "pages/page.h"
 
@@ -9,10 +8,7 @@ namespace quorvel {
 // Debug level, Identify and the two resets.
 class MainPage : public Page {
  public:
-  // `afterDebugLevel` runs right after the debug-level choice is built, before
-  // anything else of the page: the frame creates its shared file dialog there.
-  MainPage(wxNotebook* tabs, Runner& runner, std::function<void()> afterDebugLevel)
-      : Page(tabs, "tabMain", "Main", runner), afterDebugLevel_(std::move(afterDebugLevel)) {}
+  MainPage(wxNotebook* tabs, Runner& runner) : Page(tabs, "tabMain", "Main", runner) {}
 
   void Build() override;
   void ApplyInitialSelection() override;
@@ -33,7 +29,6 @@ class MainPage : public Page {
   // The confirmation both resets ask; true when answered OK.
   bool ConfirmReset() const;
 
-  std::function<void()> afterDebugLevel_;
   std::array<wxRadioButton*, 5> debug_{};
   std::array<wxRadioButton*, 7> reset_{};  // 0-4 settings reset, 5-6 phone reset
   wxString resetParamSettings_ = "PHONE";

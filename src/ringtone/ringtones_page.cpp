@@ -1,1 +1,105 @@
 #include "ringtone/ringtones_page.h"
+
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "ringtone/ringtone_reads.h"
+#include "runner/quote.h"
+#include "runner/runner.h"
+
+namespace quorvel {
+
+void RingtonesPage::BuildReads() {
+  MakeButton(this, "Get ringtones list", {10, 10}, wxDefaultSize, "GetRingtonesListButton2")
+      ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { GetRingtonesList(runner_); });
+  wxButton* get = MakeButton(this, "Get ringtone", {10, 35}, wxDefaultSize, "GetRingtoneButton2");
+  wxTextCtrl* location = MakeField(this, "1", {90, 35}, {20, 20}, "GetRingtoneLocation2");
+  get->Bind(wxEVT_BUTTON, [this, location](wxCommandEvent&) { GetRingtone(runner_, location); });
+  wxButton* phone = MakeButton(this, "Get phone ringtone", {10, 60}, wxDefaultSize, "GetPhoneRingtoneButton2");
+  wxTextCtrl* phoneLocation = MakeField(this, "1", {120, 60}, {20, 20}, "GetPhoneRingtoneLocation2");
+  phone->Bind(wxEVT_BUTTON, [this, phoneLocation](wxCommandEvent&) { GetPhoneRingtone(runner_, phoneLocation); });
+}
+
+void RingtonesPage::Build() {
+  chooser_ = new FormatChooser(runner_.Frame(),
+                               {"RingtoneConvertFrame", "RingtoneFormatPanel", "okButtonRingtone",
+                                "CancelButtonRingtone"},
+                               {{"RTTL", {70, 20}, "RTTLRadio", ".rtt", "RTTL"},
+                                {"BInary", {70, 40}, "BinaryRadio", ".bin", "BINARY"}},
+                               [this] { okClickedRingtone(); });
+  chooser_->Select(0);
+  chooser_->CentreOnParent();
+
+  MakeButton(this, "Load ringtone", {30, 100}, wxDefaultSize, "LoadRingtoneButton")
+      ->Bind(wxEVT_BUTTON, &RingtonesPage::onLoadRingtone, this);
+  MakeButton(this, "Upload to phone", {120, 100}, wxDefaultSize, "SetRingtoneButton")
+      ->Bind(wxEVT_BUTTON, &RingtonesPage::onSetRingtone, this);
+  MakeLabel(this, "In memory:", {35, 130}, "SetRingtoneMemoryLabel");
+  memory_ = MakeLabel(this, "xxxxxx", {35, 150}, "SetRingtoneMemory");
+  name_ = MakeField(this, "", {120, 140}, {80, 20}, "SetRingtoneName");
+  MakeLabel(this, "Name (on phone):", {120, 125}, "SetRingtoneNameLabel");
+  location_ = MakeField(this, "", {120, 170}, {20, 20}, "SetRingtoneLocation");
+  MakeLabel(this, "Location", {150, 170}, "SetRingtoneLocationLabel");
+  scale_ = MakeField(this, "", {120, 200}, {20, 20}, "SetRingtoneScale");
+  MakeLabel(this, "Scale", {150, 200}, "SetRingtoneScaleLabel");
+  MakeButton(this, "Convert ringtone", {200, 10}, wxDefaultSize, "RingtoneConvertButton")
+      ->Bind(wxEVT_BUTTON, &RingtonesPage::onRingtoneConvert, this);
+  MakeButton(this, "Nokia Composer", {200, 35}, wxDefaultSize, "RingtoneComposerButton")
+      ->Bind(wxEVT_BUTTON, &RingtonesPage::onRingtoneComposer, this);
+}
+
+void RingtonesPage::ApplyInitialSelection() { chooser_->Select(0); }
+
+bool RingtonesPage::ChooseFile(const wxString& prompt) {
+  const wxString path = runner_.Files().Choose(prompt, "*.txt", wxFD_OPEN);
+  if (path.empty()) return false;
+  const wxFileName file(path);
+  ringtoneSource_ = file.GetFullName();
+  ringtonePath_ = file.GetPath() + runner_.Os().slash;
+  memory_->SetLabel(ringtoneSource_);
+  return true;
+}
+
+wxString RingtonesPage::RingtoneFile() const { return QuotePath(ringtonePath_ + ringtoneSource_); }
+
+void RingtonesPage::onLoadRingtone(wxCommandEvent&) { ChooseFile("Select ringtone to be uploaded to phone"); }
+
+void RingtonesPage::onSetRingtone(wxCommandEvent&) {
+  if (ringtoneSource_.empty()) {
+    wxMessageBox("No ringtone! Choose one with \"Load ringtone\" first.", "Ringtone upload",
+                 wxOK | wxICON_INFORMATION, runner_.Frame());
+    return;
+  }
+  const auto piece = [](const char* option, const wxTextCtrl* field) {
+    return field->GetLineText(0).empty() ? wxString(" ") : option + Typed(field);
+  };
+  runner_.Run(Variant::G, runner_.Gammu(" --setringtone " + RingtoneFile() + " " + piece(" -location ", location_) +
+                                        " " + piece(" -scale ", scale_) + " " + piece(" -name ", name_) +
+                                        " >gammu.tmp"));
+}
+
+void RingtonesPage::onRingtoneConvert(wxCommandEvent&) {
+  if (ChooseFile("Select ringtone to be converted")) chooser_->Show();
+}
+
+void RingtonesPage::okClickedRingtone() {
+  chooser_->Hide();
+  const wxString chosen = runner_.Files().Choose("Save File As", "", wxFD_SAVE);
+  if (chosen.empty()) return;
+  const FormatChooser::Format& format = chooser_->Selected();
+  const wxString target = WithExtension(chosen, format.extension);
+  runner_.Run(Variant::G, runner_.Gammu(" --copyringtone " + RingtoneFile() + " " + QuotePath(target) + " " +
+                                        format.word + " >gammu.tmp"));
+}
+
+void RingtonesPage::onRingtoneComposer(wxCommandEvent&) {
+  if (ChooseFile("Select ringtone to be displayed in Nokia Composer format"))
+    runner_.Run(Variant::G, runner_.Gammu(" --nokiacomposer " + RingtoneFile() + " >gammu.tmp"));
+}
+
+}  // namespace quorvel

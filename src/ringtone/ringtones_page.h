@@ -1,11 +1,41 @@
 #pragma once
+#include "pages/format_chooser.h"
 #include "pages/page.h"
 
 namespace quorvel {
 
+// Upload, conversion and composer view of a ringtone file, and the reads.
 class RingtonesPage : public Page {
  public:
   RingtonesPage(wxNotebook* tabs, Runner& runner) : Page(tabs, "tabRingtones", "Ringtones", runner) {}
+
+  // The page is built in two steps: the reads come with the Backup page's
+  // controls, the rest (with the format chooser) after the Logo page.
+  void BuildReads();
+  void Build() override;
+  void ApplyInitialSelection() override;
+
+  FormatChooser* Chooser() const { return chooser_; }
+
+ private:
+  // Shows the file dialog; on OK the file becomes the current ringtone.
+  bool ChooseFile(const wxString& prompt);
+  // The current ringtone file, quoted for the shell.
+  wxString RingtoneFile() const;
+
+  void onLoadRingtone(wxCommandEvent&);
+  void onSetRingtone(wxCommandEvent&);
+  void onRingtoneConvert(wxCommandEvent&);
+  void okClickedRingtone();
+  void onRingtoneComposer(wxCommandEvent&);
+
+  FormatChooser* chooser_ = nullptr;
+  wxStaticText* memory_ = nullptr;
+  wxTextCtrl* name_ = nullptr;
+  wxTextCtrl* location_ = nullptr;
+  wxTextCtrl* scale_ = nullptr;
+  wxString ringtoneSource_;  // file name with extension
+  wxString ringtonePath_;    // its folder, ending with the separator
 };
 
 }  // namespace quorvel

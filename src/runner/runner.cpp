@@ -33,7 +33,7 @@ VariantSteps StepsOf(Variant variant) {
   return {};
 }
 
-Runner::Runner(wxFrame* frame) : frame_(frame), os_(OsFactsFrom("Linux")) {}
+Runner::Runner(wxFrame* frame) : frame_(frame), os_(OsFactsFrom("Linux")), files_(frame) {}
 
 bool Runner::Run(Variant variant, const wxString& run, const wxString& shown,
                  const std::function<bool()>& confirm) {

@@ -4,6 +4,7 @@
 
 #include <wx/string.h>
 
+#include "runner/file_chooser.h"
 #include "runner/os_facts.h"
 
 class wxFrame;
@@ -70,6 +71,7 @@ class Runner {
   void SetOs(const OsFacts& os) { os_ = os; }
 
   wxFrame* Frame() const { return frame_; }
+  FileChooser& Files() { return files_; }
 
  private:
   wxFrame* frame_;
@@ -77,6 +79,7 @@ class Runner {
   wxString debugLevel_ = "nothing";
   wxString cli_ = "[nothing]";
   OsFacts os_;
+  FileChooser files_;
 };
 
 }  // namespace quorvel

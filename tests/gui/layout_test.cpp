@@ -1,6 +1,8 @@
 #include <wx/button.h>
 #include <wx/notebook.h>
+#include <wx/checkbox.h>
 #include <wx/panel.h>
+#include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -71,11 +73,17 @@ TEST_F(LayoutTest, DefaultControlsAreCompact) {
 namespace quorvel::test {
 namespace {
 
-// Where a control sits on its page, whatever panel it is in.
+// What a control shows on its page, whatever panel it is in: a caption
+// given more room than it needs shows only its own width, and a panel cuts
+// off what lies outside it.
 wxRect OnPage(wxWindow* control, wxWindow* page) {
   wxRect rect = control->GetRect();
-  for (wxWindow* parent = control->GetParent(); parent && parent != page; parent = parent->GetParent())
+  if (dynamic_cast<wxRadioButton*>(control) || dynamic_cast<wxCheckBox*>(control))
+    rect.width = std::min(rect.width, control->GetTextExtent(control->GetLabel()).x + 24);
+  for (wxWindow* parent = control->GetParent(); parent && parent != page; parent = parent->GetParent()) {
+    rect.Intersect(wxRect(wxPoint(0, 0), parent->GetSize()));
     rect.Offset(parent->GetPosition());
+  }
   return rect;
 }
 

@@ -337,8 +337,12 @@ TEST_F(PagesTest, ControlsSitWhereTheLayoutPutsThem) {
     wxWindow* control = Find<wxWindow>(row.name);
     ASSERT_NE(control, nullptr) << row.name;
     EXPECT_EQ(control->GetPosition(), row.pos) << row.name;
-    if (row.size != wxDefaultSize) EXPECT_EQ(control->GetSize(), row.size) << row.name;
-    if (row.caption) EXPECT_EQ(control->GetLabel(), row.caption) << row.name;
+    if (row.size != wxDefaultSize) {
+      EXPECT_EQ(control->GetSize(), row.size) << row.name;
+    }
+    if (row.caption) {
+      EXPECT_EQ(control->GetLabel(), row.caption) << row.name;
+    }
   }
   // The code field and its radio buttons live on the page itself; each reset
   // group in its own panel.

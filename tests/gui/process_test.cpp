@@ -29,12 +29,15 @@ class ProcessTest : public GuiTest {
     return pid;
   }
 
-  // Waits for a window with this title and gives it the keys; true when found.
-  bool SendKeys(const std::string& title, const std::string& keys) {
-    const std::string focus = "timeout 20 xdotool search --sync --onlyvisible --name '" + title +
-                              "' windowfocus --sync";
-    return std::system(focus.c_str()) == 0 &&
-           std::system(("xdotool key --clearmodifiers " + keys).c_str()) == 0;
+  // Waits for a window of the program with this title and gives it the
+  // keys; true when found.
+  bool SendKeys(pid_t pid, const std::string& title, const std::string& keys) {
+    const std::string focus = "timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
+                              " --name '" + title + "' windowfocus --sync";
+    if (std::system(focus.c_str()) != 0) return false;
+    // The new window takes the focus change before it takes keys.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return std::system(("xdotool key --clearmodifiers " + keys).c_str()) == 0;
   }
 
   // The exit status, or -1 when the program did not end within 20 seconds.
@@ -55,14 +58,14 @@ TEST_F(ProcessTest, MissingToolEndsWithStatusZeroAfterTheBox) {
   setenv("PATH", "/nonexistent:/usr/bin:/bin", 1);
   WriteBytes(Path("gammu.tmp"), "Gammu 1.0 left from an earlier run\n");
   const pid_t pid = Launch();
-  EXPECT_TRUE(SendKeys("GAMMU not found!", "Return"));
+  EXPECT_TRUE(SendKeys(pid, "GAMMU not found!", "Return"));
   EXPECT_EQ(WaitForExit(pid), 0);
   EXPECT_EQ(ReadBytes(Path("gammu.tmp")), "");
 }
 
 TEST_F(ProcessTest, AltXEndsWithStatusZero) {
   const pid_t pid = Launch();
-  EXPECT_TRUE(SendKeys("Quorvel v. 0.3.30 running on", "alt+x"));
+  EXPECT_TRUE(SendKeys(pid, "Quorvel v. 0.3.30 running on", "alt+x"));
   EXPECT_EQ(WaitForExit(pid), 0);
   EXPECT_EQ(Calls().size(), 1u);
 }

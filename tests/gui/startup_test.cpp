@@ -54,12 +54,6 @@ TEST_F(StartupTest, StartsWithItsInitialState) {
     EXPECT_EQ(tabs->GetPage(i)->GetName(), names[i]);
   }
   EXPECT_EQ(tabs->GetSelection(), 0);
-
-  wxFileDialog* dialog = frame_->FileDialog();
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->GetParent(), frame_);
-  EXPECT_EQ(dialog->GetMessage(), "Choose a file");
-  EXPECT_EQ(dialog->GetWildcard(), "*.*");
 }
 
 // The tool gives nothing back: the not-found box over the still loading

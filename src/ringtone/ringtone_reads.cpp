@@ -1,0 +1,23 @@
+#include "ringtone/ringtone_reads.h"
+
+#include <wx/textctrl.h>
+
+#include "runner/quote.h"
+#include "runner/runner.h"
+
+namespace quorvel {
+
+void GetRingtonesList(Runner& runner) {
+  runner.Run(Variant::A, runner.Gammu(" --getringtoneslist  > gammu.tmp"));
+}
+
+void GetRingtone(Runner& runner, const wxTextCtrl* location) {
+  runner.Run(Variant::A, runner.Gammu(" --getringtone  " + QuoteTyped(location->GetLineText(0)) + "  > gammu.tmp"));
+}
+
+void GetPhoneRingtone(Runner& runner, const wxTextCtrl* location) {
+  runner.Run(Variant::A,
+             runner.Gammu(" --getphoneringtone  " + QuoteTyped(location->GetLineText(0)) + "   > gammu.tmp"));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,28 @@
+#pragma once
+#include <wx/string.h>
+
+class wxWindow;
+
+namespace quorvel {
+
+// The file dialog every page shares. GTK cannot turn an open dialog into a
+// save dialog, so each use builds one with the given settings, opening in
+// the folder the user last chose a file in.
+class FileChooser {
+ public:
+  explicit FileChooser(wxWindow* parent) : parent_(parent) {}
+
+  // The chosen full path, or empty when the dialog did not end with OK.
+  // `style` is wxFD_OPEN or wxFD_SAVE.
+  wxString Choose(const wxString& message, const wxString& wildcard, long style);
+
+ private:
+  wxWindow* parent_;
+  wxString folder_;
+};
+
+// `path` with `extension` appended unless its last four characters are
+// exactly the extension (case counts; a shorter path is compared whole).
+wxString WithExtension(const wxString& path, const wxString& extension);
+
+}  // namespace quorvel
