@@ -38,6 +38,23 @@ int ExpectMessageStarting::OnInvoked(wxMessageDialog* dialog) const {
   return wxID_OK;
 }
 
+int ExpectFile::OnInvoked(wxFileDialog* dialog) const {
+  if (seen_) {
+    seen_->message = dialog->GetMessage();
+    seen_->wildcard = dialog->GetWildcard();
+    seen_->directory = dialog->GetDirectory();
+    seen_->save = dialog->HasFlag(wxFD_SAVE);
+  }
+  if (answer_ != wxID_OK) return answer_;
+  // GTK takes the path a moment later.
+  dialog->SetPath(path_);
+  for (int i = 0; i < 50 && dialog->GetPath().empty(); ++i) {
+    wxYield();
+    wxMilliSleep(10);
+  }
+  return wxID_OK;
+}
+
 namespace {
 std::string Unescape(const std::string& s) {
   std::string out;

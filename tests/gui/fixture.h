@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/window.h>
@@ -103,6 +104,26 @@ class ExpectMessageStarting : public wxExpectModalBase<wxMessageDialog> {
  private:
   wxString start_;
   wxString* text_;
+};
+
+// A file dialog answered with `path` (OK) or with `answer`; keeps what the
+// dialog was set up with.
+class ExpectFile : public wxExpectModalBase<wxFileDialog> {
+ public:
+  struct Seen {
+    wxString message, wildcard, directory;
+    bool save = false;
+  };
+  explicit ExpectFile(wxString path, int answer = wxID_OK, Seen* seen = nullptr)
+      : path_(std::move(path)), answer_(answer), seen_(seen) {}
+
+ protected:
+  int OnInvoked(wxFileDialog* dialog) const override;
+
+ private:
+  wxString path_;
+  int answer_;
+  Seen* seen_;
 };
 
 }  // namespace quorvel::test

@@ -105,3 +105,31 @@ TEST(QuotePath, EmptyStaysEmpty) {
 
 }  // namespace
 }  // namespace quorvel
+
+#include "runner/file_chooser.h"
+
+namespace quorvel {
+namespace {
+
+TEST(WithExtension, AppendsUnlessTheLastFourCharactersAreIt) {
+  struct Case {
+    const char* path;
+    const char* extension;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"/home/u/tune", ".rtt", "/home/u/tune.rtt"},
+      {"/home/u/tune.rtt", ".rtt", "/home/u/tune.rtt"},
+      {"/home/u/tune.RTT", ".rtt", "/home/u/tune.RTT.rtt"},
+      {"/home/u/tune.rtt", ".bin", "/home/u/tune.rtt.bin"},
+      {"/home/u/logo.txt", ".txt", "/home/u/logo.txt"},
+      {"/home/u/logoTXT", ".txt", "/home/u/logoTXT.txt"},
+      {".rtt", ".rtt", ".rtt"},
+      {"rtt", ".rtt", "rtt.rtt"},
+      {"", ".nlm", ".nlm"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithExtension(c.path, c.extension), c.result) << c.path;
+}
+
+}  // namespace
+}  // namespace quorvel
