@@ -54,8 +54,8 @@ class EmptyStdin {
 }  // namespace
 
 bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent) {
-  const wxScopedCharBuffer bytes = line.utf8_str();
-  const char* const argv[] = {"/bin/sh", "-c", bytes.data(), nullptr};
+  const std::string bytes = line.utf8_string();
+  const char* const argv[] = {"/bin/sh", "-c", bytes.c_str(), nullptr};
   wxBusyCursor busy;
   wxWindowDisabler disabler;  // every window that exists now
 

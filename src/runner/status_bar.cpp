@@ -27,7 +27,7 @@ void StatusBar::DoUpdateStatusText(int number) {
   wxStatusBar::DoUpdateStatusText(number);
   if (number != 0) return;
   if (AtkObject* atk = AccessibleOf(this))
-    atk_object_set_name(atk, GetStatusText(0).utf8_str().data());
+    atk_object_set_name(atk, GetStatusText(0).utf8_string().c_str());
 }
 
 }  // namespace quorvel

@@ -1,1 +1,188 @@
 #include "sms/sms_page.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include "runner/runner.h"
+
+namespace quorvel {
+
+SmsPage::Pair SmsPage::MakePair(wxPoint pos, wxSize size, const char* panelName, const char* caption,
+                                const char* boxName, int onX, int offX, const char* onName,
+                                const char* offName, const char* enable, const char* disable,
+                                wxString SmsOptions::*option) {
+  wxPanel* panel = MakePanel(this, pos, size, panelName);
+  Pair pair{MakeCheck(panel, caption, {0, 0}, boxName),
+            MakeRadio(panel, "", {onX, 0}, onName),
+            MakeRadio(panel, "", {offX, 0}, offName),
+            enable,
+            disable,
+            option};
+  pair.box->Bind(wxEVT_CHECKBOX, [this, pair](wxCommandEvent&) { PairChecked(pair); });
+  for (wxRadioButton* radio : {pair.on, pair.off})
+    radio->Bind(wxEVT_RADIOBUTTON, [this, pair](wxCommandEvent&) { PairRadio(pair); });
+  return pair;
+}
+
+void SmsPage::PairChecked(const Pair& pair) {
+  options_.*pair.option = PairOption(pair.box->GetValue(), pair.on->GetValue(), pair.enable, pair.disable);
+}
+
+// Choosing On or Off switches the option on: the box is ticked from here,
+// which raises no event of its own.
+void SmsPage::PairRadio(const Pair& pair) {
+  pair.box->SetValue(true);
+  PairChecked(pair);
+}
+
+void SmsPage::Build() {
+  // A plain check box whose option is `option` while ticked and `cleared` otherwise.
+  const auto check = [this](wxWindow* parent, const char* caption, wxPoint pos, const char* name,
+                            wxString SmsOptions::*option, const char* ticked, const char* cleared) {
+    wxCheckBox* box = MakeCheck(parent, caption, pos, name);
+    box->Bind(wxEVT_CHECKBOX, [this, box, option, ticked, cleared](wxCommandEvent&) {
+      options_.*option = box->GetValue() ? ticked : cleared;
+    });
+    return box;
+  };
+
+  MakeLabel(this, "Message text", {42, 7}, "SMSTextLabel");
+  text_ = MakeField(this, "", {10, 20}, {140, 90}, "SMSText", wxTE_MULTILINE | wxVSCROLL);
+  MakeBox(this, "Special options", {5, 110}, {180, 110}, "SMSOptionBox");
+  check(this, "Class 0 (blinking)", {10, 122}, "SMSClass0CheckBox", &SmsOptions::class0, " -flash ", " ");
+  MakeCheck(this, "Void message", {10, 138}, "SMSVoidCheckBox");
+  MakeLabel(this, "On  Off", {130, 152}, "SMSOptionsLabel", {45, 20});
+  MakePair({10, 165}, {170, 18}, "SMSFaxCheckBoxPanel", "Fax indicator", "SMSFaxCheckBox", 125, 145,
+           "SMSFaxRadioOn", "SMSFaxRadioOff", " -enablefax ", " -disablefax ", &SmsOptions::fax);
+  MakePair({10, 183}, {170, 18}, "SMSMailCheckBoxPanel", "Mail indicator", "SMSMailCheckBox", 125, 145,
+           "SMSMailRadioOn", "SMSMailRadioOff", " -enableemail ", " -disableemail ", &SmsOptions::mail);
+  MakePair({10, 201}, {170, 18}, "SMSVoiceCheckBoxPanel", "Voice indicator", "SMSVoiceCheckBox", 125, 145,
+           "SMSVoiceRadioOn", "SMSVoiceRadioOff", " -enablevoice ", " -disablevoice ", &SmsOptions::voice);
+  MakeBox(this, "Saved message flags", {190, 110}, {120, 110}, "SMSFlagBox");
+  MakePair({195, 145}, {100, 20}, "SMSReadCheckBoxPanel", "Read", "SMSReadCheckBox", 65, 85, "SMSReadRadioOn",
+           "SMSReadRadioOff", " -read ", " -unread ", &SmsOptions::read);
+  wxPanel* sentPanel = MakePanel(this, {195, 175}, {100, 20}, "SMSSentCheckBoxPanel");
+  check(sentPanel, "Sent", {0, 0}, "SMSSentCheckBox", &SmsOptions::sent, " -unsent ", "  ");
+
+  MakeLabel(this, "From:", {200, 5}, "SMSFromLabel");
+  from_ = MakeField(this, "", {195, 20}, {100, 20}, "SMSFromText", wxTE_MULTILINE);
+  from_->SetEditable(false);
+  from_->Disable();
+  MakeLabel(this, "To:", {320, 5}, "SMSDestLabel");
+  recipient_ = MakeField(this, "", {315, 20}, {100, 20}, "SMSRecipientText");
+
+  wxPanel* centre = MakePanel(this, {190, 50}, {260, 60}, "SMSCPanel");
+  MakeBox(centre, "SMSC settings", {0, 0}, {260, 60}, "SMSCStaticBox");
+  cSetRadio_ = MakeRadio(centre, "SMSC n. from set: ", {5, 15}, "SMSCSetRadio");
+  cSetText_ = MakeField(centre, "", {150, 15}, {80, 20}, "SMSCSetText");
+  cNumberRadio_ = MakeRadio(centre, "SMSC number: ", {5, 35}, "SMSCNumberRadio");
+  cNumberText_ = MakeField(centre, "", {150, 35}, {80, 20}, "SMSCNumberText");
+
+  MakeBox(this, "Other settings", {320, 110}, {130, 110}, "SMSOtherStaticBox");
+  lenRadio_ = MakeRadio(this, "len: ", {330, 125}, "SMSLenRadio");
+  lenText_ = MakeField(this, "", {400, 125}, {40, 20}, "SMSLenText");
+  autoLenRadio_ = MakeRadio(this, "autolen: ", {330, 145}, "SMSAutoLenRadio");
+  autoLenText_ = MakeField(this, "", {400, 145}, {40, 20}, "SMSAutoLenText");
+  check(this, "Reply", {340, 170}, "SMSReplyCheckBox", &SmsOptions::reply, " -reply ", " ");
+  check(this, "Delivery report", {340, 190}, "SMSReportCheckBox", &SmsOptions::report, " -report ", " ");
+
+  wxPanel* duration = MakePanel(this, {460, 5}, {130, 80}, "SMSDurationPanel");
+  MakeBox(duration, "SMS duration", {0, 0}, {130, 80}, "SMSDurationStaticBox");
+  const char* captions[] = {"1 hour", "6 hour", "1 day", "3 days", "1 week", "max"};
+  for (std::size_t i = 0; i < duration_.size(); ++i) {
+    duration_[i] = MakeRadio(duration, captions[i], {i % 2 ? 65 : 5, 15 + 20 * static_cast<int>(i / 2)},
+                             wxString::Format("SMSDurationRadio[%zu]", i + 1));
+    duration_[i]->Bind(wxEVT_RADIOBUTTON, &SmsPage::SMSDurationClicked, this);
+  }
+  MakeBox(this, "", {460, 85}, {130, 80}, "SMSOther2StaticBox");
+  unicode_ = MakeCheck(this, "Unicode", {470, 100}, "SMSUnicodeCheckBox");
+  inputUnicode_ = MakeCheck(this, "Input unicode", {470, 135}, "SMSInputUnicodeCheckBox");
+  MakeButton(this, "Send", {470, 170}, wxDefaultSize, "SMSSendButton")->Bind(wxEVT_BUTTON, &SmsPage::SendSMS, this);
+  MakeButton(this, "Save to phone", {465, 200}, wxDefaultSize, "SMSSaveButton")
+      ->Bind(wxEVT_BUTTON, &SmsPage::SaveSMS, this);
+  MakeButton(this, "Other...", {555, 170}, {50, 50}, "SMSOtherButton")
+      ->Bind(wxEVT_BUTTON, &SmsPage::OtherSMSCommands, this);
+}
+
+void SmsPage::ApplyInitialSelection() {
+  duration_[5]->SetValue(true);
+  options_.duration = SMSDurationTypes[5];
+  lenRadio_->SetValue(true);
+  lenText_->ChangeValue("160");
+  cSetRadio_->SetValue(true);
+  cSetText_->ChangeValue("1");
+}
+
+void SmsPage::SMSDurationClicked(wxCommandEvent&) {
+  for (std::size_t i = 0; i < duration_.size(); ++i)
+    if (duration_[i]->GetValue()) options_.duration = SMSDurationTypes[i];
+}
+
+void SmsPage::WriteMessage() {
+  const std::string bytes = text_->GetValue().utf8_string();
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen("sms.txt", "wb"), std::fclose);
+  bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
+  int error = errno;
+  if (out) {
+    written = std::fclose(out.release()) == 0 && written;
+    if (!written) error = errno;
+  }
+  if (!written)
+    wxMessageBox("The message could not be written to sms.txt (" + wxString::FromUTF8(std::strerror(error)) +
+                     "). The command runs anyway.",
+                 "SMS", wxOK | wxICON_ERROR, runner_.Frame());
+}
+
+wxString SmsPage::Recipient() const { return Typed(recipient_); }
+wxString SmsPage::Sender() const { return Typed(from_); }
+
+void SmsPage::ComputeUnicode() {
+  options_.unicode = unicode_->GetValue() ? " -unicode " : " ";
+  options_.inputUnicode = inputUnicode_->GetValue() ? " -inputunicode " : " ";
+}
+
+void SmsPage::RunWithPreview(const wxString& line) {
+  runner_.Run(Variant::H, line, line, [this, &line] {
+    wxMessageBox(line, "DEBUG", wxOK | wxICON_INFORMATION, runner_.Frame());
+    return true;  // the preview cannot stop the command
+  });
+}
+
+void SmsPage::SendSMS(wxCommandEvent&) {
+  WriteMessage();
+  const auto value = [](const wxRadioButton* radio, const wxTextCtrl* field, const char* option) {
+    return ValueOption(radio->GetValue(), field->GetLineText(0), Typed(field), option);
+  };
+  options_.len = value(lenRadio_, lenText_, " -len ");
+  options_.autoLen = value(autoLenRadio_, autoLenText_, " -autolen ");
+  options_.cSet = value(cSetRadio_, cSetText_, " -smscset ");
+  options_.cNumber = value(cNumberRadio_, cNumberText_, "-smscnumber ");
+  ComputeUnicode();
+  RunWithPreview(SendLine(options_, runner_.DebugLevel(), Recipient(), Sender()));
+}
+
+void SmsPage::SaveSMS(wxCommandEvent&) {
+  WriteMessage();
+  ComputeUnicode();
+  RunWithPreview(SaveLine(options_, runner_.DebugLevel(), Recipient(), Sender()));
+}
+
+void SmsPage::OtherSMSCommands(wxCommandEvent&) {
+  wxMessageBox("Commands to be implemented:\n"
+               "gammu --deletesms folder start [stop]\n"
+               "gammu --deleteallsms folder\n"
+               "gammu --getsmsc start [stop]\n"
+               "gammu --smsd FILES configfile\n",
+               "Developing...", wxOK | wxICON_INFORMATION, runner_.Frame());
+}
+
+}  // namespace quorvel

@@ -1,11 +1,65 @@
 #pragma once
+#include <array>
+
 #include "pages/page.h"
+#include "sms/sms_options.h"
 
 namespace quorvel {
 
+// The message editor and every choice of how a message is sent or stored.
 class SmsPage : public Page {
  public:
   SmsPage(wxNotebook* tabs, Runner& runner) : Page(tabs, "tabSMS", "SMS", runner) {}
+
+  void Build() override;
+  void ApplyInitialSelection() override;
+
+  const SmsOptions& Options() const { return options_; }
+
+ private:
+  // A check box with an On/Off pair, and the option string it keeps.
+  struct Pair {
+    wxCheckBox* box;
+    wxRadioButton* on;
+    wxRadioButton* off;
+    const char* enable;
+    const char* disable;
+    wxString SmsOptions::*option;
+  };
+
+  Pair MakePair(wxPoint pos, wxSize size, const char* panelName, const char* caption, const char* boxName,
+                int onX, int offX, const char* onName, const char* offName, const char* enable,
+                const char* disable, wxString SmsOptions::*option);
+  void PairChecked(const Pair& pair);
+  void PairRadio(const Pair& pair);
+
+  void SMSDurationClicked(wxCommandEvent&);
+  // Writes the editor's text to sms.txt as UTF-8; tells the user when it cannot.
+  void WriteMessage();
+  wxString Recipient() const;
+  wxString Sender() const;
+  void ComputeUnicode();
+  void SendSMS(wxCommandEvent&);
+  void SaveSMS(wxCommandEvent&);
+  void OtherSMSCommands(wxCommandEvent&);
+  // The preview, the status line and the run.
+  void RunWithPreview(const wxString& line);
+
+  SmsOptions options_;
+  wxTextCtrl* text_ = nullptr;
+  wxTextCtrl* from_ = nullptr;
+  wxTextCtrl* recipient_ = nullptr;
+  wxRadioButton* cSetRadio_ = nullptr;
+  wxTextCtrl* cSetText_ = nullptr;
+  wxRadioButton* cNumberRadio_ = nullptr;
+  wxTextCtrl* cNumberText_ = nullptr;
+  wxRadioButton* lenRadio_ = nullptr;
+  wxTextCtrl* lenText_ = nullptr;
+  wxRadioButton* autoLenRadio_ = nullptr;
+  wxTextCtrl* autoLenText_ = nullptr;
+  std::array<wxRadioButton*, 6> duration_{};
+  wxCheckBox* unicode_ = nullptr;
+  wxCheckBox* inputUnicode_ = nullptr;
 };
 
 }  // namespace quorvel

@@ -1,6 +1,8 @@
 #include <wx/button.h>
 #include <wx/notebook.h>
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
+#include <wx/stattext.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
@@ -78,8 +80,15 @@ namespace {
 // off what lies outside it.
 wxRect OnPage(wxWindow* control, wxWindow* page) {
   wxRect rect = control->GetRect();
-  if (dynamic_cast<wxRadioButton*>(control) || dynamic_cast<wxCheckBox*>(control))
-    rect.width = std::min(rect.width, control->GetTextExtent(control->GetLabel()).x + 24);
+  const wxString label = control->GetLabel();
+  if (dynamic_cast<wxRadioButton*>(control) || dynamic_cast<wxCheckBox*>(control)) {
+    // The indicator, and the caption beside it.
+    rect.width = std::min(rect.width, label.empty() ? 16 : control->GetTextExtent(label).x + 20);
+  } else if (dynamic_cast<wxStaticText*>(control)) {
+    wxCoord width = 0, height = 0;
+    wxClientDC(control).GetMultiLineTextExtent(label, &width, &height);
+    rect.SetSize(wxSize(std::min(rect.width, width), std::min(rect.height, height)));
+  }
   for (wxWindow* parent = control->GetParent(); parent && parent != page; parent = parent->GetParent()) {
     rect.Intersect(wxRect(wxPoint(0, 0), parent->GetSize()));
     rect.Offset(parent->GetPosition());

@@ -1,0 +1,36 @@
+#pragma once
+// The option strings a message goes out with, and the two command lines
+// built from them. No widgets here: the SMS page keeps these up to date.
+#include <array>
+
+#include <wx/string.h>
+
+namespace quorvel {
+
+struct SmsOptions {
+  // Kept by the page's check boxes and radio buttons.
+  wxString reply = " ", class0 = " ", fax = " ", voice = " ", mail = " ", report = " ",
+           void_ = " ", read = " ", sent = " ", duration = " ";
+  // Computed when a command is built.
+  wxString len = " ", autoLen = " ", cSet = " ", cNumber = " ", unicode = " ", inputUnicode = " ";
+};
+
+// Words of the duration buttons, in their order.
+extern const std::array<const char*, 6> SMSDurationTypes;
+
+// What a ticked box with an On/Off pair gives: the enable option with On,
+// the disable option with Off; a cleared box gives two blanks.
+wxString PairOption(bool ticked, bool on, const char* enable, const char* disable);
+
+// `option` + `value` when the choice is made and the value is not empty,
+// otherwise one blank.
+wxString ValueOption(bool chosen, const wxString& typed, const wxString& quoted, const char* option);
+
+// The lines as shown and run (the runner adds the output redirection).
+// `recipient` and `sender` are as they go on the line (quoted where needed).
+wxString SendLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient,
+                  const wxString& sender);
+wxString SaveLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient,
+                  const wxString& sender);
+
+}  // namespace quorvel
