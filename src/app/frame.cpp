@@ -30,17 +30,21 @@ MainFrame::MainFrame()
       runner_(this) {
   SetSize(kFrameWidth, kFrameHeight);
   Centre(wxBOTH);
+  formatDialog_ = LogoPage::MakeFormatDialog(this);
 
   BuildMenus();
   SetStatusBar(new StatusBar(this));
   SetStatusText("GAMMU command line:");
   Bind(wxEVT_MENU, &MainFrame::OnQuit, this, wxID_EXIT);
+  logoPreviews_ = LogoPage::MakePreviews();
   Bind(wxEVT_MENU, &MainFrame::OnAbout, this, wxID_ABOUT);
   Bind(wxEVT_MENU, &MainFrame::OnHelp, this, wxID_HELP);
   Show();
 
   BuildPages();
 }
+
+MainFrame::~MainFrame() = default;
 
 void MainFrame::BuildMenus() {
   auto* file = new wxMenu;
@@ -61,7 +65,7 @@ void MainFrame::BuildPages() {
   auto* mainPage = new MainPage(tabs_, runner_);
   auto* config = new ConfigPage(tabs_, runner_);
   auto* sms = new SmsPage(tabs_, runner_);
-  auto* logo = new LogoPage(tabs_, runner_);
+  auto* logo = new LogoPage(tabs_, runner_, formatDialog_, std::move(logoPreviews_));
   auto* ringtones = new RingtonesPage(tabs_, runner_);
   auto* backup = new BackupPage(tabs_, runner_);
   auto* advanced = new AdvancedPage(tabs_, runner_);

@@ -11,7 +11,9 @@ class wxTextCtrl;
 
 namespace quorvel {
 
+class FormatChooser;
 class Page;
+struct LogoPreviews;
 
 constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 441;
@@ -21,6 +23,7 @@ constexpr int kFrameHeight = 441;
 class MainFrame : public wxFrame {
  public:
   MainFrame();
+  ~MainFrame() override;
 
   // Asks the tool for its version. When nothing comes back, shows the
   // not-found box and returns false; otherwise sets the OS facts and the title.
@@ -44,6 +47,9 @@ class MainFrame : public wxFrame {
   wxNotebook* tabs_ = nullptr;
   wxTextCtrl* output_ = nullptr;
   std::vector<Page*> selectionOrder_;
+  // Built early in start-up, handed to the Logo page when it is built.
+  FormatChooser* formatDialog_ = nullptr;
+  std::unique_ptr<LogoPreviews> logoPreviews_;
 };
 
 // The whole start-up up to the event loop. Returns the shown main window, or

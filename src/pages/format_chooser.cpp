@@ -10,6 +10,7 @@ FormatChooser::FormatChooser(wxWindow* parent, const Names& names, std::vector<F
                              std::function<void()> onSave)
     : wxFrame(parent, wxID_ANY, "File format", wxPoint(10, 10), wxSize(200, 150), wxDEFAULT_FRAME_STYLE,
               names.frame),
+      onSave_(std::move(onSave)),
       formats_(std::move(formats)) {
   CentreOnParent();
   auto* panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(200, 150), wxTAB_TRAVERSAL, names.panel);
@@ -20,7 +21,9 @@ FormatChooser::FormatChooser(wxWindow* parent, const Names& names, std::vector<F
                             names.save);
   auto* cancel = new wxButton(panel, wxID_ANY, "Cancel", wxPoint(100, 80), wxDefaultSize, 0,
                               wxDefaultValidator, names.cancel);
-  save->Bind(wxEVT_BUTTON, [onSave = std::move(onSave)](wxCommandEvent&) { onSave(); });
+  save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    if (onSave_) onSave_();
+  });
   cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
     // Closing with the main window still there only hides the chooser, so
