@@ -116,3 +116,78 @@ TEST(FirstLineOf, ReadsOnlyTheFirstLine) {
 
 }  // namespace
 }  // namespace quorvel
+
+#include "logo/ascii_logo.h"
+
+namespace quorvel {
+namespace {
+
+// A drawing as the tool prints it: a first line, then rows ended by CR LF.
+std::string Drawing(const std::vector<std::string>& rows, const std::string& first = "Logo") {
+  std::string text = first + "\r\n";
+  for (const std::string& row : rows) text += row + "\r\n";
+  return text;
+}
+
+std::vector<std::pair<int, int>> BlackPixels(const std::vector<bool>& black, const LogoShape& shape) {
+  std::vector<std::pair<int, int>> pixels;
+  for (int y = 0; y < shape.height; ++y)
+    for (int x = 0; x < shape.width; ++x)
+      if (black[y * shape.width + x]) pixels.emplace_back(x, y);
+  return pixels;
+}
+
+TEST(DecodeLogo, NeedsAHundredCharactersAfterTheFirstCarriageReturn) {
+  std::vector<bool> black;
+  EXPECT_FALSE(DecodeLogo("x\r" + std::string(99, '#'), kStartupShape, black));
+  EXPECT_TRUE(BlackPixels(black, kStartupShape).empty());
+  EXPECT_TRUE(DecodeLogo("x\r" + std::string(100, '#'), kStartupShape, black));
+  // 100 characters: positions 2 to 85 of the first row, 88 to 100 of the second.
+  EXPECT_EQ(BlackPixels(black, kStartupShape).size(), 84u + 13u);
+  EXPECT_FALSE(DecodeLogo("", kStartupShape, black));
+  EXPECT_FALSE(DecodeLogo(std::string(5000, '#'), kStartupShape, black)) << "no carriage return at all";
+  std::string lineFeeds = "Logo\n";
+  for (int y = 0; y < 48; ++y) lineFeeds += std::string(84, '#') + "\n";
+  EXPECT_FALSE(DecodeLogo(lineFeeds, kStartupShape, black));
+}
+
+TEST(DecodeLogo, ReadsFixedPositionsOnly) {
+  std::vector<bool> black;
+  // The left column.
+  EXPECT_TRUE(DecodeLogo(Drawing(std::vector<std::string>(48, "#" + std::string(83, ' ')), "x"), kStartupShape, black));
+  const auto left = BlackPixels(black, kStartupShape);
+  ASSERT_EQ(left.size(), 48u);
+  for (int y = 0; y < 48; ++y) EXPECT_EQ(left[y], std::make_pair(0, y));
+
+  // A "#" in the first line, or on the line feeds before the first two rows.
+  std::string text = "#first#\r" + std::string(200, ' ');
+  text[8 + 0] = '#';   // position 1
+  text[8 + 86] = '#';  // position 87
+  EXPECT_TRUE(DecodeLogo(text, kStartupShape, black));
+  EXPECT_TRUE(BlackPixels(black, kStartupShape).empty());
+
+  // Rows of 83 characters do not realign: text row r's "#" sits 85 * r bytes
+  // on, so it lands where y * 86 + x = 85 * r: rows 1 and 2 fall outside the
+  // picture, then the column walks left one pixel a row.
+  std::vector<std::string> rows(48, "#" + std::string(82, ' '));
+  EXPECT_TRUE(DecodeLogo(Drawing(rows), kStartupShape, black));
+  const auto skewed = BlackPixels(black, kStartupShape);
+  ASSERT_EQ(skewed.size(), 46u);
+  EXPECT_EQ(skewed[0], std::make_pair(0, 0));
+  EXPECT_EQ(skewed[1], std::make_pair(83, 2));
+  EXPECT_EQ(skewed[2], std::make_pair(82, 3));
+  EXPECT_EQ(skewed.back(), std::make_pair(39, 46));
+
+  // More rows than the picture: only the first 48 are read.
+  EXPECT_TRUE(DecodeLogo(Drawing(std::vector<std::string>(60, std::string(84, '#'))), kStartupShape, black));
+  EXPECT_EQ(BlackPixels(black, kStartupShape).size(), 84u * 48u);
+
+  // The operator shape: 14 rows of 72, stride 74.
+  EXPECT_TRUE(DecodeLogo(Drawing(std::vector<std::string>(20, std::string(71, ' ') + "#")), kOperatorShape, black));
+  const auto right = BlackPixels(black, kOperatorShape);
+  ASSERT_EQ(right.size(), 14u);
+  EXPECT_EQ(right.back(), std::make_pair(71, 13));
+}
+
+}  // namespace
+}  // namespace quorvel

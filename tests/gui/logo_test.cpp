@@ -1,0 +1,277 @@
+#include <wx/button.h>
+#include <wx/image.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include "gui/fixture.h"
+#include "logo/logo_page.h"
+#include "runner/output_lines.h"
+
+namespace quorvel::test {
+namespace {
+
+class LogoTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    ASSERT_NE(Start(), nullptr);
+    page_ = dynamic_cast<LogoPage*>(frame_->Tabs()->GetPage(3));
+    ASSERT_NE(page_, nullptr);
+  }
+
+  void Press(const wxString& name) { Click(Find<wxButton>(name)); }
+
+  // A Get, with its result box answered; returns the box's text.
+  wxString Get(const wxString& button) {
+    wxString text;
+    wxTEST_DIALOG(Press(button), ExpectMessageStarting("Logo download", &text));
+    return text;
+  }
+  wxString Set(const wxString& button) {
+    wxString text;
+    wxTEST_DIALOG(Press(button), ExpectMessageStarting("Logo ", &text));
+    return text;
+  }
+  void Load(const wxString& button, const std::string& path) {
+    wxTEST_DIALOG(Press(button), ExpectFile(wxString::FromUTF8(path)));
+  }
+
+  std::string LastShell() {
+    const auto calls = Calls();
+    return calls.empty() ? "" : calls.back().shell;
+  }
+
+  // The picture, row by row, "#" for black.
+  static std::string Picture(LogoPreview& preview) {
+    std::string rows;
+    for (int y = 0; y < preview.shape.height; ++y) {
+      for (int x = 0; x < preview.shape.width; ++x) rows += preview.Black(x, y) ? '#' : ' ';
+      rows += "\n";
+    }
+    return rows;
+  }
+  // The rows of a drawing the simulator printed, in the same form.
+  static std::string Rows(const std::string& drawing) {
+    std::string rows = drawing.substr(drawing.find("\r\n") + 2);
+    std::string out;
+    for (char c : rows)
+      if (c != '\r') out += c;
+    return out;
+  }
+
+  LogoPage* page_ = nullptr;
+};
+
+TEST_F(LogoTest, GetJudgesTheDownloadBySize) {
+  EXPECT_EQ(Get("LogoStartupGetButton"), "Logo downloaded and saved to LOGO.NLM");
+  EXPECT_EQ(LastShell(), "gammu nothing --getbitmap STARTUP logo.nlm  >gammu.tmp");
+  EXPECT_EQ(Status(), "GAMMU command line:   gammu nothing --getbitmap STARTUP logo.nlm  >gammu.tmp");
+  EXPECT_TRUE(Exists(Path("logo.nlm")));
+  EXPECT_EQ(Find<wxStaticText>("LogoStartupNameText")->GetLabel(), "xxxx");
+  EXPECT_EQ(Set("LogoStartupSetButton"), "Logo uploaded.");
+  EXPECT_EQ(LastShell(), "gammu nothing --setbitmap STARTUP 'logo.nlm' >gammu.tmp");
+
+  setenv("PHONESIM_ONLY", "--getbitmap", 1);
+  for (const char* bytes : {"1000", "1001"}) {
+    SCOPED_TRACE(bytes);
+    setenv("PHONESIM_BYTES", bytes, 1);
+    EXPECT_EQ(Get("LogoOperatorGetButton"), std::string(bytes) == "1000" ? "Logo downloading FAILED!"
+                                                                         : "Logo downloaded and saved to LOGO-OP.NLM");
+  }
+  unsetenv("PHONESIM_BYTES");
+}
+
+TEST_F(LogoTest, AFailedDownloadLeavesNoLogo) {
+  setenv("PHONESIM_ONLY", "--getbitmap", 1);
+  setenv("PHONESIM_BYTES", "1000", 1);
+  WriteBytes(Path("logo-op.nlm"), "from an earlier download");
+  EXPECT_EQ(Get("LogoOperatorGetButton"), "Logo downloading FAILED!");
+  EXPECT_FALSE(Exists(Path("logo-op.nlm"))) << "removed before the download";
+  const wxString cli = frame_->GetRunner().Cli();
+  wxTEST_DIALOG(Press("LogoOperatorSetButton"),
+                ExpectMessage("No logo!", "Logo upload", wxICON_INFORMATION));
+  EXPECT_EQ(frame_->GetRunner().Cli(), cli);
+}
+
+TEST_F(LogoTest, OperatorGetRunsTheDownloadThenTheDrawing) {
+  EXPECT_EQ(Get("LogoOperatorGetButton"), "Logo downloaded and saved to LOGO-OP.NLM");
+  const auto calls = Calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[1].shell, "gammu nothing --getbitmap OPERATOR logo-op.nlm  >gammu.tmp");
+  EXPECT_EQ(calls[2].shell, "gammu nothing --copybitmap OPERATOR logo-op.nlm >gammu.tmp");
+  EXPECT_EQ(frame_->GetRunner().Cli(), "gammu nothing --copybitmap OPERATOR logo-op.nlm >gammu.tmp");
+  EXPECT_TRUE(Pane().StartsWith("Operator logo, 72x14 pixels\n"));
+
+  EXPECT_EQ(Set("LogoOperatorSetButton"), "Logo uploaded.");
+  EXPECT_EQ(LastShell(), "gammu nothing --setbitmap OPERATOR 'logo-op.nlm' 000 00 >gammu.tmp");
+  Find<wxTextCtrl>("LogoOperatorNetCode")->ChangeValue("310 410");
+  setenv("PHONESIM_ONLY", "--setbitmap", 1);
+  setenv("PHONESIM_BYTES", "1", 1);
+  EXPECT_EQ(Set("LogoOperatorSetButton"), "Logo NOT uploaded.");
+  EXPECT_EQ(LastShell(), "gammu nothing --setbitmap OPERATOR 'logo-op.nlm' 310 410 >gammu.tmp");
+}
+
+TEST_F(LogoTest, LoadConvertsOnlyBmpAndNlmAndKeepsTheFolder) {
+  ASSERT_EQ(mkdir(Path("my logos").c_str(), 0755), 0);
+  ASSERT_EQ(std::system("gammu nothing --getbitmap STARTUP 'my logos/a.bmp' >/dev/null && "
+                        "cp 'my logos/a.bmp' 'my logos/b.BMP' && "
+                        "gammu nothing --getbitmap STARTUP 'my logos/c.txt' >/dev/null"), 0);
+  Press("button");  // Identify: the last command before the loads
+  const wxString cli = frame_->GetRunner().Cli(), status = Status();
+  std::size_t calls = Calls().size();
+
+  Load("LogoStartupLoadButton", Path("my logos/a.bmp"));
+  EXPECT_EQ(LastShell(), "gammu nothing --copybitmap '" + Path("my logos/a.bmp") + "' >gammu.tmp");
+  EXPECT_EQ(Calls().size(), ++calls);
+  EXPECT_EQ(frame_->GetRunner().Cli(), cli);
+  EXPECT_EQ(Status(), status);
+  EXPECT_TRUE(Pane().StartsWith("Startup logo, 84x48 pixels\n"));
+  EXPECT_EQ(Find<wxStaticText>("LogoStartupNameText")->GetLabel(), "a.bmp");
+
+  for (const char* name : {"b.BMP", "c.txt"}) {
+    Load("LogoStartupLoadButton", Path(std::string("my logos/") + name));
+    EXPECT_EQ(Calls().size(), calls) << name;
+    EXPECT_EQ(Find<wxStaticText>("LogoStartupNameText")->GetLabel(), name);
+  }
+  // A Get names the download but keeps the folder of the last Load.
+  Get("LogoStartupGetButton");
+  EXPECT_EQ(Set("LogoStartupSetButton"), "Logo NOT uploaded.");  // no such file there
+  EXPECT_EQ(LastShell(), "gammu nothing --setbitmap STARTUP '" + Path("my logos/logo.nlm") + "' >gammu.tmp");
+  EXPECT_EQ(Find<wxStaticText>("LogoStartupNameText")->GetLabel(), "c.txt");
+  // A cancelled choice changes nothing.
+  wxTEST_DIALOG(Press("LogoOperatorLoadButton"), ExpectFile("", wxID_CANCEL));
+  EXPECT_EQ(Find<wxStaticText>("LogoOperatorNameText")->GetLabel(), "xxxx");
+}
+
+TEST_F(LogoTest, ConversionAsksTheFormatAndKeepsIt) {
+  FormatChooser* chooser = page_->FormatDialog();
+  EXPECT_FALSE(chooser->IsShown());
+  EXPECT_EQ(chooser->GetParent(), frame_);
+  EXPECT_TRUE(Find<wxRadioButton>("ASCIIRadio")->GetValue());
+  const auto save = [&](const std::string& target) {
+    wxTEST_DIALOG(Click(wxWindow::FindWindowByName("okButton")), ExpectFile(wxString::FromUTF8(target)));
+  };
+
+  // No logo yet: the source piece is empty.
+  Press("LogoStartupSaveButton");
+  Settle();
+  EXPECT_TRUE(chooser->IsShown());
+  save(Path("out"));
+  EXPECT_FALSE(chooser->IsShown());
+  EXPECT_EQ(LastShell(), "gammu nothing --copybitmap  '" + Path("out.txt") + "' STARTUP >gammu.tmp");
+
+  Get("LogoStartupGetButton");
+  Press("LogoStartupSaveButton");
+  Settle();
+  save(Path("start.txt"));
+  EXPECT_EQ(LastShell(), "gammu nothing --copybitmap 'logo.nlm' '" + Path("start.txt") + "' STARTUP >gammu.tmp");
+  EXPECT_EQ(frame_->GetRunner().Cli().utf8_string(), LastShell());
+  ASSERT_EQ(std::system("gammu nothing --copybitmap logo.nlm > drawing.txt"), 0);
+  EXPECT_EQ(Rows(ReadBytes(Path("start.txt"))), Rows(ReadBytes(Path("drawing.txt"))));
+
+  // BMP, remembered for the other kind; the last click decides the kind.
+  Get("LogoOperatorGetButton");
+  Press("LogoStartupSaveButton");
+  Settle();
+  Find<wxRadioButton>("bmpRadio")->SetValue(true);
+  Press("LogoOperatorSaveButton");
+  save(Path("op.TXT"));
+  EXPECT_EQ(LastShell(), "gammu nothing --copybitmap 'logo-op.nlm' '" + Path("op.TXT.bmp") + "' OPERATOR >gammu.tmp");
+  EXPECT_EQ(ReadBytes(Path("op.TXT.bmp")).substr(0, 2), "BM");
+  Press("LogoStartupSaveButton");
+  Settle();
+  EXPECT_TRUE(Find<wxRadioButton>("bmpRadio")->GetValue());
+
+  // Cancel in the save dialog: nothing runs; the chooser's own Cancel and
+  // its close box hide it, and it comes back.
+  const std::size_t calls = Calls().size();
+  wxTEST_DIALOG(Click(wxWindow::FindWindowByName("okButton")), ExpectFile("", wxID_CANCEL));
+  EXPECT_EQ(Calls().size(), calls);
+  EXPECT_FALSE(chooser->IsShown());
+  Press("LogoStartupSaveButton");
+  Settle();
+  Click(wxWindow::FindWindowByName("CancelButton"));
+  EXPECT_FALSE(chooser->IsShown());
+  Press("LogoOperatorSaveButton");
+  Settle();
+  EXPECT_FALSE(chooser->Close());
+  EXPECT_FALSE(chooser->IsShown());
+  Press("LogoOperatorSaveButton");
+  Settle();
+  EXPECT_TRUE(chooser->IsShown());
+}
+
+// Where the system is not Linux, Get and Load draw the tool's drawing.
+TEST_F(LogoTest, PreviewDrawsWhereTheSystemIsNotLinux) {
+  for (const char* description : {"Linux 6.1 x86_64", "GNU/LINUX", "linux"}) {
+    frame_->GetRunner().SetOs(OsFactsFrom(description));
+    Get("LogoStartupGetButton");
+    EXPECT_EQ(Picture(page_->Previews().startup).find('#'), std::string::npos) << description;
+  }
+  frame_->GetRunner().SetOs(OsFactsFrom("Windows 10 (build 19045)"));
+  Get("LogoStartupGetButton");
+  const std::string startup = Rows(ReadBytes(Path("gammu.tmp")));
+  EXPECT_EQ(Picture(page_->Previews().startup), startup);
+  Get("LogoOperatorGetButton");
+  EXPECT_EQ(Picture(page_->Previews().operator_), Rows(ReadBytes(Path("gammu.tmp"))));
+  EXPECT_EQ(Picture(page_->Previews().startup), startup) << "the other kind is untouched";
+
+  // Too short a drawing: the box, and a white picture.
+  setenv("PHONESIM_ONLY", "--copybitmap", 1);
+  setenv("PHONESIM_FROM_FILE", Path("short.txt").c_str(), 1);
+  WriteBytes(Path("short.txt"), "x\r\n" + std::string(98, '#'));
+  wxTEST_DIALOG(Press("LogoOperatorGetButton"), ExpectMessageStarting("Logo downloaded"),
+                ExpectMessage("Failed! Please retry - ", "Message", wxICON_NONE));
+  EXPECT_EQ(Picture(page_->Previews().operator_).find('#'), std::string::npos);
+  EXPECT_EQ(Picture(page_->Previews().startup), startup);
+
+  // The pictures on the screen.
+  if (std::system("command -v import >/dev/null") != 0) GTEST_SKIP() << "no screenshot tool";
+  unsetenv("PHONESIM_ONLY");
+  unsetenv("PHONESIM_FROM_FILE");
+  frame_->Tabs()->SetSelection(3);
+  Get("LogoOperatorGetButton");
+  frame_->Raise();
+  Settle();
+  ASSERT_EQ(std::system(("import -window root 'BMP3:" + Path("screen.bmp") + "'").c_str()), 0);
+  wxImage screen;
+  ASSERT_TRUE(screen.LoadFile(Path("screen.bmp"), wxBITMAP_TYPE_BMP));
+  for (LogoPreview* preview : {&page_->Previews().startup, &page_->Previews().operator_}) {
+    const wxPoint origin = page_->ClientToScreen(preview->at);
+    int agree = 0;
+    for (int y = 0; y < preview->shape.height; ++y)
+      for (int x = 0; x < preview->shape.width; ++x)
+        agree += (screen.GetRed(origin.x + x, origin.y + y) < 128) == preview->Black(x, y);
+    EXPECT_EQ(agree, preview->shape.width * preview->shape.height);
+  }
+}
+
+TEST_F(LogoTest, StopDuringADownloadRunsTheFailurePath) {
+  setenv("PHONESIM_ONLY", "--getbitmap", 1);
+  setenv("PHONESIM_BYTES", "600", 1);
+  setenv("PHONESIM_HANG_MS", "5000", 1);
+  wxTimer stop;
+  stop.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+    wxWindow* button = wxWindow::FindWindowByName("StopButton");
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+  });
+  stop.StartOnce(1500);
+  EXPECT_EQ(Get("LogoOperatorGetButton"), "Logo downloading FAILED!");
+  EXPECT_TRUE(Status().EndsWith(" (stopped)"));
+}
+
+TEST_F(LogoTest, CallerLogoAndPictureButtonsDoNothing) {
+  for (const char* name : {"LogoCallerGetButton", "LogoCallerSetButton", "PictureGetButton", "PictureSetButton"})
+    Press(name);  // any box would fail the test
+  EXPECT_EQ(Calls().size(), 1u);
+  EXPECT_EQ(Status(), "GAMMU command line:");
+}
+
+}  // namespace
+}  // namespace quorvel::test
