@@ -7,7 +7,7 @@ namespace quorvel {
 bool ReadLine(std::FILE* in, std::string& line, std::size_t piece) {
   line.clear();
   int c = 0;
-  while (line.size() < piece && (c = std::getc(in)) != EOF) {
+  while (line.size() < piece && (c = getc_unlocked(in)) != EOF) {
     line.push_back(static_cast<char>(c));
     if (c == '\n') break;
   }
@@ -61,6 +61,15 @@ std::size_t Utf8SequenceAt(const std::string& s, std::size_t i, wxUint32& cp) {
 }  // namespace
 
 wxString DecodeToolText(const std::string& bytes) {
+  // Most output is valid UTF-8 without NUL: checked here, converted at once.
+  bool plain = true;
+  for (std::size_t i = 0; i < bytes.size() && plain;) {
+    wxUint32 cp = 0;
+    const std::size_t len = Utf8SequenceAt(bytes, i, cp);
+    plain = len > 0 && cp != 0;
+    i += len;
+  }
+  if (plain) return wxString::FromUTF8(bytes.data(), bytes.size());
   wxString text;
   text.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size();) {
@@ -79,6 +88,9 @@ wxString DecodeToolText(const std::string& bytes) {
 
 wxString ComposePaneText(const std::vector<std::string>& lines, const OsFacts& os) {
   wxString text;
+  std::size_t size = 0;
+  for (const std::string& raw : lines) size += raw.size() + 2;
+  text.reserve(size);
   for (const std::string& raw : lines) {
     wxString line = DecodeToolText(raw);
     if (!os.isLinux && !line.empty()) line.RemoveLast();

@@ -1,5 +1,9 @@
 #include "runner/runner.h"
 
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -55,14 +59,15 @@ void Runner::SetStatus(const wxString& text) {
 }
 
 void Runner::GammuShowOutput() {
-  if (pane_) pane_->Clear();
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(kOutputFile, "rb"), std::fclose);
   if (!in) {
+    if (pane_) pane_->Clear();
     wxMessageDialog(nullptr, "Error in reading gammu's output: gammu.tmp not found!", "Error",
                     wxOK | wxICON_NONE | wxCENTRE | wxDIALOG_NO_PARENT)
         .ShowModal();
     return;
   }
+  // One update replaces whatever the pane held.
   const wxString text = ComposePaneText(ReadShownLines(in.get()), os_);
   if (pane_) pane_->ChangeValue(text);
 }
@@ -75,18 +80,38 @@ void Runner::SaveOutput() {
                                   wxString::FromUTF8(std::strerror(error))),
                  "Save output", wxOK | wxICON_ERROR, frame_);
   };
-  using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-  File in(std::fopen(kOutputFile, "rb"), std::fclose);
-  if (!in) return fail("read", kOutputFile);
-  File out(std::fopen(kSavedOutputFile, "wb"), std::fclose);
-  if (!out) return fail("write", kSavedOutputFile);
-  std::vector<char> block(1 << 16);
-  std::size_t got;
-  while ((got = std::fread(block.data(), 1, block.size(), in.get())) > 0) {
-    if (std::fwrite(block.data(), 1, got, out.get()) != got) return fail("write", kSavedOutputFile);
+  const int in = open(kOutputFile, O_RDONLY | O_CLOEXEC);
+  if (in < 0) return fail("read", kOutputFile);
+  const int out = open(kSavedOutputFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) {
+    fail("write", kSavedOutputFile);
+    close(in);
+    return;
   }
-  if (std::ferror(in.get())) return fail("read", kOutputFile);
-  if (std::fclose(out.release()) != 0) fail("write", kSavedOutputFile);
+  // The kernel copies file to file; where it cannot, blocks pass through here.
+  bool failed = false;
+  ssize_t sent;
+  while ((sent = sendfile(out, in, nullptr, 1 << 30)) > 0 || (sent < 0 && errno == EINTR)) {
+  }
+  if (sent < 0 && (errno == EINVAL || errno == ENOSYS)) {
+    std::vector<char> block(1 << 20);
+    while ((sent = read(in, block.data(), block.size())) > 0)
+      if (write(out, block.data(), sent) != sent) {
+        sent = -2;
+        break;
+      }
+  }
+  if (sent < 0) {
+    // A failing source shows when read alone; otherwise the target failed.
+    const int error = errno;
+    char probe;
+    const bool readable = sent == -2 || pread(in, &probe, 1, 0) >= 0;
+    errno = error;
+    fail(readable ? "write" : "read", readable ? kSavedOutputFile : kOutputFile);
+    failed = true;
+  }
+  close(in);
+  if (close(out) != 0 && !failed) fail("write", kSavedOutputFile);
 }
 
 void Runner::ShowLastCommand() {

@@ -2,12 +2,17 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include <wx/evtloop.h>
+#include <wx/evtloopsrc.h>
+#include <wx/eventfilter.h>
+#include <wx/toplevel.h>
 #include <wx/process.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
@@ -51,29 +56,91 @@ class EmptyStdin {
   int saved_;
 };
 
+// Tells the waiting loop the moment the shell has ended: a pidfd becomes
+// readable when its process exits, without waiting for the toolkit to
+// notice the child's end on its own schedule.
+class ExitWatch : public wxEventLoopSourceHandler {
+ public:
+  ExitWatch(long pid, std::function<void()> onExit) : onExit_(std::move(onExit)) {
+#ifdef SYS_pidfd_open
+    fd_ = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+#endif
+    if (fd_ >= 0) source_.reset(wxEventLoopBase::AddSourceForFD(fd_, this, wxEVENT_SOURCE_INPUT));
+  }
+  ~ExitWatch() override {
+    source_.reset();
+    if (fd_ >= 0) close(fd_);
+  }
+  ExitWatch(const ExitWatch&) = delete;
+  ExitWatch& operator=(const ExitWatch&) = delete;
+
+  void OnReadWaiting() override { onExit_(); }
+  void OnWriteWaiting() override {}
+  void OnExceptionWaiting() override { onExit_(); }
+
+ private:
+  std::function<void()> onExit_;
+  int fd_ = -1;
+  std::unique_ptr<wxEventLoopSource> source_;
+};
+
+// Lets no click, key, menu choice or close request reach any window while a
+// command runs, except the window that may stop it. Unlike disabling every
+// window, this leaves the window's looks alone: GTK would restyle the whole
+// window twice for each command.
+class InputBlocker : public wxEventFilter {
+ public:
+  InputBlocker() { wxEvtHandler::AddFilter(this); }
+  ~InputBlocker() override { wxEvtHandler::RemoveFilter(this); }
+  InputBlocker(const InputBlocker&) = delete;
+  InputBlocker& operator=(const InputBlocker&) = delete;
+
+  void Allow(wxWindow* window) { allowed_ = window; }
+
+  int FilterEvent(wxEvent& event) override {
+    const bool input = event.IsCommandEvent() || event.GetEventType() == wxEVT_CLOSE_WINDOW ||
+                       dynamic_cast<wxMouseEvent*>(&event) || dynamic_cast<wxKeyEvent*>(&event);
+    if (!input) return Event_Skip;
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (allowed_ && window && wxGetTopLevelParent(window) == allowed_) return Event_Skip;
+    return Event_Ignore;
+  }
+
+ private:
+  wxWindow* allowed_ = nullptr;
+};
+
 }  // namespace
 
 bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent) {
   const std::string bytes = line.utf8_string();
   const char* const argv[] = {"/bin/sh", "-c", bytes.c_str(), nullptr};
   wxBusyCursor busy;
-  wxWindowDisabler disabler;  // every window that exists now
+  InputBlocker blocker;
 
   wxGUIEventLoop loop;
   bool ended = false;
-  wxProcess process;
-  process.Bind(wxEVT_END_PROCESS, [&](wxProcessEvent&) {
+  const auto end = [&] {
     ended = true;
     if (loop.IsRunning()) loop.Exit();
-  });
+  };
+  // The toolkit reaps the shell and then tells this object; it may do so
+  // after we have returned, so it lives on the heap and frees itself.
+  auto* process = new wxProcess;
+  const auto onEnd = [&](wxProcessEvent&) { end(); };
+  process->Bind(wxEVT_END_PROCESS, onEnd);
   long pid;
   {
     EmptyStdin emptyStdin;
     // The shell leads a process group of its own: Stop ends the group, so
     // the tool goes with the shell.
-    pid = wxExecute(argv, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, &process);
+    pid = wxExecute(argv, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, process);
   }
-  if (pid <= 0) return false;
+  if (pid <= 0) {
+    delete process;
+    return false;
+  }
+  ExitWatch watch(pid, end);
 
   bool stopped = false, killed = false;
   wxStopWatch clock, sinceStop;
@@ -94,6 +161,7 @@ bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent) {
     }
     if (!progress && clock.Time() >= kProgressAfterMs) {
       progress = std::make_unique<CommandProgress>(parent, shown, stop);
+      blocker.Allow(progress.get());
       progress->Show();
       progress->Raise();
     }
@@ -102,6 +170,9 @@ bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent) {
   tick.Start(kTickMs);
   if (!ended) loop.Run();
   tick.Stop();
+  // From here the toolkit alone handles the end notice, then frees the object.
+  process->Unbind(wxEVT_END_PROCESS, onEnd);
+  process->Detach();
   // The shell is gone; whatever it started that ignored the request goes now.
   if (stopped) kill(-pid, SIGKILL);
   if (progress) progress->Hide();

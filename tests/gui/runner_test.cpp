@@ -141,12 +141,25 @@ TEST_F(RunnerTest, TheLineReachesTheShellAsUtf8AndStdinIsEmpty) {
 
 TEST_F(RunnerTest, ShellCallStaysPaintedBusyAndBlocksInput) {
   setenv("PHONESIM_DELAY_MS", "1000", 1);
-  int ticks = 0, disabledTicks = 0, busyTicks = 0;
+  WriteBytes(Path("gammu.tmp"), "earlier\n");
+  int ticks = 0, busyTicks = 0;
+  bool tried = false;
   wxTimer timer;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     ++ticks;
-    if (!frame_->IsEnabled()) ++disabledTicks;
     if (wxIsBusy()) ++busyTicks;
+    if (tried) return;
+    tried = true;
+    // A real click and a handed-in click on Save output, Alt+X and the close
+    // box: none may get through.
+    wxButton* save = Find<wxButton>("OutputSaveButton");
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(save->GetScreenPosition() + wxPoint(10, 10));
+    mouse.MouseClick();
+    Click(save);
+    wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
+    frame_->ProcessWindowEvent(exit);
+    frame_->Close();
   });
   timer.Start(100);
   const auto started = wxGetLocalTimeMillis();
@@ -155,13 +168,21 @@ TEST_F(RunnerTest, ShellCallStaysPaintedBusyAndBlocksInput) {
   timer.Stop();
   EXPECT_GE(took, 1000);
   EXPECT_GE(ticks, 5);
-  EXPECT_EQ(disabledTicks, ticks);
   EXPECT_EQ(busyTicks, ticks);
+  EXPECT_FALSE(Exists(Path("output.txt")));
+  EXPECT_FALSE(frame_->IsBeingDeleted());
+  EXPECT_FALSE(wxPendingDelete.Member(frame_));
+  EXPECT_TRUE(frame_->IsShown());
   // While it ran, the status bar already showed the line.
   EXPECT_EQ(Status(), "GAMMU command line:  gammu nothing --identify > gammu.tmp");
-  EXPECT_TRUE(frame_->IsEnabled());
   EXPECT_FALSE(wxIsBusy());
   EXPECT_TRUE(Pane().Contains("Nokia"));
+  // Afterwards the same real click gets through.
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(Find<wxButton>("OutputSaveButton")->GetScreenPosition() + wxPoint(10, 10));
+  mouse.MouseClick();
+  Settle();
+  EXPECT_TRUE(Exists(Path("output.txt")));
 }
 
 // --- The output pane ---------------------------------------------------

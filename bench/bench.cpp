@@ -1,0 +1,262 @@
+// Each figure of the program measured side by side with its physical limit
+// in one run, printed as a table: figure, ours, reference, ratio, target.
+// Run under a display (bench/run.sh uses xvfb-run).
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+
+#include "app/frame.h"
+#include "runner/output_lines.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double Time(const std::function<void()>& work) {
+  const auto start = Clock::now();
+  work();
+  return Ms(Clock::now() - start);
+}
+
+// Runs a program in `cwd` and waits; returns the wall time in ms and the
+// child's peak resident memory in KiB.
+double RunChild(const std::vector<std::string>& args, const std::string& cwd, long* peakKiB = nullptr) {
+  const auto start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  if (peakKiB) *peakKiB = usage.ru_maxrss;
+  return Ms(Clock::now() - start);
+}
+
+long PeakKiB() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+struct Row {
+  std::string figure;
+  double ours;
+  double reference;
+  std::string unit;
+  double ratio;
+  std::string target;
+  bool met;
+};
+
+void Print(const std::vector<Row>& rows) {
+  std::printf("| figure | ours | reference | ratio | target | met |\n|---|---|---|---|---|---|\n");
+  for (const Row& r : rows)
+    std::printf("| %s | %.2f %s | %.2f %s | %.3f | %s | %s |\n", r.figure.c_str(), r.ours, r.unit.c_str(),
+                r.reference, r.unit.c_str(), r.ratio, r.target.c_str(), r.met ? "yes" : "no");
+}
+
+void WriteLines(const std::string& path, std::size_t lines, std::size_t width) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::string line(width, 'x');
+  line += '\n';
+  for (std::size_t i = 0; i < lines; ++i) out << line;
+}
+
+// The program's start-up, ending at its first idle moment.
+class StartupOnceApp : public wxApp {
+ public:
+  bool OnInit() override {
+    if (!quorvel::StartUp()) return false;
+    Bind(wxEVT_IDLE, [this](wxIdleEvent&) { ExitMainLoop(); });
+    return true;
+  }
+};
+
+// Save output in a process of its own, so that its memory peak is its own.
+int SaveOutputOnce() {
+  quorvel::Runner runner(nullptr);
+  const long before = PeakKiB();
+  const double ms = Time([&] { runner.SaveOutput(); });
+  std::printf("%.3f %ld\n", ms, PeakKiB() - before);
+  return 0;
+}
+
+std::vector<Row> Measure(const std::string& self, const std::string& dir) {
+  std::vector<Row> rows;
+  const std::string work = dir + "/work";
+  std::filesystem::create_directories(work);
+
+  // Start-up and memory: whole processes, interleaved.
+  std::vector<double> ours, reference;
+  std::vector<double> oursMem, referenceMem;
+  for (int i = 0; i < 10; ++i) {
+    long peak = 0;
+    ours.push_back(RunChild({self, "startup-once"}, work, &peak));
+    oursMem.push_back(peak);
+    reference.push_back(RunChild({MINIMAL_BIN}, work, &peak));
+    referenceMem.push_back(peak);
+  }
+  double o = Median(ours), r = Median(reference);
+  rows.push_back({"start-up to ready, probe included", o, r, "ms", o / r, "<= 1.3", o / r <= 1.3});
+  o = Median(oursMem) / 1024, r = Median(referenceMem) / 1024;
+  rows.push_back({"peak memory after start-up", o, r, "MiB", o / r, "<= 1.25", o / r <= 1.25});
+
+  // In-process figures on a real main window.
+  if (chdir(work.c_str()) != 0) return rows;
+  quorvel::MainFrame* frame = quorvel::StartUp();
+  if (!frame) return rows;
+  auto* identify = dynamic_cast<wxButton*>(wxWindow::FindWindowByName("button", frame));
+  const std::string line = "gammu nothing --identify > gammu.tmp";
+  ours.clear();
+  reference.clear();
+  for (int i = 0; i < 30; ++i) {
+    ours.push_back(Time([&] {
+      wxCommandEvent click(wxEVT_BUTTON, identify->GetId());
+      click.SetEventObject(identify);
+      identify->GetEventHandler()->ProcessEvent(click);
+    }));
+    reference.push_back(Time([&] {
+      RunChild({"/bin/sh", "-c", line}, work);
+      std::ifstream in("gammu.tmp", std::ios::binary);
+      std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }));
+  }
+  o = Median(ours), r = Median(reference);
+  rows.push_back({"command round trip, click to output shown", o, r, "ms", o / r, "<= 1.15", o / r <= 1.15});
+
+  quorvel::Runner& runner = frame->GetRunner();
+  wxTextCtrl* pane = frame->OutputText();
+  WriteLines("gammu.tmp", 100, 1022);
+  runner.GammuShowOutput();
+  const wxString text = pane->GetValue();
+  ours.clear();
+  reference.clear();
+  // Each side starts from an empty pane, as after another command.
+  for (int i = 0; i < 10; ++i) {
+    pane->Clear();
+    ours.push_back(Time([&] { runner.GammuShowOutput(); }));
+    pane->Clear();
+    reference.push_back(Time([&] { pane->SetValue(text); }));
+  }
+  o = Median(ours), r = Median(reference);
+  rows.push_back({"pane fill, 100 pieces of 1022 characters", o, r, "ms", o / r, "<= 1.5", o / r <= 1.5});
+
+  // Both files show the same 100 lines; only what lies beyond differs.
+  WriteLines("small.tmp", 1024 / 10, 9);         // 1 KiB
+  WriteLines("big.tmp", (1u << 30) / 10, 9);     // 1 GiB
+  ours.clear();
+  reference.clear();
+  for (int i = 0; i < 30; ++i) {
+    std::filesystem::rename("big.tmp", "gammu.tmp");
+    ours.push_back(Time([&] { runner.GammuShowOutput(); }));
+    std::filesystem::rename("gammu.tmp", "big.tmp");
+    std::filesystem::rename("small.tmp", "gammu.tmp");
+    reference.push_back(Time([&] { runner.GammuShowOutput(); }));
+    std::filesystem::rename("gammu.tmp", "small.tmp");
+  }
+  o = Median(ours), r = Median(reference);
+  rows.push_back({"pane fill, 1 GiB gammu.tmp against 1 KiB", o, r, "ms", o / r, "<= 1.1", o / r <= 1.1});
+
+  // Save output of 1 GiB in its own process against cp; throughput ratio.
+  std::filesystem::rename("big.tmp", "gammu.tmp");
+  ours.clear();
+  reference.clear();
+  double growth = 0;
+  for (int i = 0; i < 3; ++i) {
+    reference.push_back(RunChild({"cp", "gammu.tmp", "copy.txt"}, work));
+    const std::string report = work + "/save-report.txt";
+    const std::string cmd = "'" + self + "' save-output > '" + report + "'";
+    if (std::system(cmd.c_str()) != 0) break;
+    std::ifstream in(report);
+    double ms = 0, kib = 0;
+    in >> ms >> kib;
+    ours.push_back(ms);
+    growth = std::max(growth, kib / 1024);
+  }
+  if (!ours.empty()) {
+    o = Median(ours), r = Median(reference);
+    rows.push_back({"Save output of 1 GiB (time; ratio is throughput)", o, r, "ms", r / o, ">= 0.8", r / o >= 0.8});
+    rows.push_back({"Save output of 1 GiB, memory growth", growth, 8, "MiB", growth / 8, "< 8 MiB", growth < 8});
+  }
+  std::filesystem::remove("gammu.tmp");
+  std::filesystem::remove("copy.txt");
+  std::filesystem::remove("output.txt");
+
+  // One simulator call against /bin/true through the same shell.
+  ours.clear();
+  reference.clear();
+  for (int i = 0; i < 50; ++i) {
+    ours.push_back(RunChild({"/bin/sh", "-c", "gammu nothing --getalarm > gammu.tmp"}, work));
+    reference.push_back(RunChild({"/bin/sh", "-c", "/bin/true > gammu.tmp"}, work));
+  }
+  o = Median(ours), r = Median(reference);
+  rows.push_back({"one simulator call (state included), beyond /bin/true", o, r, "ms", o / r,
+                  "ours - reference < 5 ms", o - r < 5});
+  delete frame;
+  return rows;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  const char* path = std::getenv("PATH");
+  setenv("PATH", (std::string(PHONESIM_DIR) + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+  if (mode == "startup-once") {
+    wxApp::SetInstance(new StartupOnceApp);
+    return wxEntry(argc, argv);
+  }
+  wxApp::SetInstance(new wxApp);
+  if (!wxEntryStart(argc, argv)) {
+    std::fprintf(stderr, "no display: run under xvfb-run (bench/run.sh)\n");
+    return 1;
+  }
+  delete wxLog::SetActiveTarget(new wxLogStderr);
+  int result = 0;
+  if (mode == "save-output") {
+    result = SaveOutputOnce();
+  } else {
+    char tmpl[] = "/tmp/quorvel-benchXXXXXX";
+    if (!mkdtemp(tmpl)) return 1;
+    const std::string self = std::filesystem::canonical("/proc/self/exe");
+    setenv("PHONESIM_STATE", (std::string(tmpl) + "/phone").c_str(), 1);
+    Print(Measure(self, tmpl));
+    std::filesystem::remove_all(tmpl);
+  }
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return result;
+}

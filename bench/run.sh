@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds the project and prints the benchmark table (needs about 3 GiB of
+# free space under /tmp for the 1 GiB files).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/setup.sh"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$root/build/bench/quorvel_bench"
