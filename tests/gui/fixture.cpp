@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
@@ -111,6 +113,43 @@ void GuiTest::Click(wxWindow* button) const {
   wxCommandEvent click(wxEVT_BUTTON, button->GetId());
   click.SetEventObject(button);
   button->GetEventHandler()->ProcessEvent(click);
+}
+
+void GuiTest::Type(const wxString& field, const wxString& text) {
+  Find<wxTextCtrl>(field)->ChangeValue(text);
+}
+
+void GuiTest::Choose(const wxString& radio) {
+  wxRadioButton* button = Find<wxRadioButton>(radio);
+  button->SetValue(true);
+  wxCommandEvent event(wxEVT_RADIOBUTTON, button->GetId());
+  event.SetEventObject(button);
+  event.SetInt(1);
+  button->GetEventHandler()->ProcessEvent(event);
+}
+
+void GuiTest::Tick(const wxString& box) {
+  wxCheckBox* check = Find<wxCheckBox>(box);
+  check->SetValue(!check->GetValue());
+  wxCommandEvent event(wxEVT_CHECKBOX, check->GetId());
+  event.SetEventObject(check);
+  event.SetInt(check->GetValue());
+  check->GetEventHandler()->ProcessEvent(event);
+}
+
+void GuiTest::WithFields(const std::map<wxString, wxString>& fields, const std::function<void()>& action) {
+  std::map<wxString, wxString> before;
+  for (const auto& [field, text] : fields) {
+    before[field] = Find<wxTextCtrl>(field)->GetValue();
+    Type(field, text);
+  }
+  action();
+  for (const auto& [field, text] : before) Type(field, text);
+}
+
+SimCall GuiTest::LastCall() const {
+  const auto calls = Calls();
+  return calls.empty() ? SimCall{} : calls.back();
 }
 
 void GuiTest::Settle() const {

@@ -7,6 +7,8 @@
 // wxTEST_DIALOG uses our hook; it must be named before wx/testing.h.
 #define wxTEST_DIALOG_HOOK_CLASS quorvel::test::TestModalHook
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,12 +61,21 @@ class GuiTest : public TempDirTest {
   }
 
   void Click(wxWindow* button) const;
+  // What a user does: a click on a named button, typing into a named field,
+  // selecting a radio button or flipping a check box (each raising its event).
+  void Press(const wxString& button) { Click(Find<wxWindow>(button)); }
+  void Type(const wxString& field, const wxString& text);
+  void Choose(const wxString& radio);
+  void Tick(const wxString& box);
+  // Sets fields for one case and puts their earlier texts back afterwards.
+  void WithFields(const std::map<wxString, wxString>& fields, const std::function<void()>& action);
   // Lets GTK lay out and paint what was just built.
   void Settle() const;
   wxString Status() const;
   wxString Pane() const;
 
   std::vector<SimCall> Calls() const;
+  SimCall LastCall() const;
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
   MainFrame* frame_ = nullptr;

@@ -22,7 +22,6 @@ class LogoTest : public GuiTest {
     ASSERT_NE(page_, nullptr);
   }
 
-  void Press(const wxString& name) { Click(Find<wxButton>(name)); }
 
   // A Get, with its result box answered; returns the box's text.
   wxString Get(const wxString& button) {
@@ -39,10 +38,7 @@ class LogoTest : public GuiTest {
     wxTEST_DIALOG(Press(button), ExpectFile(wxString::FromUTF8(path)));
   }
 
-  std::string LastShell() {
-    const auto calls = Calls();
-    return calls.empty() ? "" : calls.back().shell;
-  }
+  std::string LastShell() const { return LastCall().shell; }
 
   // The picture, row by row, "#" for black.
   static std::string Picture(LogoPreview& preview) {

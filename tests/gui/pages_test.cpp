@@ -20,28 +20,8 @@ class PagesTest : public GuiTest {
     ASSERT_NE(Start(), nullptr);
   }
 
-  void Type(const wxString& field, const wxString& text) { Find<wxTextCtrl>(field)->ChangeValue(text); }
-
-  // Selects a radio button the way a click does: selection, then its event.
-  void Choose(const wxString& name) {
-    wxRadioButton* radio = Find<wxRadioButton>(name);
-    radio->SetValue(true);
-    wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
-    event.SetEventObject(radio);
-    event.SetInt(1);
-    radio->GetEventHandler()->ProcessEvent(event);
-  }
-
-  void Press(const wxString& button) { Click(Find<wxButton>(button)); }
-
-  std::string LastShellLine() {
-    const auto calls = Calls();
-    return calls.empty() ? "" : calls.back().shell;
-  }
-  std::vector<std::string> LastArgs() {
-    const auto calls = Calls();
-    return calls.empty() ? std::vector<std::string>{} : calls.back().args;
-  }
+  std::string LastShellLine() const { return LastCall().shell; }
+  std::vector<std::string> LastArgs() const { return LastCall().args; }
 };
 
 // One row a button: what is typed or chosen first, the line shown and run.
@@ -93,18 +73,14 @@ TEST_F(PagesTest, EveryButtonRunsItsLine) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    std::map<wxString, wxString> before;
-    for (const auto& [field, text] : row.fields) {
-      before[field] = Find<wxTextCtrl>(field)->GetValue();
-      Type(field, text);
-    }
-    if (row.debug) Choose(row.debug);
-    Press(row.button);
+    WithFields(row.fields, [&] {
+      if (row.debug) Choose(row.debug);
+      Press(row.button);
+    });
     EXPECT_EQ(Status(), wxString(row.prefix) + row.line);
     EXPECT_EQ(frame_->GetRunner().Cli(), row.line);
     EXPECT_EQ(LastShellLine(), row.line);
     EXPECT_EQ(Pane(), wxString::FromUTF8(ReadBytes(Path("gammu.tmp"))));
-    for (const auto& [field, text] : before) Type(field, text);
   }
 }
 

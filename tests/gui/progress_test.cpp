@@ -94,9 +94,13 @@ TEST_F(ProgressTest, AToolIgnoringThePoliteEndIsStillEnded) {
   const wxString line = "gammu nothing --identify stopmarker2 > gammu.tmp; echo after >> gammu.tmp";
   const wxString shown = "gammu nothing --entersecuritycode PIN **** > gammu.tmp";
   const long took = RunAndStop(line, shown, 1200, [](wxWindow* window) {
+    // Keys go to the window under the pointer on a bare X server.
+    wxWindow* stop = window->FindWindow(wxID_CANCEL);
     window->Raise();
-    window->FindWindow(wxID_CANCEL)->SetFocus();
-    wxUIActionSimulator().Char(WXK_ESCAPE);
+    stop->SetFocus();
+    wxUIActionSimulator keys;
+    keys.MouseMove(stop->GetScreenRect().GetPosition() + wxPoint(5, 5));
+    keys.Char(WXK_ESCAPE);
   });
   EXPECT_GE(took, 0);
   EXPECT_LT(took, 1000);

@@ -21,8 +21,6 @@ class RingtoneBackupTest : public GuiTest {
     WriteBytes(tune_, "Tune:d=8,o=5,b=140:c,d,e,4c6\n");
   }
 
-  void Type(const wxString& field, const wxString& text) { Find<wxTextCtrl>(field)->ChangeValue(text); }
-  void Press(const wxString& button) { Click(Find<wxButton>(button)); }
   FormatChooser* Chooser() { return dynamic_cast<FormatChooser*>(wxWindow::FindWindowByName("RingtoneConvertFrame")); }
 
   // A button that asks for a ringtone file, answered with `path`; then
@@ -30,11 +28,6 @@ class RingtoneBackupTest : public GuiTest {
   void PressChoosing(const wxString& button, const std::string& path) {
     wxTEST_DIALOG(Press(button), ExpectFile(wxString::FromUTF8(path)));
     Settle();
-  }
-
-  SimCall LastCall() {
-    const auto calls = Calls();
-    return calls.empty() ? SimCall{} : calls.back();
   }
 
   // The line as the program writes the chosen file: one quoted word.
@@ -87,18 +80,14 @@ TEST_F(RingtoneBackupTest, EveryReadAndBackupButtonRunsItsLine) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    std::map<wxString, wxString> before;
-    for (const auto& [field, text] : row.fields) {
-      before[field] = Find<wxTextCtrl>(field)->GetValue();
-      Type(field, text);
-    }
-    if (row.radio) Find<wxRadioButton>(row.radio)->SetValue(true);
-    Press(row.button);
+    WithFields(row.fields, [&] {
+      if (row.radio) Find<wxRadioButton>(row.radio)->SetValue(true);
+      Press(row.button);
+    });
     EXPECT_EQ(Status(), wxString("GAMMU command line:   ") + row.line);
     EXPECT_EQ(frame_->GetRunner().Cli(), row.line);
     EXPECT_EQ(LastCall().shell, row.line);
     EXPECT_EQ(Pane(), wxString::FromUTF8(ReadBytes(Path("gammu.tmp"))));
-    for (const auto& [field, text] : before) Type(field, text);
   }
   // The two pages' location fields stay apart.
   Type("GetRingtoneLocation2", "4");

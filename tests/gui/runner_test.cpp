@@ -371,6 +371,8 @@ TEST_F(RunnerTest, FourAnswerBoxAnswersByKeyAndClose) {
     act.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
       box.Raise();
       box.NoButton()->SetFocus();
+      // Keys go to the window under the pointer on a bare X server.
+      wxUIActionSimulator().MouseMove(box.GetScreenRect().GetPosition() + wxPoint(5, 5));
       c.act(box);
     });
     // Should the action not end the box, end it so the run goes on.

@@ -22,24 +22,6 @@ class SmsTest : public GuiTest {
     Find<wxTextCtrl>("SMSRecipientText")->ChangeValue("+390123");
   }
 
-  // A click on a check box: it flips, then its event.
-  void Tick(const wxString& name) {
-    wxCheckBox* box = Find<wxCheckBox>(name);
-    box->SetValue(!box->GetValue());
-    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-    event.SetEventObject(box);
-    event.SetInt(box->GetValue());
-    box->GetEventHandler()->ProcessEvent(event);
-  }
-  void Choose(const wxString& name) {
-    wxRadioButton* radio = Find<wxRadioButton>(name);
-    radio->SetValue(true);
-    wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
-    event.SetEventObject(radio);
-    event.SetInt(1);
-    radio->GetEventHandler()->ProcessEvent(event);
-  }
-  void Type(const wxString& field, const wxString& text) { Find<wxTextCtrl>(field)->ChangeValue(text); }
 
   // Presses Send or Save, answers the preview and returns the line it showed.
   wxString Press(const char* button) {
