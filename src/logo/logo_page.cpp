@@ -57,45 +57,32 @@ LogoPage::LogoPage(wxNotebook* tabs, Runner& runner, FormatChooser* formatDialog
   operator_.preview = &previews_->operator_;
 }
 
-void LogoPage::Build() {
-  const auto button = [this](const char* caption, wxPoint pos, wxSize size, const char* name) {
-    return MakeButton(this, caption, pos, size, name);
-  };
-  MakeBox(this, "Startup logo", {10, 5}, {225, 116}, "LogoStartupBox");
-  button("Get", {20, 20}, {40, 20}, "LogoStartupGetButton")->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    GetClick(startup_);
-  });
-  button("Load from file", {15, 95}, {90, 20}, "LogoStartupLoadButton")
-      ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { FileOpen(startup_); });
-  button("Save/convert to file", {110, 95}, {120, 20}, "LogoStartupSaveButton")
-      ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowSaveDialog(STARTUP); });
-  button("Set", {180, 20}, {40, 20}, "LogoStartupSetButton")->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    SetClick(startup_);
-  });
-  MakeLabel(this, "File name: ", {40, 75}, "LogoStartupNameLabel");
-  startup_.label = MakeLabel(this, "xxxx", {110, 75}, "LogoStartupNameText");
+void LogoPage::BuildKind(Kind& kind, const KindLayout& at) {
+  const wxString name = at.namePrefix;
+  MakeBox(this, at.title, {10, at.boxY}, {225, at.boxHeight}, name + "Box");
+  MakeButton(this, "Get", {20, at.getY}, {40, 20}, name + "GetButton")
+      ->Bind(wxEVT_BUTTON, [this, &kind](wxCommandEvent&) { GetClick(kind); });
+  MakeButton(this, "Load from file", {15, at.loadY}, {90, 20}, name + "LoadButton")
+      ->Bind(wxEVT_BUTTON, [this, &kind](wxCommandEvent&) { FileOpen(kind); });
+  MakeButton(this, "Save/convert to file", {110, at.loadY}, {120, 20}, name + "SaveButton")
+      ->Bind(wxEVT_BUTTON, [this, &kind](wxCommandEvent&) { ShowSaveDialog(kind.type); });
+  MakeButton(this, "Set", {180, at.getY}, {40, 20}, name + "SetButton")
+      ->Bind(wxEVT_BUTTON, [this, &kind](wxCommandEvent&) { SetClick(kind); });
+  MakeLabel(this, "File name: ", {40, at.nameY}, name + "NameLabel");
+  kind.label = MakeLabel(this, "xxxx", {110, at.nameY}, name + "NameText");
+}
 
-  MakeBox(this, "Operator logo", {10, 122}, {225, 100}, "LogoOperatorBox");
-  button("Get", {20, 137}, {40, 20}, "LogoOperatorGetButton")->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    GetClick(operator_);
-  });
-  button("Load from file", {15, 192}, {90, 20}, "LogoOperatorLoadButton")
-      ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { FileOpen(operator_); });
-  button("Save/convert to file", {110, 192}, {120, 20}, "LogoOperatorSaveButton")
-      ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowSaveDialog(OPERATOR); });
-  button("Set", {180, 137}, {40, 20}, "LogoOperatorSetButton")->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    SetClick(operator_);
-  });
-  MakeLabel(this, "File name: ", {40, 162}, "LogoOperatorNameLabel");
-  operator_.label = MakeLabel(this, "xxxx", {110, 162}, "LogoOperatorNameText");
+void LogoPage::Build() {
+  BuildKind(startup_, {"Startup logo", "LogoStartup", 5, 116, 20, 95, 75});
+  BuildKind(operator_, {"Operator logo", "LogoOperator", 122, 100, 137, 192, 162});
   MakeLabel(this, "NetCode", {105, 175}, "LogoOperatorNetCodeLabel", {60, 20});
   netCode_ = MakeField(this, "000 00", {155, 174}, {60, 20}, "LogoOperatorNetCode");
 
   // Caller logos and pictures are not offered yet: these do nothing.
-  button("Get", {330, 20}, {40, 20}, "LogoCallerGetButton");
-  button("Set", {490, 20}, {40, 20}, "LogoCallerSetButton");
-  button("Get", {330, 120}, {40, 20}, "PictureGetButton");
-  button("Set", {490, 120}, {40, 20}, "PictureSetButton");
+  MakeButton(this, "Get", {330, 20}, {40, 20}, "LogoCallerGetButton");
+  MakeButton(this, "Set", {490, 20}, {40, 20}, "LogoCallerSetButton");
+  MakeButton(this, "Get", {330, 120}, {40, 20}, "PictureGetButton");
+  MakeButton(this, "Set", {490, 120}, {40, 20}, "PictureSetButton");
 
   Bind(wxEVT_PAINT, &LogoPage::onPaint, this);
   formatDialog_->OnSave([this] { OkClicked(); });

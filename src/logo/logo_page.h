@@ -67,6 +67,14 @@ class LogoPage : public Page {
     wxString File() const { return filePath + fileName; }
   };
 
+  // Where one kind's box and controls stand, and how they are named.
+  struct KindLayout {
+    const char* title;
+    const char* namePrefix;
+    int boxY, boxHeight, getY, loadY, nameY;
+  };
+  void BuildKind(Kind& kind, const KindLayout& at);
+
   void GetClick(Kind& kind);
   void SetClick(Kind& kind);
   void FileOpen(Kind& kind);

@@ -262,6 +262,48 @@ TEST_F(LogoTest, StopDuringADownloadRunsTheFailurePath) {
   EXPECT_TRUE(Status().EndsWith(" (stopped)"));
 }
 
+TEST_F(LogoTest, ControlsSitWhereTheLayoutPutsThem) {
+  struct Row {
+    const char* name;
+    wxRect rect;  // a zero size: the toolkit's own
+    const char* caption;
+  };
+  const Row rows[] = {
+      {"LogoStartupBox", {10, 5, 225, 116}, "Startup logo"},
+      {"LogoStartupGetButton", {20, 20, 40, 20}, "Get"},
+      {"LogoStartupLoadButton", {15, 95, 90, 20}, "Load from file"},
+      {"LogoStartupSaveButton", {110, 95, 120, 20}, "Save/convert to file"},
+      {"LogoStartupSetButton", {180, 20, 40, 20}, "Set"},
+      {"LogoStartupNameLabel", {40, 75, 0, 0}, "File name: "},
+      {"LogoStartupNameText", {110, 75, 0, 0}, "xxxx"},
+      {"LogoOperatorBox", {10, 122, 225, 100}, "Operator logo"},
+      {"LogoOperatorGetButton", {20, 137, 40, 20}, "Get"},
+      {"LogoOperatorLoadButton", {15, 192, 90, 20}, "Load from file"},
+      {"LogoOperatorSaveButton", {110, 192, 120, 20}, "Save/convert to file"},
+      {"LogoOperatorSetButton", {180, 137, 40, 20}, "Set"},
+      {"LogoOperatorNameLabel", {40, 162, 0, 0}, "File name: "},
+      {"LogoOperatorNameText", {110, 162, 0, 0}, "xxxx"},
+      {"LogoOperatorNetCodeLabel", {105, 175, 60, 20}, "NetCode"},
+      {"LogoOperatorNetCode", {155, 174, 60, 20}, nullptr},
+      {"LogoCallerGetButton", {330, 20, 40, 20}, "Get"},
+      {"LogoCallerSetButton", {490, 20, 40, 20}, "Set"},
+      {"PictureGetButton", {330, 120, 40, 20}, "Get"},
+      {"PictureSetButton", {490, 120, 40, 20}, "Set"},
+  };
+  for (const Row& row : rows) {
+    wxWindow* control = Find<wxWindow>(row.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetPosition(), row.rect.GetPosition()) << row.name;
+    if (row.rect.width) {
+      EXPECT_EQ(control->GetSize(), row.rect.GetSize()) << row.name;
+    }
+    if (row.caption) {
+      EXPECT_EQ(control->GetLabel(), row.caption) << row.name;
+    }
+  }
+  EXPECT_EQ(Find<wxTextCtrl>("LogoOperatorNetCode")->GetValue(), "000 00");
+}
+
 TEST_F(LogoTest, CallerLogoAndPictureButtonsDoNothing) {
   for (const char* name : {"LogoCallerGetButton", "LogoCallerSetButton", "PictureGetButton", "PictureSetButton"})
     Press(name);  // any box would fail the test
