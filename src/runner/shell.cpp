@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <wx/evtloop.h>
 #include <wx/evtloopsrc.h>
@@ -24,6 +25,7 @@ namespace quorvel {
 
 namespace {
 
+constexpr long kBusyCursorAfterMs = 100;
 constexpr long kProgressAfterMs = 1000;
 // How long the polite request to end has before the group is killed.
 constexpr long kKillAfterMs = 300;
@@ -115,8 +117,10 @@ class InputBlocker : public wxEventFilter {
 bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent) {
   const std::string bytes = line.utf8_string();
   const char* const argv[] = {"/bin/sh", "-c", bytes.c_str(), nullptr};
-  wxBusyCursor busy;
   InputBlocker blocker;
+  // The busy cursor costs a few milliseconds to put up and take down: only
+  // commands that last long enough to notice get it.
+  std::optional<wxBusyCursor> busy;
 
   wxGUIEventLoop loop;
   bool ended = false;
@@ -155,6 +159,7 @@ bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent) {
   wxTimer tick;
   tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     if (ended) return;
+    if (!busy && clock.Time() >= kBusyCursorAfterMs) busy.emplace();
     if (stopped && !killed && sinceStop.Time() >= kKillAfterMs) {
       killed = true;
       kill(-pid, SIGKILL);

@@ -24,7 +24,10 @@ wxString StatusBar::AccessibleName() const {
 }
 
 void StatusBar::DoUpdateStatusText(int number) {
-  wxStatusBar::DoUpdateStatusText(number);
+  // Repainted with the next frame rather than at once: the shell call keeps
+  // the window painting while the tool runs, so the line shows all the same.
+  wxRect field;
+  if (GetFieldRect(number, field)) Refresh(true, &field);
   if (number != 0) return;
   if (AtkObject* atk = AccessibleOf(this))
     atk_object_set_name(atk, GetStatusText(0).utf8_string().c_str());

@@ -168,7 +168,8 @@ TEST_F(RunnerTest, ShellCallStaysPaintedBusyAndBlocksInput) {
   timer.Stop();
   EXPECT_GE(took, 1000);
   EXPECT_GE(ticks, 5);
-  EXPECT_EQ(busyTicks, ticks);
+  // The busy cursor comes up after the first tenth of a second.
+  EXPECT_GE(busyTicks, ticks - 2);
   EXPECT_FALSE(Exists(Path("output.txt")));
   EXPECT_FALSE(frame_->IsBeingDeleted());
   EXPECT_FALSE(wxPendingDelete.Member(frame_));
