@@ -129,9 +129,14 @@ bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent) {
     if (loop.IsRunning()) loop.Exit();
   };
   // The toolkit reaps the shell and then tells this object; it may do so
-  // after we have returned, so it lives on the heap and frees itself.
+  // after we have returned, so it lives on the heap and, when the notice
+  // comes late, frees itself.
   auto* process = new wxProcess;
-  const auto onEnd = [&](wxProcessEvent&) { end(); };
+  bool reaped = false;
+  const auto onEnd = [&](wxProcessEvent&) {
+    reaped = true;
+    end();
+  };
   process->Bind(wxEVT_END_PROCESS, onEnd);
   long pid;
   {
@@ -175,9 +180,13 @@ bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent) {
   tick.Start(kTickMs);
   if (!ended) loop.Run();
   tick.Stop();
-  // From here the toolkit alone handles the end notice, then frees the object.
-  process->Unbind(wxEVT_END_PROCESS, onEnd);
-  process->Detach();
+  if (reaped) {
+    delete process;
+  } else {
+    // The end notice is still to come: the toolkit handles it and frees the object.
+    process->Unbind(wxEVT_END_PROCESS, onEnd);
+    process->Detach();
+  }
   // The shell is gone; whatever it started that ignored the request goes now.
   if (stopped) kill(-pid, SIGKILL);
   if (progress) progress->Hide();

@@ -17,12 +17,6 @@ StatusBar::StatusBar(wxWindow* parent)
   if (AtkObject* atk = AccessibleOf(this)) atk_object_set_role(atk, ATK_ROLE_STATUSBAR);
 }
 
-wxString StatusBar::AccessibleName() const {
-  AtkObject* atk = AccessibleOf(this);
-  const char* name = atk ? atk_object_get_name(atk) : nullptr;
-  return name ? wxString::FromUTF8(name) : wxString();
-}
-
 void StatusBar::DoUpdateStatusText(int number) {
   // Repainted with the next frame rather than at once: the shell call keeps
   // the window painting while the tool runs, so the line shows all the same.

@@ -9,9 +9,6 @@ class StatusBar : public wxStatusBar {
  public:
   explicit StatusBar(wxWindow* parent);
 
-  // What a screen reader is told about the status bar.
-  wxString AccessibleName() const;
-
  protected:
   void DoUpdateStatusText(int number) override;
 };
