@@ -2,6 +2,7 @@
 // in one run, printed as a table: figure, ours, reference, ratio, target.
 // Run under a display (bench/run.sh uses xvfb-run).
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,9 @@
 
 #include "app/frame.h"
 #include "runner/output_lines.h"
+#include "ready.h"
+
+extern char** environ;
 
 namespace {
 
@@ -43,26 +47,52 @@ double Time(const std::function<void()>& work) {
 }
 
 // Runs a program in `cwd` and waits; returns the wall time in ms and the
-// child's peak resident memory in KiB.
-double RunChild(const std::vector<std::string>& args, const std::string& cwd, long* peakKiB = nullptr) {
+// child's peak resident memory in KiB. With `readyMs`, the child reports the
+// moment it was ready on its standard output (ReportReadyAndExit), and
+// `readyMs` gets the time from starting it to that moment.
+double RunChild(const std::vector<std::string>& args, const std::string& cwd, long* peakKiB = nullptr,
+                double* readyMs = nullptr) {
+  int report[2] = {-1, -1};
+  if (readyMs && pipe(report) != 0) return -1;
   const auto start = Clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(cwd.c_str()) != 0) _exit(126);
     const int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
+    dup2(readyMs ? report[1] : null, STDOUT_FILENO);
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());
     _exit(127);
   }
+  std::string said;
+  if (readyMs) {
+    close(report[1]);
+    char buffer[64];
+    ssize_t n;
+    while ((n = read(report[0], buffer, sizeof buffer)) > 0) said.append(buffer, n);
+    close(report[0]);
+  }
   int status = 0;
   struct rusage usage {};
   wait4(pid, &status, 0, &usage);
   if (peakKiB) *peakKiB = usage.ru_maxrss;
+  if (readyMs) {
+    const Clock::time_point ready{std::chrono::nanoseconds(std::atoll(said.c_str()))};
+    *readyMs = said.empty() ? -1 : Ms(ready - start);
+  }
   return Ms(Clock::now() - start);
+}
+
+// The cheapest way to run a shell line from a large process and wait for
+// it: posix_spawn, which does not copy the address space as fork does.
+void SpawnAndWait(const std::string& line) {
+  const char* const argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0)
+    waitpid(pid, nullptr, 0);
 }
 
 long PeakKiB() {
@@ -100,7 +130,7 @@ class StartupOnceApp : public wxApp {
  public:
   bool OnInit() override {
     if (!quorvel::StartUp()) return false;
-    Bind(wxEVT_IDLE, [this](wxIdleEvent&) { ExitMainLoop(); });
+    Bind(wxEVT_IDLE, [](wxIdleEvent&) { ReportReadyAndExit(); });
     return true;
   }
 };
@@ -114,7 +144,7 @@ int SaveOutputOnce() {
   return 0;
 }
 
-std::vector<Row> Measure(const std::string& self, const std::string& dir) {
+std::vector<Row> Measure(const std::string& self, const std::string& dir, bool startupOnly) {
   std::vector<Row> rows;
   const std::string work = dir + "/work";
   std::filesystem::create_directories(work);
@@ -124,15 +154,19 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir) {
   std::vector<double> oursMem, referenceMem;
   for (int i = 0; i < 10; ++i) {
     long peak = 0;
-    ours.push_back(RunChild({self, "startup-once"}, work, &peak));
+    double ready = 0;
+    RunChild({self, "startup-once"}, work, &peak, &ready);
+    ours.push_back(ready);
     oursMem.push_back(peak);
-    reference.push_back(RunChild({MINIMAL_BIN}, work, &peak));
+    RunChild({MINIMAL_BIN}, work, &peak, &ready);
+    reference.push_back(ready);
     referenceMem.push_back(peak);
   }
   double o = Median(ours), r = Median(reference);
   rows.push_back({"start-up to ready, probe included", o, r, "ms", o / r, "<= 1.3", o / r <= 1.3});
   o = Median(oursMem) / 1024, r = Median(referenceMem) / 1024;
   rows.push_back({"peak memory after start-up", o, r, "MiB", o / r, "<= 1.25", o / r <= 1.25});
+  if (startupOnly) return rows;
 
   // In-process figures on a real main window.
   if (chdir(work.c_str()) != 0) return rows;
@@ -149,7 +183,7 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir) {
       identify->GetEventHandler()->ProcessEvent(click);
     }));
     reference.push_back(Time([&] {
-      RunChild({"/bin/sh", "-c", line}, work);
+      SpawnAndWait(line);
       std::ifstream in("gammu.tmp", std::ios::binary);
       std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }));
@@ -253,7 +287,7 @@ int main(int argc, char** argv) {
     if (!mkdtemp(tmpl)) return 1;
     const std::string self = std::filesystem::canonical("/proc/self/exe");
     setenv("PHONESIM_STATE", (std::string(tmpl) + "/phone").c_str(), 1);
-    Print(Measure(self, tmpl));
+    Print(Measure(self, tmpl, mode == "startup"));
     std::filesystem::remove_all(tmpl);
   }
   wxTheApp->OnExit();

@@ -4,8 +4,15 @@
 #include <wx/wx.h>
 #include <wx/notebook.h>
 
+#include "ready.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <string>
+
+extern char** environ;
 
 class MinimalApp : public wxApp {
  public:
@@ -27,14 +34,16 @@ class MinimalApp : public wxApp {
     for (int i = 0; i < 7; ++i) tabs->AddPage(new wxPanel(tabs), wxString::Format("Page %d", i + 1));
     new wxTextCtrl(frame, wxID_ANY, "", wxPoint(0, 276), wxSize(633, 100), wxTE_MULTILINE | wxTE_READONLY);
     const char* const argv[] = {"/bin/sh", "-c", "gammu --version > gammu.tmp", nullptr};
-    wxExecute(argv, wxEXEC_SYNC);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0)
+      waitpid(pid, nullptr, 0);
     char line[1024] = "";
     if (FILE* in = std::fopen("gammu.tmp", "rb")) {
       if (!std::fgets(line, sizeof line, in)) line[0] = 0;
       std::fclose(in);
     }
     frame->SetTitle(wxString("running on ") + wxGetOsDescription() + " " + line);
-    Bind(wxEVT_IDLE, [this](wxIdleEvent&) { ExitMainLoop(); });
+    Bind(wxEVT_IDLE, [](wxIdleEvent&) { ReportReadyAndExit(); });
     return true;
   }
 };

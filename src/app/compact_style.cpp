@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
 namespace quorvel {
 
 namespace {
@@ -24,6 +26,29 @@ notebook > header > tabs > tab {
 }
 notebook > header { padding: 0; }
 )css";
+
+// The default theme marks ticked boxes and chosen radio buttons with SVG
+// images, with PNG versions of the same marks as a fallback. Reading SVG
+// loads an SVG renderer into the process (about 9 MiB and a noticeable part
+// of start-up) for three tiny marks, so with that theme we name the PNGs.
+const char* const kDefaultThemeMarks = R"css(
+check:checked { -gtk-icon-source: -gtk-recolor(url("resource:///org/gtk/libgtk/theme/Adwaita/assets/check-symbolic.symbolic.png")); }
+check:indeterminate, radio:indeterminate { -gtk-icon-source: -gtk-recolor(url("resource:///org/gtk/libgtk/theme/Adwaita/assets/dash-symbolic.symbolic.png")); }
+radio:checked { -gtk-icon-source: -gtk-recolor(url("resource:///org/gtk/libgtk/theme/Adwaita/assets/bullet-symbolic.symbolic.png")); }
+)css";
+
+bool DefaultThemeInUse() {
+  std::string theme;
+  if (const char* forced = g_getenv("GTK_THEME")) {
+    theme = forced;
+  } else if (GtkSettings* settings = gtk_settings_get_default()) {
+    gchar* name = nullptr;
+    g_object_get(settings, "gtk-theme-name", &name, nullptr);
+    if (name) theme = name;
+    g_free(name);
+  }
+  return theme.empty() || theme == "Adwaita" || theme.rfind("Adwaita:", 0) == 0;
+}
 }  // namespace
 
 void ApplyCompactStyle() {
@@ -32,7 +57,9 @@ void ApplyCompactStyle() {
   GdkScreen* screen = gdk_screen_get_default();
   if (!screen) return;
   provider = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(provider, kCss, -1, nullptr);
+  std::string css = kCss;
+  if (DefaultThemeInUse()) css += kDefaultThemeMarks;
+  gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
   gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider),
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,10 +16,11 @@
 #include <wx/evtloopsrc.h>
 #include <wx/eventfilter.h>
 #include <wx/toplevel.h>
-#include <wx/process.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+
+extern char** environ;
 
 #include "runner/progress.h"
 
@@ -31,59 +34,89 @@ constexpr long kProgressAfterMs = 1000;
 constexpr long kKillAfterMs = 300;
 constexpr int kTickMs = 100;
 
-// Points our own standard input at /dev/null for as long as it lives, so the
-// child inherits an empty one: a tool asking a question gets end of input at
-// once instead of waiting on a terminal nobody watches.
-class EmptyStdin {
- public:
-  EmptyStdin() : saved_(dup(STDIN_FILENO)) {
-    const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (null >= 0) {
-      dup2(null, STDIN_FILENO);
-      close(null);
-    }
-  }
-  ~EmptyStdin() {
-    if (saved_ >= 0) {
-      dup2(saved_, STDIN_FILENO);
-      close(saved_);
-    } else {
-      close(STDIN_FILENO);
-    }
-  }
-  EmptyStdin(const EmptyStdin&) = delete;
-  EmptyStdin& operator=(const EmptyStdin&) = delete;
+// Starts `/bin/sh -c line` as leader of a process group of its own (Stop
+// ends the group, so the tool goes with the shell), with standard input
+// from /dev/null (a tool asking a question gets end of input at once instead
+// of waiting on a terminal nobody watches) and none of our other files open.
+// posix_spawn does not copy the address space of this large process as a
+// fork would. Returns the shell's pid, or -1.
+pid_t SpawnShell(const std::string& line) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+#endif
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  sigset_t signals;
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  // Signals we ignore stay ignored across exec; the shell gets the defaults.
+  sigfillset(&signals);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  const char* const argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv), environ) != 0)
+    pid = -1;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
 
- private:
-  int saved_;
-};
-
-// Tells the waiting loop the moment the shell has ended: a pidfd becomes
-// readable when its process exits, without waiting for the toolkit to
-// notice the child's end on its own schedule.
+// Tells the waiting loop the moment the shell has ended, and reaps it: a
+// pidfd becomes readable when its process exits. Where there is no pidfd,
+// a short timer asks instead.
 class ExitWatch : public wxEventLoopSourceHandler {
  public:
-  ExitWatch(long pid, std::function<void()> onExit) : onExit_(std::move(onExit)) {
+  ExitWatch(pid_t pid, std::function<void()> onExit) : pid_(pid), onExit_(std::move(onExit)) {
 #ifdef SYS_pidfd_open
-    fd_ = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    fd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 #endif
     if (fd_ >= 0) source_.reset(wxEventLoopBase::AddSourceForFD(fd_, this, wxEVENT_SOURCE_INPUT));
+    if (!source_) {
+      poll_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Check(); });
+      poll_.Start(kPollMs);
+    }
   }
   ~ExitWatch() override {
+    poll_.Stop();
     source_.reset();
     if (fd_ >= 0) close(fd_);
+    // Never leave a zombie behind, whatever ended the wait.
+    if (!reaped_) {
+      kill(-pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
   }
   ExitWatch(const ExitWatch&) = delete;
   ExitWatch& operator=(const ExitWatch&) = delete;
 
-  void OnReadWaiting() override { onExit_(); }
+  void OnReadWaiting() override { Check(); }
   void OnWriteWaiting() override {}
-  void OnExceptionWaiting() override { onExit_(); }
+  void OnExceptionWaiting() override { Check(); }
 
  private:
+  static constexpr int kPollMs = 5;
+
+  void Check() {
+    if (reaped_) return;
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == 0) return;  // not yet
+    reaped_ = true;
+    poll_.Stop();
+    onExit_();
+  }
+
+  pid_t pid_;
   std::function<void()> onExit_;
   int fd_ = -1;
+  bool reaped_ = false;
   std::unique_ptr<wxEventLoopSource> source_;
+  wxTimer poll_;
 };
 
 // Lets no click, key, menu choice or close request reach any window while a
@@ -115,41 +148,19 @@ class InputBlocker : public wxEventFilter {
 }  // namespace
 
 bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent) {
-  const std::string bytes = line.utf8_string();
-  const char* const argv[] = {"/bin/sh", "-c", bytes.c_str(), nullptr};
   InputBlocker blocker;
   // The busy cursor costs a few milliseconds to put up and take down: only
   // commands that last long enough to notice get it.
   std::optional<wxBusyCursor> busy;
 
+  const pid_t pid = SpawnShell(line.utf8_string());
+  if (pid <= 0) return false;
   wxGUIEventLoop loop;
   bool ended = false;
-  const auto end = [&] {
+  ExitWatch watch(pid, [&] {
     ended = true;
     if (loop.IsRunning()) loop.Exit();
-  };
-  // The toolkit reaps the shell and then tells this object; it may do so
-  // after we have returned, so it lives on the heap and, when the notice
-  // comes late, frees itself.
-  auto* process = new wxProcess;
-  bool reaped = false;
-  const auto onEnd = [&](wxProcessEvent&) {
-    reaped = true;
-    end();
-  };
-  process->Bind(wxEVT_END_PROCESS, onEnd);
-  long pid;
-  {
-    EmptyStdin emptyStdin;
-    // The shell leads a process group of its own: Stop ends the group, so
-    // the tool goes with the shell.
-    pid = wxExecute(argv, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, process);
-  }
-  if (pid <= 0) {
-    delete process;
-    return false;
-  }
-  ExitWatch watch(pid, end);
+  });
 
   bool stopped = false, killed = false;
   wxStopWatch clock, sinceStop;
@@ -180,13 +191,6 @@ bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent) {
   tick.Start(kTickMs);
   if (!ended) loop.Run();
   tick.Stop();
-  if (reaped) {
-    delete process;
-  } else {
-    // The end notice is still to come: the toolkit handles it and frees the object.
-    process->Unbind(wxEVT_END_PROCESS, onEnd);
-    process->Detach();
-  }
   // The shell is gone; whatever it started that ignored the request goes now.
   if (stopped) kill(-pid, SIGKILL);
   if (progress) progress->Hide();

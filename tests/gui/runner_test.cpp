@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -118,7 +119,7 @@ TEST_F(RunnerTest, IdentifyThroughTheSimulatorShowsItsAnswer) {
   EXPECT_EQ(calls[1].args, (std::vector<std::string>{"gammu", "text", "--identify"}));
 }
 
-TEST_F(RunnerTest, TheLineReachesTheShellAsUtf8AndStdinIsEmpty) {
+TEST_F(RunnerTest, TheLineReachesTheShellAsUtf8WithEmptyStdinAndNothingElseOfOurs) {
   R().Run(Variant::A, wxString::FromUTF8("gammu nothing --identify 'Grüße 😀' > gammu.tmp"));
   const auto calls = Calls();
   ASSERT_FALSE(calls.empty());
@@ -134,9 +135,22 @@ TEST_F(RunnerTest, TheLineReachesTheShellAsUtf8AndStdinIsEmpty) {
   ShellCall("timeout 5 cat > got.txt; echo done >> got.txt");
   dup2(saved, STDIN_FILENO);
   close(saved);
+  EXPECT_EQ(ReadBytes(Path("got.txt")), "done\n");
+
+  // A file we hold open (without close-on-exec) does not reach the shell,
+  // and a signal we ignore is back to its default there.
+  const std::string held = std::to_string(fds[1]);
+  const auto oldPipe = signal(SIGPIPE, SIG_IGN);
+  ShellCall("test -e /proc/$$/fd/" + held + " && echo open > fd.txt || echo closed > fd.txt; "
+            "grep SigIgn /proc/$$/status > sig.txt");
+  signal(SIGPIPE, oldPipe);
   close(fds[0]);
   close(fds[1]);
-  EXPECT_EQ(ReadBytes(Path("got.txt")), "done\n");
+  EXPECT_EQ(ReadBytes(Path("fd.txt")), "closed\n");
+  const std::string ignored = ReadBytes(Path("sig.txt"));
+  ASSERT_EQ(ignored.rfind("SigIgn:", 0), 0u) << ignored;
+  const unsigned long long mask = std::stoull(ignored.substr(7), nullptr, 16);
+  EXPECT_EQ(mask & (1ull << (SIGPIPE - 1)), 0u) << ignored;
 }
 
 TEST_F(RunnerTest, ShellCallStaysPaintedBusyAndBlocksInput) {
