@@ -1,6 +1,7 @@
 // Each figure of the program measured side by side with its physical limit
 // in one run, printed as a table: figure, ours, reference, ratio, target.
-// Run under a display (bench/run.sh uses xvfb-run).
+// Run under a display (bench/run.sh uses xvfb-run); `quorvel_bench startup`
+// prints only the start-up rows.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -152,7 +153,7 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, bool s
   // Start-up and memory: whole processes, interleaved.
   std::vector<double> ours, reference;
   std::vector<double> oursMem, referenceMem;
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 20; ++i) {
     long peak = 0;
     double ready = 0;
     RunChild({self, "startup-once"}, work, &peak, &ready);
@@ -176,7 +177,7 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, bool s
   const std::string line = "gammu nothing --identify > gammu.tmp";
   ours.clear();
   reference.clear();
-  for (int i = 0; i < 30; ++i) {
+  for (int i = 0; i < 60; ++i) {
     ours.push_back(Time([&] {
       wxCommandEvent click(wxEVT_BUTTON, identify->GetId());
       click.SetEventObject(identify);

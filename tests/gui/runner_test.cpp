@@ -326,6 +326,33 @@ TEST_F(RunnerTest, ALastCommandShorterThanTwoCharactersReadsNothing) {
   EXPECT_EQ(R().Cli(), "[nothing]");
 }
 
+// The window keeps its pixels for the first moments of a command only: a
+// long command gets the new status line painted while it runs, and a short
+// one gets it painted as soon as it has ended.
+TEST_F(RunnerTest, TheStatusLineIsPaintedWhileALongCommandRunsAndAfterAShortOne) {
+  Settle();
+  wxStatusBar* bar = frame_->GetStatusBar();
+  int paints = 0;
+  bar->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+    ++paints;
+    event.Skip();
+  });
+  setenv("PHONESIM_DELAY_MS", "600", 1);
+  R().Run(Variant::B, "gammu nothing --identify > gammu.tmp");
+  EXPECT_GT(paints, 0) << "nothing was painted during a command of 0.6 s";
+
+  unsetenv("PHONESIM_DELAY_MS");
+  paints = 0;
+  R().Run(Variant::B, "true", "short");
+  Settle();
+  EXPECT_GT(paints, 0);
+  // And the window paints as usual between commands.
+  paints = 0;
+  bar->Refresh();
+  Settle();
+  EXPECT_GT(paints, 0);
+}
+
 TEST_F(RunnerTest, StatusBarTellsScreenReadersItsText) {
   R().Run(Variant::B, "true", "gammu nothing --identify > gammu.tmp");
   GtkWidget* widget = frame_->GetStatusBar()->GetHandle();
