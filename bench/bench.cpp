@@ -230,16 +230,34 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, bool s
   ours.clear();
   reference.clear();
   double growth = 0;
-  for (int i = 0; i < 3; ++i) {
+  // Each copy starts with no target file and nothing left to write back
+  // from the one before, and the two sides take turns going first, so that
+  // neither pays for the other's writing.
+  const auto fresh = [] {
+    std::filesystem::remove("copy.txt");
+    std::filesystem::remove("output.txt");
+    sync();
+  };
+  const auto copy = [&] {
+    fresh();
     reference.push_back(RunChild({"cp", "gammu.tmp", "copy.txt"}, work));
+  };
+  const auto save = [&] {
+    fresh();
     const std::string report = work + "/save-report.txt";
     const std::string cmd = "'" + self + "' save-output > '" + report + "'";
-    if (std::system(cmd.c_str()) != 0) break;
+    if (std::system(cmd.c_str()) != 0) return false;
     std::ifstream in(report);
     double ms = 0, kib = 0;
     in >> ms >> kib;
     ours.push_back(ms);
     growth = std::max(growth, kib / 1024);
+    return true;
+  };
+  for (int i = 0; i < 4; ++i) {
+    if (i % 2 == 0) copy();
+    if (!save()) break;
+    if (i % 2 == 1) copy();
   }
   if (!ours.empty()) {
     o = Median(ours), r = Median(reference);
