@@ -182,6 +182,9 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, bool s
       wxCommandEvent click(wxEVT_BUTTON, identify->GetId());
       click.SetEventObject(identify);
       identify->GetEventHandler()->ProcessEvent(click);
+      // Shown means on the screen: what changed is drawn now rather than
+      // with the next frame, and the X server has done it.
+      frame->Update();
     }));
     reference.push_back(Time([&] {
       SpawnAndWait(line);

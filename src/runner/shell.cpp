@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-#include <gtk/gtk.h>
 #include <wx/evtloop.h>
 #include <wx/evtloopsrc.h>
 #include <wx/eventfilter.h>
@@ -34,8 +33,6 @@ constexpr long kProgressAfterMs = 1000;
 // How long the polite request to end has before the group is killed.
 constexpr long kKillAfterMs = 300;
 constexpr int kTickMs = 100;
-// How long the window may keep its old pixels at the start of a command.
-constexpr int kHoldPaintMs = 50;
 
 // Starts `/bin/sh -c line` as leader of a process group of its own (Stop
 // ends the group, so the tool goes with the shell), with standard input
@@ -122,39 +119,6 @@ class ExitWatch : public wxEventLoopSourceHandler {
   wxTimer poll_;
 };
 
-// Keeps a top-level window from repainting for the first moments of a
-// command. Most commands end well within them, and the window is then
-// painted once with the new status line and output, instead of also
-// showing an empty pane for a few milliseconds; it costs the tool no CPU
-// while it runs. Longer commands get their painting back after the hold.
-class PaintHold {
- public:
-  explicit PaintHold(wxWindow* window) {
-    GtkWidget* widget = window ? wxGetTopLevelParent(window)->GetHandle() : nullptr;
-    held_ = widget ? gtk_widget_get_window(widget) : nullptr;
-    if (!held_) return;
-    g_object_ref(held_);
-    gdk_window_freeze_updates(held_);
-    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Release(); });
-    timer_.StartOnce(kHoldPaintMs);
-  }
-  ~PaintHold() { Release(); }
-  PaintHold(const PaintHold&) = delete;
-  PaintHold& operator=(const PaintHold&) = delete;
-
-  void Release() {
-    if (!held_) return;
-    timer_.Stop();
-    gdk_window_thaw_updates(held_);
-    g_object_unref(held_);
-    held_ = nullptr;
-  }
-
- private:
-  GdkWindow* held_ = nullptr;
-  wxTimer timer_;
-};
-
 // Lets no click, key, menu choice or close request reach any window while a
 // command runs, except the window that may stop it. Unlike disabling every
 // window, this leaves the window's looks alone: GTK would restyle the whole
@@ -189,7 +153,6 @@ bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent) {
   // commands that last long enough to notice get it.
   std::optional<wxBusyCursor> busy;
 
-  PaintHold hold(parent);
   const pid_t pid = SpawnShell(line.utf8_string());
   if (pid <= 0) return false;
   wxGUIEventLoop loop;

@@ -326,9 +326,8 @@ TEST_F(RunnerTest, ALastCommandShorterThanTwoCharactersReadsNothing) {
   EXPECT_EQ(R().Cli(), "[nothing]");
 }
 
-// The window keeps its pixels for the first moments of a command only: a
-// long command gets the new status line painted while it runs, and a short
-// one gets it painted as soon as it has ended.
+// The window stays painted: a long command gets the new status line painted
+// while it runs, and a short one gets it painted as soon as it has ended.
 TEST_F(RunnerTest, TheStatusLineIsPaintedWhileALongCommandRunsAndAfterAShortOne) {
   Settle();
   wxStatusBar* bar = frame_->GetStatusBar();
