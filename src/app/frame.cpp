@@ -28,6 +28,10 @@ MainFrame::MainFrame()
     : wxFrame(nullptr, wxID_ANY, LoadingTitle(), wxPoint(10, 10), wxSize(10, 10),
               wxSYSTEM_MENU | wxCAPTION | wxCLOSE_BOX, "frame"),
       runner_(this) {
+  // The theme draws the window's background. Without this, every repaint
+  // would first set up a drawing context for an erase event nobody
+  // handles, looking up the window's font and colours in the theme.
+  SetBackgroundStyle(wxBG_STYLE_SYSTEM);
   SetSize(kFrameWidth, kFrameHeight);
   Centre(wxBOTH);
   formatDialog_ = LogoPage::MakeFormatDialog(this);
