@@ -103,8 +103,7 @@ class ExitWatch : public wxEventLoopSourceHandler {
 
   void Check() {
     if (reaped_) return;
-    int status = 0;
-    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    const pid_t done = waitpid(pid_, nullptr, WNOHANG);
     if (done == 0) return;  // not yet
     reaped_ = true;
     poll_.Stop();
