@@ -47,7 +47,7 @@ bool DefaultThemeInUse() {
     if (name) theme = name;
     g_free(name);
   }
-  return theme.empty() || theme == "Adwaita" || theme.rfind("Adwaita:", 0) == 0;
+  return theme.empty() || theme == "Adwaita" || theme == "Adwaita-dark" || theme.rfind("Adwaita:", 0) == 0;
 }
 }  // namespace
 
