@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 
 #include "runner/output_lines.h"
+#include "sim.h"
 
 namespace quorvel::test {
 
@@ -57,29 +58,6 @@ int ExpectFile::OnInvoked(wxFileDialog* dialog) const {
   return wxID_OK;
 }
 
-namespace {
-std::string Unescape(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\\' || i + 1 == s.size()) {
-      out += s[i];
-      continue;
-    }
-    const char next = s[++i];
-    switch (next) {
-      case 't': out += '\t'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 'x':
-        out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-        i += 2;
-        break;
-      default: out += next;
-    }
-  }
-  return out;
-}
-}  // namespace
 
 void GuiTest::SetUp() {
   TempDirTest::SetUp();
@@ -173,7 +151,7 @@ std::vector<SimCall> GuiTest::Calls() const {
     }
     const std::size_t tab = line.find('\t');
     if (tab == std::string::npos || calls.empty()) continue;
-    const std::string key = line.substr(0, tab), value = Unescape(line.substr(tab + 1));
+    const std::string key = line.substr(0, tab), value = sim::Unescape(line.substr(tab + 1));
     SimCall& call = calls.back();
     if (key == "arg") call.args.push_back(value);
     else if (key == "cwd") call.cwd = value;
