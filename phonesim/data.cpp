@@ -159,22 +159,28 @@ bool PhoneNumber(const std::string& text) {
   return text != "+";
 }
 
-// --sendsms TEXT NUMBER [options]: with -validity it sends (the message is
-// kept in "Sent items"); without, it is the save form and the message goes
-// to "Drafts" with its read and sent flags.
-int SendSms(const Args& a) {
-  if (a.empty() || a[0] != "TEXT") return Error("only TEXT messages are supported (--sendsms TEXT number).");
-  if (a.size() < 2 || !PhoneNumber(a[1])) return Error("invalid recipient number \"" + (a.size() < 2 ? "" : a[1]) + "\".");
-  static const std::set<std::string> flags = {"-flash", "-reply", "-enablefax", "-disablefax",
-                                              "-enablevoice", "-disablevoice", "-enableemail",
-                                              "-disableemail", "-report", "-unicode", "-inputunicode",
-                                              "-read", "-unread", "-unsent"};
-  static const std::set<std::string> valued = {"-len", "-autolen", "-smscset", "-smscnumber", "-validity", "-sender"};
+// --sendsms TEXT NUMBER [options] sends (the message is kept in "Sent
+// items"); --savesms TEXT [-sender NUMBER] [options] stores it in "Drafts"
+// with its read and sent flags. Each refuses the other's options.
+int StoreMessage(const Args& a, bool sending) {
+  const char* usage = sending ? "(--sendsms TEXT number)" : "(--savesms TEXT)";
+  if (a.empty() || a[0] != "TEXT") return Error(std::string("only TEXT messages are supported ") + usage + ".");
+  if (sending && (a.size() < 2 || !PhoneNumber(a[1])))
+    return Error("invalid recipient number \"" + (a.size() < 2 ? "" : a[1]) + "\".");
+  static const std::set<std::string> common = {"-flash", "-reply", "-enablefax", "-disablefax",
+                                               "-enablevoice", "-disablevoice", "-enableemail",
+                                               "-disableemail", "-unicode", "-inputunicode"};
+  static const std::set<std::string> sendFlags = {"-report"};
+  static const std::set<std::string> saveFlags = {"-read", "-unread", "-unsent", "-sent"};
+  static const std::set<std::string> sendValued = {"-len", "-autolen", "-smscset", "-smscnumber", "-validity", "-sender"};
+  static const std::set<std::string> saveValued = {"-len", "-autolen", "-smscset", "-smscnumber", "-sender"};
   static const std::set<std::string> validities = {"HOUR", "6HOURS", "DAY", "3DAYS", "WEEK", "MAX"};
+  const auto& flags = sending ? sendFlags : saveFlags;
+  const auto& valued = sending ? sendValued : saveValued;
   std::set<std::string> set;
   std::map<std::string, std::string> values;
-  for (std::size_t i = 2; i < a.size(); ++i) {
-    if (flags.count(a[i])) {
+  for (std::size_t i = sending ? 2 : 1; i < a.size(); ++i) {
+    if (common.count(a[i]) || flags.count(a[i])) {
       set.insert(a[i]);
     } else if (valued.count(a[i])) {
       if (i + 1 == a.size()) return Error("option " + a[i] + " needs a value.");
@@ -184,10 +190,12 @@ int SendSms(const Args& a) {
       return Error("unknown option \"" + a[i] + "\".");
     }
   }
-  long number = 0;
+  const std::string number = sending ? a[1] : values.count("-sender") ? values["-sender"] : "Gammu";
+  if (!sending) values.erase("-sender");
+  long value = 0;
   for (const char* option : {"-len", "-autolen", "-smscset"})
-    if (values.count(option) && !Number(values[option], number)) return Error(std::string(option) + " needs a number.");
-  if (values.count("-smscset") && (number < 1 || number > 5)) return Error("message centre set must be 1-5.");
+    if (values.count(option) && !Number(values[option], value)) return Error(std::string(option) + " needs a number.");
+  if (values.count("-smscset") && (value < 1 || value > 5)) return Error("message centre set must be 1-5.");
   if (values.count("-smscnumber") && !PhoneNumber(values["-smscnumber"])) return Error("invalid message centre number.");
   if (values.count("-validity") && !validities.count(values["-validity"]))
     return Error("validity must be HOUR, 6HOURS, DAY, 3DAYS, WEEK or MAX.");
@@ -209,18 +217,18 @@ int SendSms(const Args& a) {
   Phone phone;
   const long id = std::max(1L, phone.GetNumber("sms.next"));
   const std::string key = "sms." + std::to_string(id);
-  const bool sending = values.count("-validity") > 0;
   const long folder = sending ? 3 : 4;
   phone.Set("sms.next", std::to_string(id + 1));
   phone.Set(key + ".folder", std::to_string(folder));
-  phone.Set(key + ".number", a[1]);
+  phone.Set(key + ".number", number);
   phone.Set(key + ".time", std::to_string(std::time(nullptr)));
   phone.Set(key + ".text", text);
   phone.Set(key + ".flags", options);
   phone.Set(key + ".state", sending ? "Sent"
                             : set.count("-unsent") ? "UnSent"
                             : set.count("-read") ? "Read"
-                            : set.count("-unread") ? "UnRead" : "UnSent");
+                            : set.count("-unread") ? "UnRead"
+                            : set.count("-sent") ? "Sent" : "UnSent");
   phone.Save();
 
   const bool unicode = set.count("-unicode") || Utf8Length(text) != text.size();
@@ -238,6 +246,9 @@ int SendSms(const Args& a) {
               << (id * 7 + p) % 256 << "\n";
   return 0;
 }
+
+int SendSms(const Args& a) { return StoreMessage(a, true); }
+int SaveSms(const Args& a) { return StoreMessage(a, false); }
 
 // --- Backups: "key = value" lines under [Group] headings ------------------
 
@@ -431,13 +442,15 @@ void AddDataCommands(Commands& c) {
   c["--getallsms"] = GetAllSms;
   c["--geteachsms"] = GetEachSms;
   c["--sendsms"] = SendSms;
+  c["--savesms"] = SaveSms;
   c["--backupsms"] = BackupSms;
   c["--backup"] = Backup;
   c["--restore"] = Restore;
-  c["--getcalendarnotes"] = GetCalendar;
+  c["--restoresms"] = Restore;
+  c["--getallcalendar"] = GetCalendar;
   c["--gettodo"] = GetTodo;
   c["--getcategory"] = GetCategory;
-  c["--getallcategories"] = GetAllCategories;
+  c["--getallcategory"] = GetAllCategories;
   c["--getmemory"] = GetMemory;
   c["--getwapbookmark"] = GetWapBookmark;
   c["--getwapsettings"] = GetWapSettings;

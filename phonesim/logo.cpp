@@ -295,8 +295,9 @@ int SetBitmap(const Args& a) {
   Picture p;
   int code = 0;
   if (!Load(a[1], p, code)) return code;
-  std::string network;
-  for (std::size_t i = 2; i < a.size(); ++i) network += (i > 2 ? " " : "") + a[i];
+  // The network code is one argument, as the tool takes it.
+  if (a.size() > 3) return Error("unknown parameter \"" + a[3] + "\".");
+  const std::string network = a.size() > 2 ? a[2] : "";
   if (kind == &kKinds[1] && !network.empty() && !NetworkCode(network))
     return Error("network code must be like \"222 01\" or \"310 410\".");
   Phone phone;
@@ -306,14 +307,14 @@ int SetBitmap(const Args& a) {
   return 0;
 }
 
-// FILE, or TYPE FILE: prints the drawing; SRC DST [TYPE]: converts.
+// FILE: prints the drawing; SRC DST [TYPE]: converts.
 int CopyBitmap(const Args& a) {
   if (a.empty()) return Error("missing file name.");
-  const bool show = a.size() == 1 || (a.size() == 2 && KindNamed(a[0]));
+  const bool show = a.size() == 1;
   Picture p;
   int code = 0;
-  if (!Load(show ? a.back() : a[0], p, code)) return code;
-  const Kind* kind = show ? (a.size() == 2 ? KindNamed(a[0]) : nullptr) : (a.size() > 2 ? KindNamed(a[2]) : nullptr);
+  if (!Load(a[0], p, code)) return code;
+  const Kind* kind = a.size() > 2 ? KindNamed(a[2]) : nullptr;
   if (!show && a.size() > 2 && !kind) return Error("logo type \"" + a[2] + "\" is not supported.");
   if (kind) p = Fit(p, *kind);
   if (show) {

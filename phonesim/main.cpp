@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   }
   const std::string option = rest.empty() ? std::string() : rest[0];
   // Only the message commands read standard input, as the tool does.
-  if (option == "--sendsms")
+  if (option == "--sendsms" || option == "--savesms")
     sim::StandardInput().assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   Log(all, sim::StandardInput());
   if (option.empty()) return sim::Error("no command given; try --version or --identify.");

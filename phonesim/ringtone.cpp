@@ -249,7 +249,7 @@ int GetPhoneRingtone(const Args& a) {
   return 0;
 }
 
-// FILE [-location N] [-scale [VALUE]] [-name WORDS...]
+// FILE [-location N] [-scale] [-name WORDS...]
 int SetRingtone(const Args& a) {
   if (a.empty() || a[0].empty()) return Error("missing ringtone file.");
   long location = 1;
@@ -260,7 +260,7 @@ int SetRingtone(const Args& a) {
         return Error("location must be a number 1-" + std::to_string(kSlots) + ".");
       ++i;
     } else if (a[i] == "-scale") {
-      if (i + 1 < a.size() && a[i + 1].rfind("-", 0) != 0) ++i;
+      // A flag without a value, as the tool takes it.
     } else if (a[i] == "-name") {
       while (i + 1 < a.size() && a[i + 1] != "-location" && a[i + 1] != "-scale")
         name += (name.empty() ? "" : " ") + a[++i];

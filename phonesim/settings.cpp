@@ -241,13 +241,13 @@ void AddSettingsCommands(Commands& commands) {
   commands.insert({"--getalarm", GetAlarm});
   commands.insert({"--setalarm", SetAlarm});
   commands.insert({"--nokianetmonitor", NetMonitor});
-  commands.insert({"--nokiagetoperator", GetOperator});
-  commands.insert({"--nokiasetoperator", SetOperator});
+  commands.insert({"--nokiagetoperatorname", GetOperator});
+  commands.insert({"--nokiasetoperatorname", SetOperator});
   commands.insert({"--nokianetmonitor36", NetMonitor36});
   commands.insert({"--nokiasetvibralevel", VibraLevel});
   commands.insert({"--nokiagetvoicerecord", VoiceRecord});
-  commands.insert({"--nokiagetfilesystem", FileSystem});
-  commands.insert({"--nokiatests", NokiaTests});
+  commands.insert({"--getfilesystem", FileSystem});
+  commands.insert({"--nokiaselftests", NokiaTests});
   commands.insert({"--nokiasetphonemenus", PhoneMenus});
 }
 

@@ -108,11 +108,13 @@ void LogoPage::GetClick(Kind& kind) {
     }
     wxMessageBox(wxString("Logo downloaded and saved to ") + kind.savedText, "Logo download",
                  wxOK | wxICON_INFORMATION, runner_.Frame());
-    if (kind.type == OPERATOR)
-      runner_.Run(Variant::E, runner_.Gammu(" --copybitmap OPERATOR logo-op.nlm >gammu.tmp"));
+    // Draw the downloaded file again (one file name: the tool shows it).
+    if (kind.type == OPERATOR) runner_.Run(Variant::E, runner_.Gammu(" --copybitmap logo-op.nlm >gammu.tmp"));
   }
   Preview(kind);
+  // The download is now this kind's logo, wherever the last load came from.
   kind.fileName = kind.downloadFile;
+  kind.filePath.clear();
 }
 
 void LogoPage::SetClick(Kind& kind) {
@@ -121,7 +123,8 @@ void LogoPage::SetClick(Kind& kind) {
     return;
   }
   wxString line = wxString(" --setbitmap ") + kind.word + " " + QuotePath(kind.File());
-  if (kind.type == OPERATOR) line += " " + Typed(netCode_);
+  // The tool takes the network code as one argument ("000 00").
+  if (kind.type == OPERATOR) line += " " + QuoteOneValue(netCode_->GetLineText(0));
   runner_.Run(Variant::F, runner_.Gammu(line + " >gammu.tmp"));
   // The tool prints nothing when the upload worked.
   const wxFileName output(kOutputFile);
@@ -179,8 +182,14 @@ void LogoPage::OkClicked() {
   if (chosen.empty()) return;
   const wxString target = WithExtension(chosen, formatDialog_->Selected().extension);
   const Kind& kind = logoType_ == OPERATOR ? operator_ : startup_;
-  runner_.Run(Variant::E, runner_.Gammu(" --copybitmap " + QuotePath(kind.File()) + " " + QuotePath(target) + " " +
-                                        kind.word + " >gammu.tmp"));
+  // The tool writes a bitmap whatever a ".txt" target is called; the text
+  // form is its drawing of the logo, which it prints, so that is copied.
+  if (target.EndsWith(".txt"))
+    runner_.Run(Variant::E, runner_.Gammu(" --copybitmap " + QuotePath(kind.File()) + " >gammu.tmp && cp gammu.tmp " +
+                                          QuotePath(target)));
+  else
+    runner_.Run(Variant::E, runner_.Gammu(" --copybitmap " + QuotePath(kind.File()) + " " + QuotePath(target) +
+                                          " " + kind.word + " >gammu.tmp"));
 }
 
 }  // namespace quorvel

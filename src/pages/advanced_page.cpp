@@ -50,7 +50,7 @@ void AdvancedPage::NetMonitor(wxCommandEvent&) {
 }
 
 void AdvancedPage::NokiaSetOperator(wxCommandEvent&) {
-  RunD(" --nokiasetoperator " + Typed(operatorName_) + " > gammu.tmp");
+  RunD(" --nokiasetoperatorname " + Typed(operatorName_) + " > gammu.tmp");
 }
 
 void AdvancedPage::NokiaSetVibraLevel(wxCommandEvent&) {
@@ -61,8 +61,9 @@ void AdvancedPage::GetVoiceRecord(wxCommandEvent&) {
   RunD(" --nokiagetvoicerecord " + Typed(voiceRecord_) + " > gammu.tmp");
 }
 
+// The user's own command line: what is typed follows the debug word.
 void AdvancedPage::SendCommandLine(wxCommandEvent&) {
-  RunD(" --nokiasetphonemenus " + Typed(commandLine_) + " > gammu.tmp");
+  RunD(" " + Typed(commandLine_) + " > gammu.tmp");
 }
 
 }  // namespace quorvel

@@ -15,13 +15,13 @@ class AdvancedPage : public Page {
   void RunD(const wxString& rest);
 
   void NetMonitor(wxCommandEvent&);
-  void NokiaGetOperator(wxCommandEvent&) { RunD(" --nokiagetoperator  > gammu.tmp"); }
+  void NokiaGetOperator(wxCommandEvent&) { RunD(" --nokiagetoperatorname  > gammu.tmp"); }
   void NokiaSetOperator(wxCommandEvent&);
   void NokiaNetMonitor36(wxCommandEvent&) { RunD(" --nokianetmonitor36  > gammu.tmp"); }
   void NokiaSetVibraLevel(wxCommandEvent&);
   void GetVoiceRecord(wxCommandEvent&);
-  void GetFileSystem(wxCommandEvent&) { RunD(" --nokiagetfilesystem  > gammu.tmp"); }
-  void NokiaTests(wxCommandEvent&) { RunD(" --nokiatests  > gammu.tmp"); }
+  void GetFileSystem(wxCommandEvent&) { RunD(" --getfilesystem  > gammu.tmp"); }
+  void NokiaTests(wxCommandEvent&) { RunD(" --nokiaselftests  > gammu.tmp"); }
   void NokiaSetPhoneMenus(wxCommandEvent&) { RunD(" --nokiasetphonemenus  > gammu.tmp"); }
   void SendCommandLine(wxCommandEvent&);
 

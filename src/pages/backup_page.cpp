@@ -29,7 +29,7 @@ void BackupPage::Build() {
   };
 
   button("Backup sms", {440, 10}, "GetAllSMSButton2", [this] { RunA(" --backupsms smsback.txt > gammu.tmp"); });
-  button("Restore sms", {520, 10}, "RestoreSMSButton", [this] { RunA(" --restore smsback.txt > gammu.tmp"); });
+  button("Restore sms", {520, 10}, "RestoreSMSButton", [this] { RunA(" --restoresms smsback.txt > gammu.tmp"); });
   button("Backup phone settings", {10, 10}, "BackupButton", [this] { RunA(" --backup settback.txt > gammu.tmp"); });
   button("Restore settings", {150, 10}, "RestoreSettingsButton", [this] { RunA(" --restore backup.txt > gammu.tmp"); });
 
@@ -37,7 +37,7 @@ void BackupPage::Build() {
          [this] { RunA(" --gettodo " + Range(todoStart_, todoStop_) + " > gammu.tmp"); });
   todoStart_ = field({95, 80}, "GetToDoStart");
   todoStop_ = field({120, 80}, "GetToDoStop");
-  button("Get calendar", {10, 105}, "GetCalendarButton", [this] { RunA(" --getcalendarnotes  > gammu.tmp"); });
+  button("Get calendar", {10, 105}, "GetCalendarButton", [this] { RunA(" --getallcalendar  > gammu.tmp"); });
 
   const auto word = [](const wxRadioButton* todo) { return wxString(todo->GetValue() ? "TODO" : "PHONEBOOK"); };
   button("Get category", {10, 130}, "GetCategoryButton", [this, word] {
@@ -50,7 +50,7 @@ void BackupPage::Build() {
   MakeRadio(category, "Phonebook", {50, 12}, "GetCategoryPhonebook", {120, 20});
 
   button("Get all categories", {10, 155}, "GetAllCategoriesButton",
-         [this, word] { RunA(" --getallcategories " + word(allCategoriesTodo_) + " > gammu.tmp"); }, nullptr,
+         [this, word] { RunA(" --getallcategory " + word(allCategoriesTodo_) + " > gammu.tmp"); }, nullptr,
          {120, 20});
   wxPanel* allCategories = MakePanel(this, {140, 155}, {150, 30}, "GetAllCategoriesPanel");
   allCategoriesTodo_ = MakeRadio(allCategories, "ToDo", {0, 5}, "GetAllCategoriesTodo");

@@ -78,8 +78,11 @@ void RingtonesPage::onSetRingtone(wxCommandEvent&) {
   const auto piece = [](const char* option, const wxTextCtrl* field) {
     return field->GetLineText(0).empty() ? wxString(" ") : option + Typed(field);
   };
+  // Scaling is a flag without a value for the tool: any text in the field
+  // asks for it.
+  const wxString scale = scale_->GetLineText(0).empty() ? " " : " -scale ";
   runner_.Run(Variant::G, runner_.Gammu(" --setringtone " + RingtoneFile() + " " + piece(" -location ", location_) +
-                                        " " + piece(" -scale ", scale_) + " " + piece(" -name ", name_) +
+                                        " " + scale + " " + piece(" -name ", name_) +
                                         " >gammu.tmp"));
 }
 

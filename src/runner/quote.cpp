@@ -29,6 +29,10 @@ wxString QuotePath(const wxString& path) {
   return path.empty() ? wxString() : SingleQuoted(path);
 }
 
+wxString QuoteOneValue(const wxString& value) {
+  return wxString(value).Trim().empty() ? wxString() : SingleQuoted(value);
+}
+
 wxString QuoteTyped(const wxString& value) {
   wxString out;
   wxString word;

@@ -13,4 +13,8 @@ wxString QuotePath(const wxString& path);
 // would interpret is single-quoted so that it arrives literally.
 wxString QuoteTyped(const wxString& value);
 
+// A typed value that the tool takes as one argument, blanks and all; a value
+// of blanks only is no value and gives an empty string.
+wxString QuoteOneValue(const wxString& value);
+
 }  // namespace quorvel

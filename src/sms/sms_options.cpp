@@ -13,26 +13,24 @@ wxString ValueOption(bool chosen, const wxString& typed, const wxString& quoted,
   return chosen && !typed.empty() ? option + quoted : wxString(" ");
 }
 
-namespace {
-// Everything both lines share, up to the input-Unicode string.
-wxString Head(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient,
-              const wxString& sender) {
+wxString SendLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient,
+                  const wxString& sender) {
   wxString line = "gammu " + debugLevel + " --sendsms TEXT " + recipient;
   if (!sender.empty()) line += " -sender " + sender;
   return line + o.reply + o.class0 + o.fax + o.voice + o.mail + o.report + o.void_ + o.unicode +
-         o.inputUnicode;
-}
-}  // namespace
-
-wxString SendLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient,
-                  const wxString& sender) {
-  return Head(o, debugLevel, recipient, sender) + o.len + o.autoLen + o.cSet + o.cNumber + " -validity " +
-         o.duration + " < sms.txt";
+         o.inputUnicode + o.len + o.autoLen + o.cSet + o.cNumber + " -validity " + o.duration + " < sms.txt";
 }
 
-wxString SaveLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient,
-                  const wxString& sender) {
-  return Head(o, debugLevel, recipient, sender) + o.read + o.sent + " < sms.txt";
+// The tool's send command sends whatever it is given; storing a message is
+// its own command, where the stored message's number is its -sender. A
+// delivery report means nothing for a stored message and the tool refuses
+// it there, so the report option keeps only its blank.
+wxString SaveLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient) {
+  wxString line = "gammu " + debugLevel + " --savesms TEXT";
+  // Without a number the option would take the next option as its value.
+  if (!wxString(recipient).Trim().empty()) line += " -sender " + recipient;
+  return line + o.reply + o.class0 + o.fax + o.voice + o.mail + " " + o.void_ + o.unicode + o.inputUnicode +
+         o.read + o.sent + " < sms.txt";
 }
 
 }  // namespace quorvel

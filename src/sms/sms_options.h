@@ -30,7 +30,6 @@ wxString ValueOption(bool chosen, const wxString& typed, const wxString& quoted,
 // `recipient` and `sender` are as they go on the line (quoted where needed).
 wxString SendLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient,
                   const wxString& sender);
-wxString SaveLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient,
-                  const wxString& sender);
+wxString SaveLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient);
 
 }  // namespace quorvel

@@ -173,7 +173,7 @@ void SmsPage::SendSMS(wxCommandEvent&) {
 void SmsPage::SaveSMS(wxCommandEvent&) {
   WriteMessage();
   ComputeUnicode();
-  RunWithPreview(SaveLine(options_, runner_.DebugLevel(), Recipient(), Sender()));
+  RunWithPreview(SaveLine(options_, runner_.DebugLevel(), Recipient()));
 }
 
 void SmsPage::OtherSMSCommands(wxCommandEvent&) {

@@ -1,5 +1,6 @@
 #include "gui/fixture.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -139,6 +140,12 @@ void GuiTest::Settle() const {
 
 wxString GuiTest::Status() const { return frame_->GetStatusBar()->GetStatusText(0); }
 wxString GuiTest::Pane() const { return frame_->OutputText()->GetValue(); }
+
+std::string GuiTest::NoToolPath() const {
+  const std::string empty = Path("no-tool");
+  mkdir(empty.c_str(), 0755);
+  return empty;
+}
 
 std::vector<SimCall> GuiTest::Calls() const {
   std::vector<SimCall> calls;

@@ -77,6 +77,9 @@ class GuiTest : public TempDirTest {
   std::vector<SimCall> Calls() const;
   SimCall LastCall() const;
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  // A search path that holds no tool at all, whatever this machine has
+  // installed: an empty folder of the test's own.
+  std::string NoToolPath() const;
 
   MainFrame* frame_ = nullptr;
 

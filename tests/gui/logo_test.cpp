@@ -97,17 +97,23 @@ TEST_F(LogoTest, OperatorGetRunsTheDownloadThenTheDrawing) {
   const auto calls = Calls();
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[1].shell, "gammu nothing --getbitmap OPERATOR logo-op.nlm  >gammu.tmp");
-  EXPECT_EQ(calls[2].shell, "gammu nothing --copybitmap OPERATOR logo-op.nlm >gammu.tmp");
-  EXPECT_EQ(frame_->GetRunner().Cli(), "gammu nothing --copybitmap OPERATOR logo-op.nlm >gammu.tmp");
+  EXPECT_EQ(calls[2].shell, "gammu nothing --copybitmap logo-op.nlm >gammu.tmp");
+  EXPECT_EQ(frame_->GetRunner().Cli(), "gammu nothing --copybitmap logo-op.nlm >gammu.tmp");
   EXPECT_TRUE(Pane().StartsWith("Operator logo, 72x14 pixels\n"));
 
   EXPECT_EQ(Set("LogoOperatorSetButton"), "Logo uploaded.");
-  EXPECT_EQ(LastShell(), "gammu nothing --setbitmap OPERATOR 'logo-op.nlm' 000 00 >gammu.tmp");
+  EXPECT_EQ(LastShell(), "gammu nothing --setbitmap OPERATOR 'logo-op.nlm' '000 00' >gammu.tmp");
+  EXPECT_EQ(LastCall().args.back(), "000 00");
   Find<wxTextCtrl>("LogoOperatorNetCode")->ChangeValue("310 410");
   setenv("PHONESIM_ONLY", "--setbitmap", 1);
   setenv("PHONESIM_BYTES", "1", 1);
   EXPECT_EQ(Set("LogoOperatorSetButton"), "Logo NOT uploaded.");
-  EXPECT_EQ(LastShell(), "gammu nothing --setbitmap OPERATOR 'logo-op.nlm' 310 410 >gammu.tmp");
+  EXPECT_EQ(LastShell(), "gammu nothing --setbitmap OPERATOR 'logo-op.nlm' '310 410' >gammu.tmp");
+  // A NetCode of blanks only is no network code.
+  Find<wxTextCtrl>("LogoOperatorNetCode")->ChangeValue("  ");
+  unsetenv("PHONESIM_BYTES");
+  EXPECT_EQ(Set("LogoOperatorSetButton"), "Logo uploaded.");
+  EXPECT_EQ(LastShell(), "gammu nothing --setbitmap OPERATOR 'logo-op.nlm'  >gammu.tmp");
 }
 
 TEST_F(LogoTest, LoadConvertsOnlyBmpAndNlmAndKeepsTheFolder) {
@@ -132,10 +138,11 @@ TEST_F(LogoTest, LoadConvertsOnlyBmpAndNlmAndKeepsTheFolder) {
     EXPECT_EQ(Calls().size(), calls) << name;
     EXPECT_EQ(Find<wxStaticText>("LogoStartupNameText")->GetLabel(), name);
   }
-  // A Get names the download but keeps the folder of the last Load.
+  // A Get makes the download in the working folder the current logo,
+  // whatever folder the last Load came from.
   Get("LogoStartupGetButton");
-  EXPECT_EQ(Set("LogoStartupSetButton"), "Logo NOT uploaded.");  // no such file there
-  EXPECT_EQ(LastShell(), "gammu nothing --setbitmap STARTUP '" + Path("my logos/logo.nlm") + "' >gammu.tmp");
+  EXPECT_EQ(Set("LogoStartupSetButton"), "Logo uploaded.");
+  EXPECT_EQ(LastShell(), "gammu nothing --setbitmap STARTUP 'logo.nlm' >gammu.tmp");
   EXPECT_EQ(Find<wxStaticText>("LogoStartupNameText")->GetLabel(), "c.txt");
   // A cancelled choice changes nothing.
   wxTEST_DIALOG(Press("LogoOperatorLoadButton"), ExpectFile("", wxID_CANCEL));
@@ -157,16 +164,19 @@ TEST_F(LogoTest, ConversionAsksTheFormatAndKeepsIt) {
   EXPECT_TRUE(chooser->IsShown());
   save(Path("out"));
   EXPECT_FALSE(chooser->IsShown());
-  EXPECT_EQ(LastShell(), "gammu nothing --copybitmap  '" + Path("out.txt") + "' STARTUP >gammu.tmp");
+  EXPECT_EQ(LastShell(), "gammu nothing --copybitmap  >gammu.tmp && cp gammu.tmp '" + Path("out.txt") + "'");
+  EXPECT_FALSE(Exists(Path("out.txt"))) << "a failed drawing is not copied";
 
   Get("LogoStartupGetButton");
   Press("LogoStartupSaveButton");
   Settle();
   save(Path("start.txt"));
-  EXPECT_EQ(LastShell(), "gammu nothing --copybitmap 'logo.nlm' '" + Path("start.txt") + "' STARTUP >gammu.tmp");
+  // The text form is the tool's drawing of the logo.
+  EXPECT_EQ(LastShell(), "gammu nothing --copybitmap 'logo.nlm' >gammu.tmp && cp gammu.tmp '" + Path("start.txt") + "'");
   EXPECT_EQ(frame_->GetRunner().Cli().utf8_string(), LastShell());
+  EXPECT_EQ(Status().utf8_string(), "GAMMU command line:   " + LastShell());
   ASSERT_EQ(std::system("gammu nothing --copybitmap logo.nlm > drawing.txt"), 0);
-  EXPECT_EQ(Rows(ReadBytes(Path("start.txt"))), Rows(ReadBytes(Path("drawing.txt"))));
+  EXPECT_EQ(ReadBytes(Path("start.txt")), ReadBytes(Path("drawing.txt")));
 
   // BMP, remembered for the other kind; the last click decides the kind.
   Get("LogoOperatorGetButton");

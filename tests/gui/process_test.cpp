@@ -55,9 +55,12 @@ class ProcessTest : public GuiTest {
 };
 
 TEST_F(ProcessTest, MissingToolEndsWithStatusZeroAfterTheBox) {
-  setenv("PATH", "/nonexistent:/usr/bin:/bin", 1);
   WriteBytes(Path("gammu.tmp"), "Gammu 1.0 left from an earlier run\n");
+  // Only the program loses the tool; xdotool is still found.
+  const std::string fullPath = std::getenv("PATH");
+  setenv("PATH", NoToolPath().c_str(), 1);
   const pid_t pid = Launch();
+  setenv("PATH", fullPath.c_str(), 1);
   EXPECT_TRUE(SendKeys(pid, "GAMMU not found!", "Return"));
   EXPECT_EQ(WaitForExit(pid), 0);
   EXPECT_EQ(ReadBytes(Path("gammu.tmp")), "");

@@ -56,15 +56,15 @@ TEST_F(RingtoneBackupTest, EveryReadAndBackupButtonRunsItsLine) {
       {"GetPhoneRingtoneButton", {}, nullptr, "gammu nothing --getphoneringtone  1   > gammu.tmp"},
       {"GetRingtonesListButton", {}, nullptr, "gammu nothing --getringtoneslist  > gammu.tmp"},
       {"GetAllSMSButton2", {}, nullptr, "gammu nothing --backupsms smsback.txt > gammu.tmp"},
-      {"RestoreSMSButton", {}, nullptr, "gammu nothing --restore smsback.txt > gammu.tmp"},
+      {"RestoreSMSButton", {}, nullptr, "gammu nothing --restoresms smsback.txt > gammu.tmp"},
       {"BackupButton", {}, nullptr, "gammu nothing --backup settback.txt > gammu.tmp"},
       {"RestoreSettingsButton", {}, nullptr, "gammu nothing --restore backup.txt > gammu.tmp"},
       {"GetToDoButton", {}, nullptr, "gammu nothing --gettodo 1 1 > gammu.tmp"},
-      {"GetCalendarButton", {}, nullptr, "gammu nothing --getcalendarnotes  > gammu.tmp"},
+      {"GetCalendarButton", {}, nullptr, "gammu nothing --getallcalendar  > gammu.tmp"},
       {"GetCategoryButton", {}, nullptr, "gammu nothing --getcategory TODO 1 1 > gammu.tmp"},
       {"GetCategoryButton", {}, "GetCategoryPhonebook", "gammu nothing --getcategory PHONEBOOK 1 1 > gammu.tmp"},
-      {"GetAllCategoriesButton", {}, nullptr, "gammu nothing --getallcategories TODO > gammu.tmp"},
-      {"GetAllCategoriesButton", {}, "GetAllCategoriesPhonebook", "gammu nothing --getallcategories PHONEBOOK > gammu.tmp"},
+      {"GetAllCategoriesButton", {}, nullptr, "gammu nothing --getallcategory TODO > gammu.tmp"},
+      {"GetAllCategoriesButton", {}, "GetAllCategoriesPhonebook", "gammu nothing --getallcategory PHONEBOOK > gammu.tmp"},
       {"GetMemoryButton", {}, nullptr, "gammu nothing --getmemory DC 1 1 > gammu.tmp"},
       {"GetMemoryButton", {{"GetMemoryStop", "2"}}, "GetMemME", "gammu nothing --getmemory ME 1 2 > gammu.tmp"},
       {"GetSMSFoldersButton", {}, nullptr, "gammu nothing --getsmsfolders  > gammu.tmp"},
@@ -149,7 +149,7 @@ TEST_F(RingtoneBackupTest, UploadSendsTheChosenFileAndTheTypedPieces) {
   Type("SetRingtoneName", "Rock'n'Roll mix");
   Press("SetRingtoneButton");
   EXPECT_EQ(LastCall().shell, "gammu nothing --setringtone " + file +
-                                  "  -location 2  -scale 1  -name 'Rock'\\''n'\\''Roll' mix >gammu.tmp");
+                                  "  -location 2  -scale   -name 'Rock'\\''n'\\''Roll' mix >gammu.tmp");
   EXPECT_EQ(Pane(), "Ringtone \"Rock'n'Roll mix\" uploaded to location 2.\n");
 
   // A cancelled choice changes nothing.
@@ -238,7 +238,7 @@ TEST_F(RingtoneBackupTest, GroupsOfTheBackupPageAreIndependent) {
   Press("GetCategoryButton");
   EXPECT_EQ(LastCall().shell, "gammu nothing --getcategory PHONEBOOK 1 1 > gammu.tmp");
   Press("GetAllCategoriesButton");
-  EXPECT_EQ(LastCall().shell, "gammu nothing --getallcategories TODO > gammu.tmp");
+  EXPECT_EQ(LastCall().shell, "gammu nothing --getallcategory TODO > gammu.tmp");
 }
 
 }  // namespace

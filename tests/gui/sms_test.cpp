@@ -85,7 +85,7 @@ TEST_F(SmsTest, SendAndSaveLines) {
   const Row rows[] = {
       {"default send", [] {}, "SMSSendButton",
        "gammu nothing --sendsms TEXT +390123          -len 160  -smscset 1  -validity MAX < sms.txt"},
-      {"default save", [] {}, "SMSSaveButton", "gammu nothing --sendsms TEXT +390123            < sms.txt"},
+      {"default save", [] {}, "SMSSaveButton", "gammu nothing --savesms TEXT -sender +390123            < sms.txt"},
       {"len emptied; autolen ignored while len is chosen",
        [&] { Type("SMSLenText", ""); Type("SMSAutoLenText", "50"); }, "SMSSendButton",
        "gammu nothing --sendsms TEXT +390123            -smscset 1  -validity MAX < sms.txt"},
@@ -95,16 +95,18 @@ TEST_F(SmsTest, SendAndSaveLines) {
        "SMSSendButton",
        "gammu nothing --sendsms TEXT +390123          -len 70  -smscnumber +393359609600 -validity MAX < sms.txt"},
       {"unicode on a save", [&] { Tick("SMSUnicodeCheckBox"); }, "SMSSaveButton",
-       "gammu nothing --sendsms TEXT +390123        -unicode     < sms.txt"},
+       "gammu nothing --savesms TEXT -sender +390123        -unicode     < sms.txt"},
       {"unicode cleared", [&] { Tick("SMSUnicodeCheckBox"); }, "SMSSaveButton",
-       "gammu nothing --sendsms TEXT +390123            < sms.txt"},
+       "gammu nothing --savesms TEXT -sender +390123            < sms.txt"},
       {"flags", [&] { Tick("SMSReportCheckBox"); Choose("SMSFaxRadioOff"); Tick("SMSSentCheckBox"); Choose("SMSReadRadioOn"); Choose("SMSDurationRadio[3]"); },
        "SMSSaveButton",
-       "gammu nothing --sendsms TEXT +390123   -disablefax    -report     -read  -unsent  < sms.txt"},
+       "gammu nothing --savesms TEXT -sender +390123   -disablefax        -read  -unsent  < sms.txt"},
       {"flags on a send", [] {}, "SMSSendButton",
        "gammu nothing --sendsms TEXT +390123   -disablefax    -report     -len 70  -smscnumber +393359609600 -validity DAY < sms.txt"},
+      {"no recipient: no sender option", [&] { Type("SMSRecipientText", " "); }, "SMSSaveButton",
+       "gammu nothing --savesms TEXT   -disablefax        -read  -unsent  < sms.txt"},
       {"recipient with shell characters", [&] { Type("SMSRecipientText", "+1 (555) 0100"); }, "SMSSaveButton",
-       "gammu nothing --sendsms TEXT +1 '(555)' 0100   -disablefax    -report     -read  -unsent  < sms.txt"},
+       "gammu nothing --savesms TEXT -sender +1 '(555)' 0100   -disablefax        -read  -unsent  < sms.txt"},
   };
   Click(Find<wxWindow>("button"));  // Identify, the last non-SMS command
   for (const Row& row : rows) {

@@ -74,7 +74,7 @@ TEST_F(StartupTest, NoAnswerShowsNotFoundBox) {
   const std::string fullPath = std::getenv("PATH");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    setenv("PATH", c.hideTool ? "/nonexistent:/usr/bin:/bin" : fullPath.c_str(), 1);
+    setenv("PATH", c.hideTool ? NoToolPath().c_str() : fullPath.c_str(), 1);
     if (c.silent) setenv("PHONESIM_SILENT", "1", 1); else unsetenv("PHONESIM_SILENT");
     if (c.staleOutput) WriteBytes(Path("gammu.tmp"), "Gammu 1.0 from an earlier run\n");
     wxWindow* parent = nullptr;

@@ -91,12 +91,12 @@ TEST_F(PhoneSim, AnswersTheCommandLinesThePagesSend) {
       {"nothing --getdatetime ", "Phone time is "},
       {"nothing --getalarm ", "Alarm time           : 07:30\n"},
       {"nothing --nokianetmonitor 1", "Netmonitor test 1:"},
-      {"nothing --nokiagetoperator ", "Operator code        : 222 01\n"},
+      {"nothing --nokiagetoperatorname ", "Operator code        : 222 01\n"},
       {"nothing --nokianetmonitor36 ", "counters cleared"},
       {"nothing --nokiasetvibralevel 20", "Vibra level set to 20."},
       {"nothing --nokiagetvoicerecord 1", "Voice record 1"},
-      {"nothing --nokiagetfilesystem ", "Gallery"},
-      {"nothing --nokiatests ", "Display test"},
+      {"nothing --getfilesystem ", "Gallery"},
+      {"nothing --nokiaselftests ", "Display test"},
       {"nothing --nokiasetphonemenus ", "Extra menus enabled."},
       {"nothing --resetphonesettings PHONE", "Phone settings reset (PHONE)."},
       {"nothing --reset SOFT", "Phone reset (SOFT)."},
@@ -105,9 +105,9 @@ TEST_F(PhoneSim, AnswersTheCommandLinesThePagesSend) {
       {"nothing --getallsms  ", "5 SMS parts in 5 SMS sequences"},
       {"nothing --geteachsms  ", "Folder 3 \"Sent items\": 1 message(s)"},
       {"nothing --gettodo 1 2", "Text     : Back up the phone"},
-      {"nothing --getcalendarnotes  ", "Text         : Project review"},
+      {"nothing --getallcalendar  ", "Text         : Project review"},
       {"nothing --getcategory PHONEBOOK 1 1", "Name     : \"Family\""},
-      {"nothing --getallcategories TODO", "3 categories"},
+      {"nothing --getallcategory TODO", "3 categories"},
       {"nothing --getmemory ME 1 1", "Name                 : \"Home\""},
       {"nothing --getmemory SM 3 3", "Entry is empty"},
       {"nothing --getwapbookmark 1 1  ", "Address : \"http://www.debian.org/\""},
@@ -133,11 +133,11 @@ TEST_F(PhoneSim, ChangesPersistAndResetsBringTheSeedBack) {
   EXPECT_EQ(Gammu("nothing --entersecuritycode PIN 1234").out, "Code accepted.\n");
   EXPECT_EQ(Gammu("nothing --getsecuritystatus").out, "Nothing to enter.\n");
 
-  Gammu("nothing --nokiasetoperator 310 410");
-  EXPECT_NE(Gammu("nothing --nokiagetoperator").out.find("310 410"), std::string::npos);
+  Gammu("nothing --nokiasetoperatorname 310 410");
+  EXPECT_NE(Gammu("nothing --nokiagetoperatorname").out.find("310 410"), std::string::npos);
   Gammu("nothing --resetphonesettings FACTORY");
   EXPECT_NE(Gammu("nothing --getalarm").out.find("07:30"), std::string::npos);
-  EXPECT_NE(Gammu("nothing --nokiagetoperator").out.find("222 01"), std::string::npos);
+  EXPECT_NE(Gammu("nothing --nokiagetoperatorname").out.find("222 01"), std::string::npos);
 
   // The seeded clock runs an hour behind; once set, it follows the PC.
   Gammu("nothing --setdatetime");
@@ -227,9 +227,9 @@ TEST_F(PhoneSim, LogoDrawingsHaveTheirExactGeometry) {
   const Result op = Gammu("nothing --getbitmap OPERATOR logo-op.nlm ");
   ExpectDrawing(op.out, 72, 14);
   EXPECT_NE(op.out.find("network 222 01"), std::string::npos);
-  // The file drawn again, with the kind named first, as after a download.
+  // The downloaded file drawn again, as after a download.
   const auto rows = [](const std::string& drawing) { return drawing.substr(drawing.find("\r\n")); };
-  EXPECT_EQ(rows(Gammu("nothing --copybitmap OPERATOR logo-op.nlm").out), rows(op.out));
+  EXPECT_EQ(rows(Gammu("nothing --copybitmap logo-op.nlm").out), rows(op.out));
   ExpectDrawing(Gammu("nothing --copybitmap logo.nlm").out, 84, 48);
 }
 
@@ -254,11 +254,13 @@ TEST_F(PhoneSim, UploadedLogosComeBackAndFailuresSaySo) {
   std::string drawing = "my logo\r\n";
   for (int y = 0; y < 14; ++y) drawing += std::string(72, y % 2 ? '#' : ' ') + "\r\n";
   Write("mine.txt", drawing);
-  EXPECT_EQ(Gammu("nothing --setbitmap OPERATOR mine.txt 310 410 >gammu.tmp; cat gammu.tmp").out, "");
+  EXPECT_EQ(Gammu("nothing --setbitmap OPERATOR mine.txt '310 410' >gammu.tmp; cat gammu.tmp").out, "");
   const std::string back = Gammu("nothing --getbitmap OPERATOR logo-op.nlm").out;
   EXPECT_EQ(back.substr(back.find("\r\n")), drawing.substr(drawing.find("\r\n")));
   EXPECT_NE(back.find("network 310 410"), std::string::npos);
   EXPECT_NE(Gammu("nothing --setbitmap OPERATOR mine.txt 0000").out, "");
+  // The network code is one argument: split in two, the second is refused.
+  EXPECT_NE(Gammu("nothing --setbitmap OPERATOR mine.txt 310 410").out, "");
   Write("empty.nlm", "");
   EXPECT_NE(Gammu("nothing --setbitmap STARTUP empty.nlm").out, "");
   EXPECT_NE(Gammu("nothing --setbitmap STARTUP ").out, "");
@@ -277,7 +279,7 @@ TEST_F(PhoneSim, RingtonesConvertBothWaysAndUpload) {
   EXPECT_EQ(Gammu("nothing --nokiacomposer tune.bin").out,
             "Ringtone \"Tune\", tempo 140 beats per minute\n8c1 8d1 8e1 8.#f1 8g2 8.a1 8b1 4c2 16- 2#a3\n");
 
-  EXPECT_EQ(Gammu("nothing --setringtone tune.txt  -location 3  -scale 1  -name 'Rock'\\''n'\\''Roll' mix >gammu.tmp").code, 0);
+  EXPECT_EQ(Gammu("nothing --setringtone tune.txt  -location 3  -scale  -name 'Rock'\\''n'\\''Roll' mix >gammu.tmp").code, 0);
   EXPECT_NE(Gammu("nothing --getringtone  3  ").out.find("Rock'n'Roll mix:d=8,o=5,b=140:c,d"), std::string::npos);
   EXPECT_EQ(Gammu("nothing --setringtone tune.txt  -location 9").code, 1);
   Write("bad.txt", "no notes here");
@@ -294,8 +296,17 @@ TEST_F(PhoneSim, MessagesAreSentSavedAndLogged) {
   EXPECT_NE(sentFolder.find("Status               : Sent"), std::string::npos);
   EXPECT_NE(Log().find("stdin\tCiao \xC3\xA8 \xF0\x9F\x98\x80\\nsecond line\nend\n"), std::string::npos) << Log();
 
-  EXPECT_EQ(Gammu("nothing --sendsms TEXT +390123   -read    < sms.txt").code, 0);
-  EXPECT_NE(Gammu("nothing --getsms 4 1 1").out.find("Status               : Read"), std::string::npos);
+  // Storing is its own command: nothing is sent, the flags stay with it.
+  const Result saved = Gammu("nothing --savesms TEXT -sender +390123   -read    < sms.txt");
+  EXPECT_EQ(saved.code, 0);
+  EXPECT_EQ(saved.out.find("Sending"), std::string::npos) << saved.out;
+  const std::string drafts = Gammu("nothing --getsms 4 1 1").out;
+  EXPECT_NE(drafts.find("Status               : Read"), std::string::npos) << drafts;
+  EXPECT_NE(drafts.find("+390123"), std::string::npos) << drafts;
+  // Each command refuses the other's flags.
+  EXPECT_EQ(Gammu("nothing --sendsms TEXT +390123 -read < sms.txt").code, 1);
+  EXPECT_EQ(Gammu("nothing --savesms TEXT -sender +390123 -report < sms.txt").code, 1);
+  EXPECT_EQ(Gammu("nothing --savesms TEXT -sender +390123 -validity MAX < sms.txt").code, 1);
 
   Write("long.txt", std::string(400, 'x'));
   EXPECT_NE(Gammu("nothing --sendsms TEXT 123 -validity DAY < long.txt").out.find("Sending SMS 3/3"), std::string::npos);
@@ -307,7 +318,7 @@ TEST_F(PhoneSim, RestoreBringsBackWhatTheBackupHeld) {
   Write("sms.txt", "one more");
   Gammu("nothing --sendsms TEXT 123 -validity MAX < sms.txt");
   EXPECT_NE(Gammu("nothing --getallsms").out.find("6 SMS parts"), std::string::npos);
-  EXPECT_NE(Gammu("nothing --restore smsback.txt").out.find("Restored"), std::string::npos);
+  EXPECT_NE(Gammu("nothing --restoresms smsback.txt").out.find("Restored"), std::string::npos);
   EXPECT_NE(Gammu("nothing --getallsms").out.find("5 SMS parts"), std::string::npos);
 
   Gammu("nothing --backup settback.txt");
@@ -322,7 +333,7 @@ TEST_F(PhoneSim, RestoreBringsBackWhatTheBackupHeld) {
 
 TEST_F(PhoneSim, StateChangesLeaveNoHalfWrittenFiles) {
   Gammu("nothing --setalarm 6 0");
-  Gammu("nothing --nokiasetoperator 123 45");
+  Gammu("nothing --nokiasetoperatorname 123 45");
   const Result listing = Gammu("--version >/dev/null; ls -A state");
   EXPECT_EQ(listing.out, "phone.state\n");
 }

@@ -90,6 +90,14 @@ TEST_F(ThroughShell, PathsArriveAsOneWord) {
   EXPECT_TRUE(FolderEmpty());
 }
 
+// A network code such as "000 00" is one argument of the tool.
+TEST_F(ThroughShell, OneValueArrivesAsOneArgumentBlanksIncluded) {
+  for (const char* value : {"000 00", "310  410 ", " 1", "AT&T $(touch pwned)", "it's"})
+    EXPECT_EQ(Run(QuoteOneValue(wxString::FromUTF8(value))), std::vector<std::string>{value}) << value;
+  for (const char* blank : {"", " ", "   "}) EXPECT_EQ(QuoteOneValue(blank), "") << "'" << blank << "'";
+  EXPECT_TRUE(FolderEmpty());
+}
+
 TEST(QuoteTyped, OrdinaryInputStaysExactlyAsTyped) {
   const char* plain[] = {"1", "00", "+390123456789", "SM 1 10", "a  b ", "ME", "-5",
                          "12:30", "user@example.org", "50%", "a=b,c/d_e.f"};
