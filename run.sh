@@ -10,8 +10,22 @@ work="$HOME/quorvel-work"
 mkdir -p "$work"
 echo "Working folder: $work"
 
+# The installed tool talks to a phone only once it is configured; until
+# then every answer starts with its warnings, so the simulator stands in.
+has_config() {
+  local f
+  for f in "${XDG_CONFIG_HOME:-$HOME/.config}/gammu/config" "$HOME/.config/gammu/config" \
+           "$HOME/.gammurc" /etc/gammurc; do
+    [ -f "$f" ] && return 0
+  done
+  return 1
+}
 if ! command -v gammu >/dev/null 2>&1; then
   echo "No gammu found on PATH: using the bundled phone simulator (no phone needed)."
+  export PATH="$root/build/phonesim/bin:$PATH"
+elif ! has_config; then
+  echo "gammu is installed but has no configuration (~/.gammurc): using the bundled phone simulator."
+  echo "To use a phone, create one with gammu-detect > ~/.gammurc or gammu-config, then start again."
   export PATH="$root/build/phonesim/bin:$PATH"
 fi
 cd "$work"

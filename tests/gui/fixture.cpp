@@ -1,6 +1,7 @@
 #include "gui/fixture.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -166,6 +167,51 @@ std::vector<SimCall> GuiTest::Calls() const {
     else if (key == "stdin") call.stdinBytes = value;
   }
   return calls;
+}
+
+void RealToolTest::SetUp() {
+  GuiTest::SetUp();
+  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "PATH"}) {
+    const char* value = std::getenv(name);
+    savedEnv_[name] = value ? value : "";
+  }
+  // The search path without the simulator.
+  std::string path, entry;
+  std::istringstream entries(savedEnv_["PATH"]);
+  while (std::getline(entries, entry, ':'))
+    if (entry != PHONESIM_DIR) path += (path.empty() ? "" : ":") + entry;
+  setenv("PATH", path.c_str(), 1);
+  ASSERT_EQ(std::system("command -v gammu >/dev/null"), 0)
+      << "gammu is not installed: the test set-up installs Debian's package";
+
+  const std::string home = Path("home");
+  phone_ = Path("home/phone");
+  ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(phone_.c_str(), 0755), 0);
+  WriteBytes(home + "/.gammurc", "[gammu]\ndevice = " + phone_ + "\nconnection = none\nmodel = dummy\n");
+  setenv("HOME", home.c_str(), 1);
+  // The tool looks there before the home's file; nothing of the user's may answer.
+  setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+}
+
+void RealToolTest::TearDown() {
+  GuiTest::TearDown();
+  for (const auto& [name, value] : savedEnv_) {
+    if (value.empty()) unsetenv(name.c_str());
+    else setenv(name.c_str(), value.c_str(), 1);
+  }
+}
+
+std::string RealToolTest::Tool(const std::string& args, int* status) const {
+  std::string out;
+  FILE* pipe = popen(("gammu " + args + " </dev/null 2>/dev/null").c_str(), "r");
+  if (!pipe) return out;
+  char block[4096];
+  std::size_t got;
+  while ((got = std::fread(block, 1, sizeof block, pipe)) > 0) out.append(block, got);
+  const int end = pclose(pipe);
+  if (status) *status = WIFEXITED(end) ? WEXITSTATUS(end) : -1;
+  return out;
 }
 
 std::string ReadBytes(const std::string& path) {

@@ -87,6 +87,25 @@ class GuiTest : public TempDirTest {
   std::string oldCwd_;
 };
 
+// The same, with the real tool first on PATH instead of the simulator, and
+// a home of the test's own whose tool configuration names a fresh dummy
+// phone: a folder the tool keeps the phone's data in.
+class RealToolTest : public GuiTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs the tool itself in the working folder (to seed the phone or to
+  // read it back); returns its standard output, and its exit status in
+  // `status` when given.
+  std::string Tool(const std::string& args, int* status = nullptr) const;
+
+  std::string phone_;
+
+ private:
+  std::map<std::string, std::string> savedEnv_;
+};
+
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);

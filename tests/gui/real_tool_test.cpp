@@ -1,0 +1,140 @@
+// The program's real buttons against the real tool and its dummy phone: what
+// the dummy phone can answer is checked against the tool itself.
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "gui/fixture.h"
+
+namespace quorvel::test {
+namespace {
+
+const std::string kMedia = "/usr/share/doc/gammu/examples/media/";
+
+// A message the tool must take byte for byte: accents, another script, an
+// emoji beyond the 16-bit range, and a second line.
+const std::string kMessage = "Gr\xC3\xBC\xC3\x9F" "e \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xF0\x9F\x98\x80\nline two";
+
+class RealTool : public RealToolTest {
+ protected:
+  void StartAndCheck() { ASSERT_NE(Start(), nullptr); }
+
+  // The SMS page's Send or Save, its preview answered; returns the line shown.
+  wxString PressWithPreview(const wxString& button) {
+    wxString shown;
+    wxTEST_DIALOG(Press(button), ExpectMessageStarting("gammu ", &shown));
+    return shown;
+  }
+};
+
+TEST_F(RealTool, TitleCarriesTheToolsVersionAndIdentifyShowsTheDummyPhone) {
+  const std::string answer = Tool("--version");
+  const std::string version = answer.substr(0, answer.find('\n'));
+  ASSERT_EQ(version.rfind("[Gammu version ", 0), 0u) << answer;
+  StartAndCheck();
+  EXPECT_TRUE(frame_->GetTitle().EndsWith(" " + wxString::FromUTF8(version))) << frame_->GetTitle();
+
+  Press("button");
+  EXPECT_EQ(LastCall().shell, "") << "the simulator answered";
+  EXPECT_TRUE(Pane().Contains("Model                : unknown (Dummy)")) << Pane();
+  EXPECT_FALSE(Pane().Contains("No configuration")) << Pane();
+}
+
+TEST_F(RealTool, SendSendsAndSaveStoresWithTheTickedFlags) {
+  StartAndCheck();
+  Type("SMSRecipientText", "+390123");
+  Find<wxTextCtrl>("SMSText")->ChangeValue(wxString::FromUTF8(kMessage));
+
+  PressWithPreview("SMSSendButton");
+  EXPECT_TRUE(Pane().Contains("Sending SMS 1/1..OK")) << Pane();
+  EXPECT_EQ(ReadBytes(Path("sms.txt")), kMessage);
+  // The dummy phone keeps no sent message.
+  EXPECT_NE(Tool("--getallsms").find("0 SMS parts in 0 SMS sequences"), std::string::npos);
+
+  // Save stores and sends nothing, with Read and Unsent, and a report
+  // asked for (which a stored message cannot carry).
+  Choose("SMSReadRadioOn");
+  Tick("SMSSentCheckBox");
+  Tick("SMSReportCheckBox");
+  Tick("SMSUnicodeCheckBox");
+  const wxString shown = PressWithPreview("SMSSaveButton");
+  EXPECT_TRUE(shown.StartsWith("gammu nothing --savesms TEXT -sender +390123")) << shown;
+  EXPECT_TRUE(Pane().StartsWith("Saving SMS 1/1")) << Pane();
+  EXPECT_FALSE(Pane().Contains("Sending")) << Pane();
+  const std::string stored = Tool("--getallsms");
+  EXPECT_NE(stored.find("1 SMS parts in 1 SMS sequences"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("Remote number        : \"+390123\""), std::string::npos) << stored;
+  EXPECT_NE(stored.find("Status               : UnSent"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("Coding               : Unicode"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("\n" + kMessage + "\n"), std::string::npos) << stored;
+
+  // Read alone gives a read message.
+  Tick("SMSSentCheckBox");
+  PressWithPreview("SMSSaveButton");
+  EXPECT_NE(Tool("--getallsms").find("Status               : Read"), std::string::npos);
+}
+
+TEST_F(RealTool, MemoryAndCalendarShowWhatThePhoneHolds) {
+  WriteBytes(Path("entry.vcf"), "BEGIN:VCARD\nVERSION:2.1\nN:Smith;Anna\nTEL;CELL:+4912345\nEND:VCARD\n");
+  WriteBytes(Path("note.vcs"), "BEGIN:VCALENDAR\nVERSION:1.0\nBEGIN:VEVENT\nCATEGORIES:MEETING\n"
+                               "SUMMARY:Dentist visit\nDTSTART:20261220T100000\nDTEND:20261220T110000\n"
+                               "END:VEVENT\nEND:VCALENDAR\n");
+  int status = -1;
+  Tool("addnew entry.vcf -yes -memory ME", &status);
+  ASSERT_EQ(status, 0);
+  Tool("addnew note.vcs -yes", &status);
+  ASSERT_EQ(status, 0);
+  StartAndCheck();
+
+  Choose("GetMemME");
+  Press("GetMemoryButton");
+  EXPECT_TRUE(Pane().Contains("Last name            : \"Smith\"")) << Pane();
+  EXPECT_TRUE(Pane().Contains("+4912345")) << Pane();
+
+  Press("GetCalendarButton");
+  EXPECT_TRUE(Pane().Contains("Text                 : \"Dentist visit\"")) << Pane();
+}
+
+TEST_F(RealTool, TheToolsSampleLogoLoadsAndConvertsToWhatTheToolReads) {
+  StartAndCheck();
+  wxTEST_DIALOG(Press("LogoStartupLoadButton"), ExpectFile(kMedia + "aliens.nlm"));
+  EXPECT_TRUE(Pane().StartsWith("Picture, width 72, height 28\n")) << Pane();
+  EXPECT_EQ(Find<wxStaticText>("LogoStartupNameText")->GetLabel(), "aliens.nlm");
+  const std::string drawing = Tool("--copybitmap " + kMedia + "aliens.nlm");
+
+  // The text form holds the tool's drawing of the logo.
+  const auto saveAs = [&](const char* radio, const std::string& target) {
+    Press("LogoStartupSaveButton");
+    Settle();
+    Find<wxRadioButton>(radio)->SetValue(true);
+    wxTEST_DIALOG(Click(wxWindow::FindWindowByName("okButton")), ExpectFile(Path(target)));
+  };
+  saveAs("ASCIIRadio", "aliens");
+  EXPECT_EQ(ReadBytes(Path("aliens.txt")), drawing);
+  // A bitmap the tool reads back as the same picture.
+  saveAs("bmpRadio", "aliens");
+  EXPECT_EQ(ReadBytes(Path("aliens.bmp")).substr(0, 2), "BM");
+  const auto rows = [](const std::string& drawing) { return drawing.substr(drawing.find('\n')); };
+  EXPECT_EQ(rows(Tool("--copybitmap aliens.bmp")), rows(drawing));
+}
+
+TEST_F(RealTool, TheToolsSampleRingtoneConvertsAndShowsInComposerForm) {
+  StartAndCheck();
+  const std::string tune = kMedia + "axelf.txt";
+  wxTEST_DIALOG(Press("RingtoneConvertButton"), ExpectFile(tune));
+  Settle();
+  wxTEST_DIALOG(Click(wxWindow::FindWindowByName("okButtonRingtone")), ExpectFile(Path("axelf")));
+  EXPECT_EQ(ReadBytes(Path("axelf.rtt")).rfind("AxelF:", 0), 0u) << ReadBytes(Path("axelf.rtt"));
+
+  wxTEST_DIALOG(Press("RingtoneComposerButton"), ExpectFile(tune));
+  EXPECT_TRUE(Pane().StartsWith("Ringtone \"AxelF\"")) << Pane();
+  EXPECT_TRUE(Pane().Contains("This ringtone in Nokia Composer in phone should look:")) << Pane();
+  // The tool reads the converted file as the same tune (it drops the last
+  // note of a file without a final line feed, its own files included).
+  const std::string again = Tool("--nokiacomposer axelf.rtt");
+  EXPECT_EQ(again.substr(0, again.find('\n')), "Ringtone \"AxelF\" (tempo = 112 Beats Per Minute)");
+}
+
+}  // namespace
+}  // namespace quorvel::test
