@@ -255,31 +255,39 @@ int SaveSms(const Args& a) { return StoreMessage(a, false); }
 struct Group {
   const char* name;
   std::vector<std::string> prefixes;
+  // What the tool's questions call it ("Backup phone todos?", "Restore
+  // phone todo?"); none: it goes with the group before it.
+  const char* backupNoun;
+  const char* restoreNoun;
 };
 
 const std::vector<Group>& SettingsGroups() {
   static const std::vector<Group> groups = {
-      {"Phonebook", {"memory."}},
-      {"Calendar", {"calendar."}},
-      {"ToDo", {"todo."}},
-      {"Categories", {"category."}},
-      {"WAP", {"wapbookmark.", "wapsettings."}},
-      {"Settings", {"alarm.", "profile.", "fm."}},
+      {"Phonebook", {"memory."}, "phonebook", "phonebook"},
+      {"Calendar", {"calendar."}, "calendar notes", "calendar notes"},
+      {"ToDo", {"todo."}, "todos", "todo"},
+      {"Categories", {"category."}, nullptr, nullptr},
+      {"WAP", {"wapbookmark.", "wapsettings."}, "WAP bookmarks", "WAP bookmarks"},
+      {"Settings", {"alarm.", "profile.", "fm."}, "profiles", "profiles"},
   };
   return groups;
 }
 
-const Group kMessages = {"Messages", {"sms."}};
+const Group kMessages = {"Messages", {"sms."}, nullptr, nullptr};
 
-int WriteBackup(const std::string& file, const std::vector<Group>& groups, const char* what) {
-  if (file.empty()) return Error("missing backup file name.");
+// The key of a message's entry ("sms.12.text") without its field: "sms.12".
+std::string MessageOf(const std::string& key) { return key.substr(0, key.find('.', 4)); }
+
+int WriteBackup(const std::string& file, const std::vector<std::pair<const Group*, std::set<std::string>>>& chosen,
+                const char* what) {
   Phone phone;
   std::string text = std::string("; Quorvel phone simulator backup: ") + what + "\n";
   long entries = 0;
-  for (const Group& group : groups) {
-    text += "\n[" + std::string(group.name) + "]\n";
-    for (const std::string& prefix : group.prefixes)
+  for (const auto& [group, only] : chosen) {
+    text += "\n[" + std::string(group->name) + "]\n";
+    for (const std::string& prefix : group->prefixes)
       for (const auto& [key, value] : phone.With(prefix)) {
+        if (!only.empty() && !only.count(MessageOf(key))) continue;
         text += key + " = " + Escape(value) + "\n";
         ++entries;
       }
@@ -289,17 +297,52 @@ int WriteBackup(const std::string& file, const std::vector<Group>& groups, const
   return 0;
 }
 
-int BackupSms(const Args& a) { return WriteBackup(a.empty() ? "" : a[0], {kMessages}, "messages"); }
-int Backup(const Args& a) { return WriteBackup(a.empty() ? "" : a[0], SettingsGroups(), "phone data"); }
-
-// Puts back every group the file holds, replacing what the phone had there.
-int Restore(const Args& a) {
+// Asks whether to delete after the backup, then folder by folder.
+int BackupSms(const Args& a) {
   if (a.empty()) return Error("missing backup file name.");
+  const Answer remove = Ask("Delete each sms after backup?");
+  if (remove == Answer::kEndOfInput) return kEndOfInputStatus;
+  Phone phone;
+  std::set<std::string> messages;
+  for (long folder = 1; folder <= kFolderCount; ++folder) {
+    const Answer answer = Ask("Backup sms from folder \"" + std::string(kFolders[folder - 1]) + "\"?");
+    if (answer == Answer::kEndOfInput) return kEndOfInputStatus;
+    if (answer == Answer::kYes)
+      for (long id : MessagesIn(phone, folder)) messages.insert("sms." + std::to_string(id));
+  }
+  if (messages.empty()) messages.insert("sms.none");  // nothing chosen: an empty backup
+  const int code = WriteBackup(a[0], {{&kMessages, messages}}, "messages");
+  if (code != 0 || remove != Answer::kYes) return code;
+  Phone after;
+  for (const std::string& message : messages) after.EraseWith(message + ".");
+  after.Save();
+  return 0;
+}
+
+// Asks about the text form, then kind by kind.
+int Backup(const Args& a) {
+  if (a.empty()) return Error("missing backup file name.");
+  if (Ask("Use Unicode subformat of backup file?") == Answer::kEndOfInput) return kEndOfInputStatus;
+  std::vector<std::pair<const Group*, std::set<std::string>>> chosen;
+  Answer answer = Answer::kNo;
+  for (const Group& group : SettingsGroups()) {
+    if (group.backupNoun) answer = Ask(std::string("Backup phone ") + group.backupNoun + "?");
+    if (answer == Answer::kEndOfInput) return kEndOfInputStatus;
+    if (answer == Answer::kYes) chosen.push_back({&group, {}});
+  }
+  return WriteBackup(a[0], chosen, "phone data");
+}
+
+// Reads a backup file: the entries under each group it names.
+using Found = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
+bool ReadBackup(const std::string& file, Found& found, int& code) {
   std::string text;
-  if (!ReadFile(a[0], text)) return Error("cannot open backup file \"" + a[0] + "\".");
+  if (!ReadFile(file, text)) {
+    code = Error("cannot open backup file \"" + file + "\".");
+    return false;
+  }
   std::vector<Group> all = SettingsGroups();
   all.push_back(kMessages);
-  std::map<std::string, std::vector<std::pair<std::string, std::string>>> found;
   const Group* current = nullptr;
   for (std::string line : Split(text, '\n')) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -312,14 +355,32 @@ int Restore(const Args& a) {
       continue;
     }
     const std::size_t eq = line.find(" = ");
-    if (!current || eq == std::string::npos) return Error("\"" + a[0] + "\" is not a backup file.");
+    if (!current || eq == std::string::npos) {
+      code = Error("\"" + file + "\" is not a backup file.");
+      return false;
+    }
     found[current->name].emplace_back(line.substr(0, eq), Unescape(line.substr(eq + 3)));
   }
-  if (found.empty()) return Error("\"" + a[0] + "\" is not a backup file.");
+  return true;
+}
+
+// Puts back the kinds of data the user chooses, replacing the phone's.
+int Restore(const Args& a) {
+  if (a.empty()) return Error("missing backup file name.");
+  Found found;
+  int code = 0;
+  if (!ReadBackup(a[0], found, code)) return code;
+  if (found.empty() || found.count(kMessages.name)) return Error("\"" + a[0] + "\" is not a backup file.");
+  if (Ask("Do you want to set phone date/time? (NOTE: in some phones it's required to correctly restore "
+          "calendar notes and other items)") == Answer::kEndOfInput)
+    return kEndOfInputStatus;
   Phone phone;
   long entries = 0;
-  for (const Group& g : all) {
-    if (!found.count(g.name)) continue;
+  Answer answer = Answer::kNo;
+  for (const Group& g : SettingsGroups()) {
+    if (g.restoreNoun && found.count(g.name)) answer = Ask(std::string("Restore phone ") + g.restoreNoun + "?");
+    if (answer == Answer::kEndOfInput) return kEndOfInputStatus;
+    if (!found.count(g.name) || answer != Answer::kYes) continue;
     for (const std::string& prefix : g.prefixes) phone.EraseWith(prefix);
     for (const auto& [key, value] : found[g.name]) {
       phone.Set(key, value);
@@ -328,6 +389,39 @@ int Restore(const Args& a) {
   }
   phone.Save();
   std::cout << "Restored " << entries << " entries from \"" << a[0] << "\".\n";
+  return 0;
+}
+
+// Adds the messages the user chooses, one question each, as new messages.
+int RestoreSms(const Args& a) {
+  if (a.empty()) return Error("missing backup file name.");
+  Found found;
+  int code = 0;
+  if (!ReadBackup(a[0], found, code)) return code;
+  if (found.size() != 1 || !found.count(kMessages.name)) return Error("\"" + a[0] + "\" is not an SMS backup file.");
+  std::map<std::string, std::map<std::string, std::string>> messages;  // by message, field -> value
+  for (const auto& [key, value] : found[kMessages.name]) {
+    const std::string message = MessageOf(key);
+    if (key.size() > message.size() + 1) messages[message][key.substr(message.size() + 1)] = value;
+  }
+  Phone phone;
+  long restored = 0, index = 0;
+  for (const auto& [message, fields] : messages) {
+    long folder = 0;
+    const auto where = fields.find("folder");
+    if (where == fields.end() || !Number(where->second, folder) || folder < 1 || folder > kFolderCount) continue;
+    char number[16];
+    std::snprintf(number, sizeof number, "%03ld", ++index);
+    const Answer answer = Ask(std::string("Restore ") + number + " sms to folder \"" + kFolders[folder - 1] + "\"?");
+    if (answer == Answer::kEndOfInput) return kEndOfInputStatus;
+    if (answer != Answer::kYes) continue;
+    const long id = std::max(1L, phone.GetNumber("sms.next"));
+    phone.Set("sms.next", std::to_string(id + 1));
+    for (const auto& [field, value] : fields) phone.Set("sms." + std::to_string(id) + "." + field, value);
+    ++restored;
+  }
+  phone.Save();
+  std::cout << "Restored " << restored << " messages from \"" << a[0] << "\".\n";
   return 0;
 }
 
@@ -446,7 +540,7 @@ void AddDataCommands(Commands& c) {
   c["--backupsms"] = BackupSms;
   c["--backup"] = Backup;
   c["--restore"] = Restore;
-  c["--restoresms"] = Restore;
+  c["--restoresms"] = RestoreSms;
   c["--getallcalendar"] = GetCalendar;
   c["--gettodo"] = GetTodo;
   c["--getcategory"] = GetCategory;

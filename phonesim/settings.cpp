@@ -99,8 +99,14 @@ int EnterSecurityCode(const Args& a) {
   if (a.empty() || std::find(std::begin(types), std::end(types), a[0]) == std::end(types))
     return Error("code type must be PIN, PIN2, PUK or PUK2.");
   if (a.size() < 2) return Error("missing security code.");
+  // "-" reads the code from standard input, out of every argument list.
+  std::string code = a[1];
+  if (code == "-") {
+    std::cerr << "Enter " << a[0] << " code: " << std::flush;
+    if (!ReadInputLine(code)) return kEndOfInputStatus;
+  }
   Phone p;
-  if (a[1] != p.Get("security." + a[0])) return Error("security error: the code is wrong.");
+  if (code != p.Get("security." + a[0])) return Error("security error: the code is wrong.");
   if (p.Get("security.waiting") == a[0]) p.Set("security.waiting", "");
   p.Save();
   std::cout << "Code accepted.\n";

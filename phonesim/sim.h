@@ -43,6 +43,18 @@ std::string& StandardInput();
 
 std::string FormatTime(long long when, const char* format);
 
+// The tool's yes/no question on standard error, answered by one line of
+// standard input: "yes", "no", "ALL" (yes from now on), "ONLY" (yes, then
+// no from now on) or "NONE" (no from now on). Once an answer holds for
+// every later question, later questions say so instead of asking.
+enum class Answer { kYes, kNo, kEndOfInput };
+Answer Ask(const std::string& question);
+// The exit status with which the tool ends at end of input.
+constexpr int kEndOfInputStatus = 3;
+
+// One line of standard input without its line end; false at end of input.
+bool ReadInputLine(std::string& line);
+
 // The emulated phone: one text file of "key<TAB>value" lines in the state
 // folder, seeded on first use, replaced atomically on Save.
 class Phone {

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -134,6 +135,59 @@ std::string FormatTime(long long when, const char* format) {
   char text[64];
   std::strftime(text, sizeof text, format, std::localtime(&t));
   return text;
+}
+
+}  // namespace sim
+
+namespace sim {
+
+bool ReadInputLine(std::string& line) {
+  if (!std::getline(std::cin, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+namespace {
+
+// Each answer read is added to the log after its call's record.
+void LogAnswer(const std::string& answer) {
+  const char* path = Env("PHONESIM_LOG");
+  if (!path) return;
+  const std::string line = "answer\t" + Escape(answer) + "\n";
+  if (FILE* log = std::fopen(path, "ab")) {
+    std::fwrite(line.data(), 1, line.size(), log);
+    std::fclose(log);
+  }
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+Answer Ask(const std::string& question) {
+  enum { kAsk, kAlwaysYes, kAlwaysNo };
+  static int always = kAsk;
+  const std::string asked = question + " (yes/no/ALL/ONLY/NONE) ";
+  if (always != kAsk) {
+    std::cerr << asked << (always == kAlwaysYes ? "YES (always)\n" : "NO (always)\n") << std::flush;
+    return always == kAlwaysYes ? Answer::kYes : Answer::kNo;
+  }
+  for (;;) {
+    std::cerr << asked << std::flush;
+    std::string line;
+    if (!ReadInputLine(line)) return Answer::kEndOfInput;
+    LogAnswer(line);
+    const std::string word = Lower(line);
+    if (word == "yes" || word == "y") return Answer::kYes;
+    if (word == "no" || word == "n") return Answer::kNo;
+    if (word == "all") always = kAlwaysYes;
+    if (word == "only" || word == "none") always = kAlwaysNo;
+    if (word == "all" || word == "only") return Answer::kYes;
+    if (word == "none") return Answer::kNo;
+  }
 }
 
 }  // namespace sim

@@ -71,8 +71,10 @@ void ConfigPage::EnterSecurityCode(wxCommandEvent&) {
     if (button->GetValue()) type = button->GetLabel();
   const wxString code = securityCode_->GetLineText(0);
   const wxString head = runner_.Gammu(" --entersecuritycode  " + type + " ");
-  runner_.Run(Variant::A, head + Typed(securityCode_) + " > gammu.tmp",
-              head + wxString('*', code.length()) + " > gammu.tmp");
+  // The code goes through the tool's standard input ("-" in its place), so
+  // no process's argument list ever holds it.
+  runner_.Run(Variant::A, head + "- > gammu.tmp", head + wxString('*', code.length()) + " > gammu.tmp", {},
+              code.utf8_string() + "\n");
 }
 
 }  // namespace quorvel

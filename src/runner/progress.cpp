@@ -17,6 +17,9 @@ CommandProgress::CommandProgress(wxWindow* parent, const wxString& shown,
                                 wxST_ELLIPSIZE_MIDDLE, "CommandLine");
   line->SetMaxSize(wxSize(560, -1));
   top->Add(line, wxSizerFlags().Expand().Border(wxALL, 10));
+  toolLine_ = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxSize(300, -1),
+                               wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE, "ToolLine");
+  top->Add(toolLine_, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, 10));
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   auto* busy = new wxActivityIndicator(this, wxID_ANY);
@@ -45,6 +48,10 @@ CommandProgress::CommandProgress(wxWindow* parent, const wxString& shown,
 
 void CommandProgress::SetElapsedSeconds(long seconds) {
   elapsed_->SetLabel(wxString::Format("Running for %ld s", seconds));
+}
+
+void CommandProgress::SetToolLine(const wxString& text) {
+  if (toolLine_->GetLabelText() != text) toolLine_->SetLabelText(text);
 }
 
 void CommandProgress::MarkStopping() {

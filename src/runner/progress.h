@@ -15,10 +15,13 @@ class CommandProgress : public wxDialog {
   CommandProgress(wxWindow* parent, const wxString& shown, std::function<void()> onStop);
 
   void SetElapsedSeconds(long seconds);
+  // The tool's latest line of progress, under the command line.
+  void SetToolLine(const wxString& text);
   void MarkStopping();
 
  private:
   wxStaticText* elapsed_ = nullptr;
+  wxStaticText* toolLine_ = nullptr;
   std::function<void()> onStop_;
 };
 

@@ -40,7 +40,7 @@ VariantSteps StepsOf(Variant variant) {
 Runner::Runner(wxFrame* frame) : frame_(frame), os_(OsFactsFrom("Linux")), files_(frame) {}
 
 bool Runner::Run(Variant variant, const wxString& run, const wxString& shown,
-                 const std::function<bool()>& confirm) {
+                 const std::function<bool()>& confirm, const std::string& input) {
   const VariantSteps steps = StepsOf(variant);
   if (steps.removeOutput) RemoveFile(kOutputFile);
   if (steps.clearPane && pane_) pane_->Clear();
@@ -48,7 +48,7 @@ bool Runner::Run(Variant variant, const wxString& run, const wxString& shown,
   if (steps.recordCli) cli_ = shown;
   const wxString status = steps.prefix + shown;
   if (steps.putStatus) SetStatus(status);
-  const bool stopped = ShellCall(steps.addRedirect ? run + " > " + kOutputFile : run, shown, frame_);
+  const bool stopped = ShellCall(steps.addRedirect ? run + " > " + kOutputFile : run, shown, frame_, input);
   if (stopped && steps.putStatus) SetStatus(status + " (stopped)");
   GammuShowOutput();
   return true;

@@ -1,6 +1,7 @@
 #pragma once
 // The one road by which every tool command runs and its output is shown.
 #include <functional>
+#include <string>
 
 #include <wx/string.h>
 
@@ -46,10 +47,11 @@ class Runner {
   // Runs `run` through the shell after the variant's steps, showing `shown`
   // (the same line, or one with a secret masked). `confirm`, when given,
   // stands between the early steps and the recording of the line: a false
-  // answer ends the command before anything is recorded or run. Returns
-  // whether the command ran.
+  // answer ends the command before anything is recorded or run. `input`
+  // reaches the tool first on its standard input. Returns whether the
+  // command ran.
   bool Run(Variant variant, const wxString& run, const wxString& shown,
-           const std::function<bool()>& confirm = {});
+           const std::function<bool()>& confirm = {}, const std::string& input = {});
   bool Run(Variant variant, const wxString& line) { return Run(variant, line, line); }
 
   // "gammu " + the debug-level word + `rest`: how every page line begins.

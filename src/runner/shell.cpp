@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -22,7 +24,10 @@
 
 extern char** environ;
 
+#include "runner/output_lines.h"
 #include "runner/progress.h"
+#include "runner/question_box.h"
+#include "runner/tool_errors.h"
 
 namespace quorvel {
 
@@ -33,17 +38,19 @@ constexpr long kProgressAfterMs = 1000;
 // How long the polite request to end has before the group is killed.
 constexpr long kKillAfterMs = 300;
 constexpr int kTickMs = 100;
+// How long the tool stays quiet after a question before it is asked.
+constexpr int kQuestionQuietMs = 100;
 
 // Starts `/bin/sh -c line` as leader of a process group of its own (Stop
-// ends the group, so the tool goes with the shell), with standard input
-// from /dev/null (a tool asking a question gets end of input at once instead
-// of waiting on a terminal nobody watches) and none of our other files open.
-// posix_spawn does not copy the address space of this large process as a
-// fork would. Returns the shell's pid, or -1.
-pid_t SpawnShell(const std::string& line) {
+// ends the group, so the tool goes with the shell), with `input` as its
+// standard input and `errors` as its standard error, and none of our other
+// files open. posix_spawn does not copy the address space of this large
+// process as a fork would. Returns the shell's pid, or -1.
+pid_t SpawnShell(const std::string& line, int input, int errors) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
 #if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
   posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
 #endif
@@ -65,6 +72,80 @@ pid_t SpawnShell(const std::string& line) {
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
+
+// Both ends of a pipe, closed when it goes.
+struct Pipe {
+  int read = -1, write = -1;
+  Pipe() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) == 0) {
+      read = ends[0];
+      write = ends[1];
+    }
+  }
+  ~Pipe() {
+    CloseRead();
+    CloseWrite();
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  bool Ok() const { return read >= 0 && write >= 0; }
+  void CloseRead() {
+    if (read >= 0) close(read);
+    read = -1;
+  }
+  void CloseWrite() {
+    if (write >= 0) close(write);
+    write = -1;
+  }
+};
+
+void WriteAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t done = write(fd, bytes, size);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return;
+    bytes += done;
+    size -= static_cast<std::size_t>(done);
+  }
+}
+
+// Reads the tool's standard error as it comes, from the event loop: every
+// byte goes on to our own standard error unchanged and is handed to
+// `onText`. At end of file it stops watching.
+class ErrorWatch : public wxEventLoopSourceHandler {
+ public:
+  ErrorWatch(int fd, std::function<void(const std::string&)> onText) : fd_(fd), onText_(std::move(onText)) {
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    source_.reset(wxEventLoopBase::AddSourceForFD(fd_, this, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
+  }
+  ErrorWatch(const ErrorWatch&) = delete;
+  ErrorWatch& operator=(const ErrorWatch&) = delete;
+
+  // Takes whatever is waiting, without blocking.
+  void Drain() {
+    char block[4096];
+    for (;;) {
+      const ssize_t got = read(fd_, block, sizeof block);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        if (got == 0 || errno != EAGAIN) source_.reset();
+        return;
+      }
+      WriteAll(STDERR_FILENO, block, static_cast<std::size_t>(got));
+      onText_(std::string(block, static_cast<std::size_t>(got)));
+    }
+  }
+
+  void OnReadWaiting() override { Drain(); }
+  void OnWriteWaiting() override {}
+  void OnExceptionWaiting() override { Drain(); }
+
+ private:
+  int fd_;
+  std::function<void(const std::string&)> onText_;
+  std::unique_ptr<wxEventLoopSource> source_;
+};
 
 // Tells the waiting loop the moment the shell has ended, and reaps it: a
 // pidfd becomes readable when its process exits. Where there is no pidfd,
@@ -129,6 +210,7 @@ class InputBlocker : public wxEventFilter {
   InputBlocker(const InputBlocker&) = delete;
   InputBlocker& operator=(const InputBlocker&) = delete;
 
+  // The one window input may reach, or none.
   void Allow(wxWindow* window) { allowed_ = window; }
 
   int FilterEvent(wxEvent& event) override {
@@ -146,19 +228,35 @@ class InputBlocker : public wxEventFilter {
 
 }  // namespace
 
-bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent) {
+bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent, const std::string& input) {
+  // An answer written after the tool has gone must not end this program.
+  static const bool pipeSignalIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  (void)pipeSignalIgnored;
   InputBlocker blocker;
   // The busy cursor costs a few milliseconds to put up and take down: only
   // commands that last long enough to notice get it.
   std::optional<wxBusyCursor> busy;
 
-  const pid_t pid = SpawnShell(line.utf8_string());
+  // The tool reads its answers (and a security code) from the one pipe and
+  // writes its questions and progress into the other.
+  Pipe toTool, fromTool;
+  if (!toTool.Ok() || !fromTool.Ok()) return false;
+  const pid_t pid = SpawnShell(line.utf8_string(), toTool.read, fromTool.write);
+  toTool.CloseRead();
+  fromTool.CloseWrite();
   if (pid <= 0) return false;
+  fcntl(toTool.write, F_SETFL, fcntl(toTool.write, F_GETFL) | O_NONBLOCK);
+  WriteAll(toTool.write, input.data(), input.size());
+
   wxGUIEventLoop loop;
   bool ended = false;
+  QuestionBox* asking = nullptr;
   ExitWatch watch(pid, [&] {
     ended = true;
-    if (loop.IsRunning()) loop.Exit();
+    // A question the tool can no longer take closes; the wait ends once its
+    // box has gone (its own loop is the running one meanwhile).
+    if (asking) asking->EndModal(wxID_NONE);
+    else if (loop.IsRunning()) loop.Exit();
   });
 
   bool stopped = false, killed = false;
@@ -171,6 +269,39 @@ bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent) {
     kill(-pid, SIGTERM);
     if (progress) progress->MarkStopping();
   };
+
+  ToolErrorText errors;
+  wxTimer questionQuiet;
+  ErrorWatch errorWatch(fromTool.read, [&](const std::string& bytes) {
+    errors.Add(bytes);
+    if (progress) progress->SetToolLine(DecodeToolText(errors.Latest()));
+    // A question is asked once the tool has been quiet for a moment after it.
+    questionQuiet.Stop();
+    if (ParseQuestion(errors.Pending())) questionQuiet.StartOnce(kQuestionQuietMs);
+  });
+  questionQuiet.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    const std::optional<ToolQuestion> question = ParseQuestion(errors.Pending());
+    if (!question || ended || stopped || asking) return;
+    QuestionBox box(parent, *question);
+    asking = &box;
+    blocker.Allow(&box);
+    const int answer = box.ShowModal();
+    asking = nullptr;
+    blocker.Allow(progress.get());
+    if (ended) {
+      if (loop.IsRunning()) loop.Exit();
+      return;
+    }
+    for (std::size_t i = 0; i < question->answers.size(); ++i)
+      if (answer == QuestionBox::AnswerId(i)) {
+        errors.Answered();
+        const std::string word = question->answers[i] + "\n";
+        WriteAll(toTool.write, word.data(), word.size());
+        return;
+      }
+    stop();  // Escape or the close box
+  });
+
   wxTimer tick;
   tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     if (ended) return;
@@ -179,8 +310,9 @@ bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent) {
       killed = true;
       kill(-pid, SIGKILL);
     }
-    if (!progress && clock.Time() >= kProgressAfterMs) {
+    if (!progress && !asking && clock.Time() >= kProgressAfterMs) {
       progress = std::make_unique<CommandProgress>(parent, shown, stop);
+      progress->SetToolLine(DecodeToolText(errors.Latest()));
       blocker.Allow(progress.get());
       progress->Show();
       progress->Raise();
@@ -190,8 +322,11 @@ bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent) {
   tick.Start(kTickMs);
   if (!ended) loop.Run();
   tick.Stop();
+  questionQuiet.Stop();
+  toTool.CloseWrite();
   // The shell is gone; whatever it started that ignored the request goes now.
   if (stopped) kill(-pid, SIGKILL);
+  errorWatch.Drain();
   if (progress) progress->Hide();
   return stopped;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include <wx/string.h>
 
 class wxWindow;
@@ -6,15 +8,20 @@ class wxWindow;
 namespace quorvel {
 
 // Runs one line through /bin/sh in the working directory and returns when it
-// has ended; the exit status is ignored and standard error goes where ours
-// goes. The line reaches the shell as UTF-8 bytes whatever the locale, and
-// its standard input is empty unless the line redirects it.
+// has ended; the exit status is ignored. The line reaches the shell as UTF-8
+// bytes whatever the locale. Its standard input is a pipe that first carries
+// `input` and then the user's answers; its standard error is copied to ours
+// as it comes, and a question the tool asks there (text ending in a list of
+// answers such as "(yes/no/ALL/ONLY/NONE)", then a moment of quiet) is put
+// to the user in a box over `parent`.
 //
 // The windows stay painted meanwhile, with a busy cursor, while no click or
 // key reaches any of them. A command still running after a second gets a
-// small window over `parent` showing `shown` with a Stop button, which ends
-// the shell and everything it started. Returns true when it was stopped.
-bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent);
+// small window over `parent` showing `shown`, the tool's latest progress
+// line and a Stop button, which ends the shell and everything it started;
+// leaving a question unanswered stops it too. Returns true when it was
+// stopped.
+bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent, const std::string& input = {});
 inline bool ShellCall(const wxString& line) { return ShellCall(line, line, nullptr); }
 
 // Removes a file in the working directory; a missing file is no error.

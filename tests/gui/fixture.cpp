@@ -165,6 +165,7 @@ std::vector<SimCall> GuiTest::Calls() const {
     else if (key == "cwd") call.cwd = value;
     else if (key == "shell") call.shell = value;
     else if (key == "stdin") call.stdinBytes = value;
+    else if (key == "answer") call.answers.push_back(value);
   }
   return calls;
 }
@@ -204,7 +205,9 @@ void RealToolTest::TearDown() {
 
 std::string RealToolTest::Tool(const std::string& args, int* status) const {
   std::string out;
-  FILE* pipe = popen(("gammu " + args + " </dev/null 2>/dev/null").c_str(), "r");
+  // Nobody answers the tool's questions here, unless `args` brings input.
+  const std::string input = args.find('<') == std::string::npos ? " </dev/null" : "";
+  FILE* pipe = popen(("gammu " + args + input + " 2>/dev/null").c_str(), "r");
   if (!pipe) return out;
   char block[4096];
   std::size_t got;
@@ -229,6 +232,25 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 }  // namespace quorvel::test
+
+int wxExpectModal<quorvel::QuestionBox>::OnInvoked(quorvel::QuestionBox* box) const {
+  if (seen_) {
+    seen_->question = box->Question();
+    seen_->parent = box->GetParent();
+    seen_->captions.clear();
+    seen_->tooltips.clear();
+    for (wxButton* button : box->Buttons()) {
+      seen_->captions.push_back(button->GetLabel());
+      seen_->tooltips.push_back(button->GetToolTipText());
+    }
+    auto* chosen = dynamic_cast<wxButton*>(box->GetDefaultItem());
+    seen_->defaultCaption = chosen ? chosen->GetLabel() : wxString();
+  }
+  if (word_.empty()) return wxID_CANCEL;
+  const int id = box->IdOf(word_);
+  EXPECT_NE(id, wxID_NONE) << "no answer " << word_ << " to " << box->Question();
+  return id;
+}
 
 int wxExpectModal<quorvel::FourAnswerBox>::OnInvoked(quorvel::FourAnswerBox* box) const {
   if (message_) *message_ = box->GetTitle() + "|" + box->Message();

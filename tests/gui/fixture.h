@@ -21,6 +21,7 @@
 #include "app/frame.h"
 #include "common/temp_dir.h"
 #include "runner/four_answer_box.h"
+#include "runner/question_box.h"
 
 namespace quorvel::test {
 
@@ -41,6 +42,7 @@ struct SimCall {
   std::string cwd;
   std::string shell;  // the line the shell was given
   std::string stdinBytes;
+  std::vector<std::string> answers;  // lines read in answer to questions
 };
 
 class GuiTest : public TempDirTest {
@@ -160,6 +162,28 @@ class ExpectFile : public wxExpectModalBase<wxFileDialog> {
 };
 
 }  // namespace quorvel::test
+
+// A question of the tool, answered with one of its words ("" answers
+// nothing, as Escape does); what it asked and offered is kept.
+template <>
+class wxExpectModal<quorvel::QuestionBox> : public wxExpectModalBase<quorvel::QuestionBox> {
+ public:
+  struct Seen {
+    wxString question;
+    std::vector<wxString> captions, tooltips;
+    wxString defaultCaption;
+    wxWindow* parent = nullptr;
+  };
+  explicit wxExpectModal(std::string word, Seen* seen = nullptr) : word_(std::move(word)), seen_(seen) {}
+
+ protected:
+  int OnInvoked(quorvel::QuestionBox* box) const override;
+
+ private:
+  std::string word_;
+  Seen* seen_;
+};
+using ExpectQuestion = wxExpectModal<quorvel::QuestionBox>;
 
 // The four-answer box, answered with a code and its message kept.
 template <>

@@ -215,13 +215,13 @@ TEST_F(PagesTest, SecurityCodeIsMaskedEverywhereButTheShell) {
   };
   const Row rows[] = {
       {"EnterSecurityRadioPUK2", "12345678", "gammu nothing --entersecuritycode  PUK2 ******** > gammu.tmp",
-       "gammu nothing --entersecuritycode  PUK2 12345678 > gammu.tmp"},
+       "gammu nothing --entersecuritycode  PUK2 - > gammu.tmp"},
       {"EnterSecurityRadioPIN", "", "gammu nothing --entersecuritycode  PIN  > gammu.tmp",
-       "gammu nothing --entersecuritycode  PIN  > gammu.tmp"},
+       "gammu nothing --entersecuritycode  PIN - > gammu.tmp"},
       {"EnterSecurityRadioPIN2", "56 78", "gammu nothing --entersecuritycode  PIN2 ***** > gammu.tmp",
-       "gammu nothing --entersecuritycode  PIN2 56 78 > gammu.tmp"},
+       "gammu nothing --entersecuritycode  PIN2 - > gammu.tmp"},
       {"EnterSecurityRadioPIN", "1234", "gammu nothing --entersecuritycode  PIN **** > gammu.tmp",
-       "gammu nothing --entersecuritycode  PIN 1234 > gammu.tmp"},
+       "gammu nothing --entersecuritycode  PIN - > gammu.tmp"},
   };
   AtkObject* atk = gtk_widget_get_accessible(frame_->GetStatusBar()->GetHandle());
   for (const Row& row : rows) {
@@ -238,8 +238,8 @@ TEST_F(PagesTest, SecurityCodeIsMaskedEverywhereButTheShell) {
                                 wxICON_INFORMATION));
   }
   EXPECT_EQ(Pane(), "Code accepted.\n");
-  // Only the simulator's log and its phone (test tools) may hold it.
-  EXPECT_NE(std::system(("grep -rl --exclude=sim.log --exclude-dir=phone 12345678 '" + dir_ + "'").c_str()), 0);
+  // Only the simulator's phone (a test tool) may hold it.
+  EXPECT_NE(std::system(("grep -rl --exclude-dir=phone 12345678 '" + dir_ + "'").c_str()), 0);
 }
 
 // Every control of the three pages at its place, with its caption.

@@ -138,3 +138,54 @@ TEST_F(RealTool, TheToolsSampleRingtoneConvertsAndShowsInComposerForm) {
 
 }  // namespace
 }  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// The tool's questions, answered by the user, with the tool's own backups.
+TEST_F(RealTool, MessagesBackedUpAndRestoredWithTheUsersAnswers) {
+  int status = -1;
+  for (const char* text : {"first message", "second message"}) {
+    WriteBytes(Path("seed.txt"), text);
+    Tool("savesms TEXT -sender 555 < seed.txt", &status);
+    ASSERT_EQ(status, 0);
+  }
+  StartAndCheck();
+  ExpectQuestion::Seen deleting;
+  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectQuestion("no", &deleting), ExpectQuestion("ALL"));
+  EXPECT_EQ(deleting.question, "Delete each sms after backup? (yes/no/ALL/ONLY/NONE)");
+  EXPECT_TRUE(Exists(Path("smsback.txt")));
+  EXPECT_NE(Tool("getallsms").find("2 SMS parts in 2 SMS sequences"), std::string::npos) << "nothing deleted";
+
+  Tool("deleteallsms 1", &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_NE(Tool("getallsms").find("0 SMS parts"), std::string::npos);
+  wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectQuestion("ALL"));
+  const std::string back = Tool("getallsms");
+  EXPECT_NE(back.find("first message"), std::string::npos) << back;
+  EXPECT_NE(back.find("second message"), std::string::npos) << back;
+}
+
+TEST_F(RealTool, SettingsBackupIsOneTheToolRestores) {
+  WriteBytes(Path("entry.vcf"), "BEGIN:VCARD\nVERSION:2.1\nN:Smith;Anna\nTEL;CELL:+4912345\nEND:VCARD\n");
+  int status = -1;
+  Tool("addnew entry.vcf -yes -memory ME", &status);
+  ASSERT_EQ(status, 0);
+  StartAndCheck();
+  wxTEST_DIALOG(Press("BackupButton"), ExpectQuestion("ALL"));
+  ASSERT_TRUE(Exists(Path("settback.txt")));
+
+  Tool("deleteallmemory ME", &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(Tool("getmemory ME 1").find("Smith"), std::string::npos);
+  ASSERT_EQ(std::system("cp settback.txt backup.txt"), 0);
+  // The phonebook alone: the dummy phone cannot delete its WAP bookmarks,
+  // and the tool would try for ever.
+  ExpectQuestion::Seen phonebook;
+  wxTEST_DIALOG(Press("RestoreSettingsButton"), ExpectQuestion("ONLY", &phonebook));
+  EXPECT_EQ(phonebook.question, "Restore phone phonebook? (yes/no/ALL/ONLY/NONE)");
+  EXPECT_NE(Tool("getmemory ME 1").find("Last name            : \"Smith\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorvel::test

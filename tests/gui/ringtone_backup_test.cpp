@@ -55,10 +55,6 @@ TEST_F(RingtoneBackupTest, EveryReadAndBackupButtonRunsItsLine) {
        "gammu nothing --getphoneringtone  2   > gammu.tmp"},
       {"GetPhoneRingtoneButton", {}, nullptr, "gammu nothing --getphoneringtone  1   > gammu.tmp"},
       {"GetRingtonesListButton", {}, nullptr, "gammu nothing --getringtoneslist  > gammu.tmp"},
-      {"GetAllSMSButton2", {}, nullptr, "gammu nothing --backupsms smsback.txt > gammu.tmp"},
-      {"RestoreSMSButton", {}, nullptr, "gammu nothing --restoresms smsback.txt > gammu.tmp"},
-      {"BackupButton", {}, nullptr, "gammu nothing --backup settback.txt > gammu.tmp"},
-      {"RestoreSettingsButton", {}, nullptr, "gammu nothing --restore backup.txt > gammu.tmp"},
       {"GetToDoButton", {}, nullptr, "gammu nothing --gettodo 1 1 > gammu.tmp"},
       {"GetCalendarButton", {}, nullptr, "gammu nothing --getallcalendar  > gammu.tmp"},
       {"GetCategoryButton", {}, nullptr, "gammu nothing --getcategory TODO 1 1 > gammu.tmp"},
@@ -98,20 +94,34 @@ TEST_F(RingtoneBackupTest, EveryReadAndBackupButtonRunsItsLine) {
   EXPECT_EQ(LastCall().shell, "gammu nothing --getringtone  4  > gammu.tmp");
 }
 
+// The tool asks before a backup or restore acts; the answers are the user's.
 TEST_F(RingtoneBackupTest, BackupThenRestoreReadsBackWhatWasWritten) {
-  Press("GetAllSMSButton2");
+  const auto expectLine = [&](const char* line) {
+    EXPECT_EQ(Status(), wxString("GAMMU command line:   ") + line);
+    EXPECT_EQ(frame_->GetRunner().Cli(), line);
+    EXPECT_EQ(LastCall().shell, line);
+  };
+  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectQuestion("no"), ExpectQuestion("ALL"));
+  expectLine("gammu nothing --backupsms smsback.txt > gammu.tmp");
   EXPECT_TRUE(Pane().StartsWith("Backup of messages written to \"smsback.txt\""));
   ASSERT_EQ(std::system("printf 'one more' > sms.txt && gammu nothing --sendsms TEXT 123 -validity MAX < sms.txt > /dev/null"), 0);
   Press("GetAllSMSButton");
   EXPECT_TRUE(Pane().Contains("6 SMS parts in 6 SMS sequences"));
-  Press("RestoreSMSButton");
-  EXPECT_TRUE(Pane().StartsWith("Restored "));
+  wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectQuestion("yes"), ExpectQuestion("NONE"));
+  expectLine("gammu nothing --restoresms smsback.txt > gammu.tmp");
+  EXPECT_TRUE(Pane().StartsWith("Restored 1 messages")) << Pane();
   Press("GetAllSMSButton");
-  EXPECT_TRUE(Pane().Contains("5 SMS parts in 5 SMS sequences"));
+  EXPECT_TRUE(Pane().Contains("7 SMS parts in 7 SMS sequences"));
   // Restore settings reads backup.txt, not what Backup phone settings wrote.
-  Press("BackupButton");
+  wxTEST_DIALOG(Press("BackupButton"), ExpectQuestion("ALL"));
+  expectLine("gammu nothing --backup settback.txt > gammu.tmp");
+  EXPECT_TRUE(Exists(Path("settback.txt")));
   Press("RestoreSettingsButton");
+  expectLine("gammu nothing --restore backup.txt > gammu.tmp");
   EXPECT_TRUE(Pane().StartsWith("Error: cannot open backup file \"backup.txt\"")) << Pane();
+  ASSERT_EQ(std::system("cp settback.txt backup.txt"), 0);
+  wxTEST_DIALOG(Press("RestoreSettingsButton"), ExpectQuestion("no"), ExpectQuestion("ALL"));
+  EXPECT_TRUE(Pane().StartsWith("Restored ")) << Pane();
 }
 
 TEST_F(RingtoneBackupTest, UploadSendsTheChosenFileAndTheTypedPieces) {

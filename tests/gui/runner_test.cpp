@@ -308,7 +308,8 @@ TEST_F(RunnerTest, LastCommandBoxOpensFromTheStatusBar) {
   R().SetDebugLevel("text");
   R().Run(Variant::B, R().Gammu(" --identify > gammu.tmp"));
   // The SMS road leaves the last command as it was.
-  R().Run(Variant::H, "gammu text --sendsms TEXT 123", "gammu text --sendsms TEXT 123");
+  WriteBytes(Path("sms.txt"), "hi");
+  R().Run(Variant::H, "gammu text --sendsms TEXT 123 < sms.txt", "gammu text --sendsms TEXT 123");
   EXPECT_EQ(Status(), "GAMMU command line:   gammu text --sendsms TEXT 123");
   wxMouseEvent right(wxEVT_RIGHT_UP);
   right.SetEventObject(bar);

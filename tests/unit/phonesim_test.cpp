@@ -27,7 +27,7 @@ class PhoneSim : public quorvel::test::TempDirTest {
   Result Gammu(const std::string& args, const std::string& env = "") {
     const std::string line = "cd '" + dir_ + "' && PHONESIM_STATE='" + dir_ + "/state' PHONESIM_LOG='" +
                              dir_ + "/log' " + env + " " PHONESIM_DIR "/gammu " + args +
-                             " 2>/dev/null" + (args.find(" < ") == std::string::npos ? " </dev/null" : "");
+                             " 2>" + errorsTo_ + (args.find(" < ") == std::string::npos ? " </dev/null" : "");
     Result r{"", -1};
     FILE* pipe = popen(line.c_str(), "r");
     if (!pipe) return r;
@@ -37,6 +37,22 @@ class PhoneSim : public quorvel::test::TempDirTest {
     const int status = pclose(pipe);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+  }
+
+  // What the call wrote on standard error, given these answer lines.
+  std::string Questions(const std::string& args, const std::string& answers, int* code = nullptr) {
+    errorsTo_ = dir_ + "/errors";
+    const Result r = Answered(args, answers);
+    errorsTo_ = "/dev/null";
+    if (code) *code = r.code;
+    return File("errors");
+  }
+  std::string errorsTo_ = "/dev/null";
+
+  // The same, with these answer lines on standard input.
+  Result Answered(const std::string& args, const std::string& answers) {
+    Write("answers", answers);
+    return Gammu(args + " < answers");
   }
 
   std::string Log() {
@@ -115,8 +131,6 @@ TEST_F(PhoneSim, AnswersTheCommandLinesThePagesSend) {
       {"nothing --getringtoneslist  ", "1. \"Nokia tune\""},
       {"nothing --getringtone  1  ", "Nokia tune:d=4,o=5,b=225:"},
       {"nothing --getphoneringtone  2   ", "Phone ringtone 2: \"Ring ring\""},
-      {"nothing --backupsms smsback.txt", "written to \"smsback.txt\""},
-      {"nothing --backup settback.txt", "written to \"settback.txt\""},
   };
   for (const Case& c : cases) {
     const Result r = Gammu(c.args);
@@ -314,21 +328,71 @@ TEST_F(PhoneSim, MessagesAreSentSavedAndLogged) {
 }
 
 TEST_F(PhoneSim, RestoreBringsBackWhatTheBackupHeld) {
-  Gammu("nothing --backupsms smsback.txt");
+  Answered("nothing --backupsms smsback.txt", "no\nALL\n");
   Write("sms.txt", "one more");
   Gammu("nothing --sendsms TEXT 123 -validity MAX < sms.txt");
   EXPECT_NE(Gammu("nothing --getallsms").out.find("6 SMS parts"), std::string::npos);
-  EXPECT_NE(Gammu("nothing --restoresms smsback.txt").out.find("Restored"), std::string::npos);
-  EXPECT_NE(Gammu("nothing --getallsms").out.find("5 SMS parts"), std::string::npos);
+  // Restoring messages adds the chosen ones.
+  EXPECT_NE(Answered("nothing --restoresms smsback.txt", "yes\nno\nNONE\n").out.find("Restored 1 messages"),
+            std::string::npos);
+  EXPECT_NE(Gammu("nothing --getallsms").out.find("7 SMS parts"), std::string::npos);
+  EXPECT_EQ(Answered("nothing --restore smsback.txt", "ALL\n").code, 1) << "not a settings backup";
 
-  Gammu("nothing --backup settback.txt");
+  Answered("nothing --backup settback.txt", "no\nALL\n");
   Gammu("nothing --setalarm 5 5");
-  std::string backup = File("settback.txt");
-  Write("backup.txt", backup);
-  Gammu("nothing --restore backup.txt");
+  Write("backup.txt", File("settback.txt"));
+  EXPECT_EQ(Answered("nothing --restoresms backup.txt", "ALL\n").code, 1) << "not an SMS backup";
+  Answered("nothing --restore backup.txt", "no\nALL\n");
   EXPECT_NE(Gammu("nothing --getalarm").out.find("07:30"), std::string::npos);
   Write("junk.txt", "hello\n");
-  EXPECT_EQ(Gammu("nothing --restore junk.txt").code, 1);
+  EXPECT_EQ(Answered("nothing --restore junk.txt", "ALL\n").code, 1);
+}
+
+// The tool's questions, in its words and order, on standard error; the
+// answers from standard input.
+TEST_F(PhoneSim, BackupsAskBeforeTheyActAndEndWithoutAnswers) {
+  int code = -1;
+  const std::string asked = Questions("nothing --backupsms smsback.txt", "no\nyes\nONLY\n", &code);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(asked,
+            "Delete each sms after backup? (yes/no/ALL/ONLY/NONE) "
+            "Backup sms from folder \"Inbox\"? (yes/no/ALL/ONLY/NONE) "
+            "Backup sms from folder \"Outbox\"? (yes/no/ALL/ONLY/NONE) "
+            "Backup sms from folder \"Sent items\"? (yes/no/ALL/ONLY/NONE) NO (always)\n"
+            "Backup sms from folder \"Drafts\"? (yes/no/ALL/ONLY/NONE) NO (always)\n");
+  EXPECT_NE(Log().find("answer\tno\nanswer\tyes\nanswer\tONLY\n"), std::string::npos) << Log();
+  const std::string backup = File("smsback.txt");
+  EXPECT_NE(backup.find("sms.1."), std::string::npos);
+  EXPECT_EQ(backup.find("folder = 3"), std::string::npos) << "Sent items was not chosen";
+  EXPECT_NE(Gammu("nothing --getallsms").out.find("5 SMS parts"), std::string::npos) << "nothing deleted";
+
+  // Yes to deleting takes the backed-up messages off the phone.
+  EXPECT_EQ(Answered("nothing --backupsms all.txt", "yes\nALL\n").code, 0);
+  EXPECT_NE(Gammu("nothing --getallsms").out.find("0 SMS parts"), std::string::npos);
+
+  // End of input at any question: the tool's status, and no file.
+  for (const char* args : {"nothing --backupsms none.txt", "nothing --backup none.txt"}) {
+    EXPECT_EQ(Gammu(args).code, 3) << args;
+    EXPECT_EQ(Answered(args, "no\n").code, 3) << args;
+  }
+  EXPECT_FALSE(std::ifstream(dir_ + "/none.txt").good());
+  EXPECT_EQ(Questions("nothing --backup set.txt", "no\nALL\n"),
+            "Use Unicode subformat of backup file? (yes/no/ALL/ONLY/NONE) "
+            "Backup phone phonebook? (yes/no/ALL/ONLY/NONE) "
+            "Backup phone calendar notes? (yes/no/ALL/ONLY/NONE) YES (always)\n"
+            "Backup phone todos? (yes/no/ALL/ONLY/NONE) YES (always)\n"
+            "Backup phone WAP bookmarks? (yes/no/ALL/ONLY/NONE) YES (always)\n"
+            "Backup phone profiles? (yes/no/ALL/ONLY/NONE) YES (always)\n");
+  EXPECT_EQ(Gammu("nothing --restore set.txt").code, 3);
+}
+
+TEST_F(PhoneSim, SecurityCodeFromStandardInput) {
+  Write("code", "0000\n");
+  EXPECT_EQ(Gammu("nothing --entersecuritycode PIN - < code").code, 1);
+  Write("code", "1234\n");
+  EXPECT_EQ(Gammu("nothing --entersecuritycode PIN - < code").out, "Code accepted.\n");
+  EXPECT_EQ(Gammu("nothing --entersecuritycode PIN -").code, 3);
+  EXPECT_EQ(Log().find("1234"), std::string::npos) << "the code is never logged";
 }
 
 TEST_F(PhoneSim, StateChangesLeaveNoHalfWrittenFiles) {

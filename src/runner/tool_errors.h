@@ -1,0 +1,44 @@
+#pragma once
+// What the tool writes on its standard error while it runs: its progress
+// lines and its questions. No widgets here.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+// A question the tool waits to have answered: its text as written, and the
+// answers it takes, in its order and in its own words ("yes", "ALL").
+struct ToolQuestion {
+  std::string text;
+  std::vector<std::string> answers;
+};
+
+// Keeps the tool's standard error as it arrives, in pieces of any size.
+class ToolErrorText {
+ public:
+  void Add(const std::string& bytes);
+
+  // The text after the last line end (line feed or carriage return), as long
+  // as no answer has consumed it: where a question stands.
+  const std::string& Pending() const { return pending_; }
+  // The last whole line that held more than blanks, or the pending text when
+  // it does: what the tool is saying now ("Reading : ****").
+  std::string Latest() const;
+  // An answer was given: the question is consumed (the tool writes no line
+  // end after a question, and the next one follows on the same line).
+  void Answered() { pending_.clear(); }
+
+ private:
+  std::string pending_;
+  std::string lastLine_;
+};
+
+// The pending text is a question when it ends in a parenthesised list of
+// answers separated by "/", followed by nothing but blanks or "?".
+std::optional<ToolQuestion> ParseQuestion(const std::string& pending);
+
+// A button's caption for one of the tool's answer words: "ALL" -> "All".
+std::string AnswerCaption(const std::string& word);
+
+}  // namespace quorvel

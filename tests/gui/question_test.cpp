@@ -1,0 +1,169 @@
+// The tool's questions put to the user, its progress shown, and a security
+// code kept out of every argument list.
+#include <dirent.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <wx/button.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+
+#include "gui/fixture.h"
+
+namespace quorvel::test {
+namespace {
+
+class QuestionTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    ASSERT_NE(Start(), nullptr);
+  }
+
+  // Every process's command line, arguments joined by blanks.
+  static std::vector<std::string> CommandLines() {
+    std::vector<std::string> lines;
+    DIR* proc = opendir("/proc");
+    if (!proc) return lines;
+    while (dirent* entry = readdir(proc)) {
+      if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
+      std::ifstream in(std::string("/proc/") + entry->d_name + "/cmdline", std::ios::binary);
+      std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      for (char& c : line)
+        if (c == '\0') c = ' ';
+      if (!line.empty()) lines.push_back(line);
+    }
+    closedir(proc);
+    return lines;
+  }
+
+  static bool Running(const std::string& marker) {
+    for (const std::string& line : CommandLines())
+      if (line.find(marker) != std::string::npos && line.find("pgrep") == std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(QuestionTest, EveryAnswerReachesTheToolInItsOwnWord) {
+  ExpectQuestion::Seen first, folder;
+  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectQuestion("no", &first), ExpectQuestion("yes", &folder),
+                ExpectQuestion("ONLY"));
+  EXPECT_EQ(first.question, "Delete each sms after backup? (yes/no/ALL/ONLY/NONE)");
+  EXPECT_EQ(first.parent, frame_);
+  EXPECT_EQ(first.captions, (std::vector<wxString>{"Yes", "No", "All", "Only", "None"}));
+  EXPECT_EQ(first.tooltips, (std::vector<wxString>{"", "", "Yes to this and every later question",
+                                                   "Yes to this, no to every later question",
+                                                   "No to this and every later question"}));
+  EXPECT_EQ(first.defaultCaption, "No");
+  EXPECT_EQ(folder.question, "Backup sms from folder \"Inbox\"? (yes/no/ALL/ONLY/NONE)");
+  EXPECT_EQ(LastCall().answers, (std::vector<std::string>{"no", "yes", "ONLY"}));
+  EXPECT_TRUE(Pane().StartsWith("Backup of messages written to \"smsback.txt\"")) << Pane();
+  EXPECT_EQ(Status(), "GAMMU command line:   gammu nothing --backupsms smsback.txt > gammu.tmp");
+
+  wxTEST_DIALOG(Press("BackupButton"), ExpectQuestion("NONE"));
+  EXPECT_EQ(LastCall().answers, (std::vector<std::string>{"NONE"}));
+  wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectQuestion("ALL"));
+  EXPECT_EQ(LastCall().answers, (std::vector<std::string>{"ALL"}));
+  EXPECT_TRUE(Pane().StartsWith("Restored ")) << Pane();
+  // Inbox and Outbox were backed up ("ONLY": yes, then no to the rest) and
+  // nothing was deleted: their four messages come back beside the five.
+  Press("GetAllSMSButton");
+  EXPECT_TRUE(Pane().Contains("9 SMS parts in 9 SMS sequences")) << Pane();
+}
+
+TEST_F(QuestionTest, EscapeStopsTheCommandAndLeavesNoTool) {
+  const wxString line = "gammu nothing --backupsms smsback.txt > gammu.tmp";
+  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectQuestion(""));
+  EXPECT_EQ(Status(), "GAMMU command line:   " + line + " (stopped)");
+  EXPECT_FALSE(Running("--backupsms"));
+  EXPECT_FALSE(Exists(Path("smsback.txt")));
+  EXPECT_EQ(LastCall().answers, std::vector<std::string>{});
+}
+
+// Questions from any tool: the runner's rule, through the real shell.
+TEST_F(QuestionTest, WhatCountsAsAQuestion) {
+  Runner& runner = frame_->GetRunner();
+  // Split across two writes with a pause shorter than the quiet moment.
+  ExpectQuestion::Seen seen;
+  wxTEST_DIALOG(runner.Run(Variant::A,
+                           "printf 'Go on? (ye' >&2; sleep 0.03; printf 's/no) ' >&2; read a; "
+                           "echo \"got $a\" > gammu.tmp"),
+                ExpectQuestion("yes", &seen));
+  EXPECT_EQ(seen.question, "Go on? (yes/no)");
+  EXPECT_EQ(Pane(), "got yes\n");
+  // Parentheses alone make no question; a question answered makes way for
+  // the next one on the same line.
+  wxTEST_DIALOG(runner.Run(Variant::A,
+                           "printf 'Reading (1/3) done\\nsee (the manual)' >&2; sleep 0.3; "
+                           "printf 'One? (a/b/c)? ' >&2; read a; printf 'Two? (x/y) ' >&2; read b; "
+                           "echo \"$a $b\" > gammu.tmp"),
+                ExpectQuestion("c"), ExpectQuestion("x"));
+  EXPECT_EQ(Pane(), "c x\n");
+}
+
+// The tool's progress goes to standard error: the progress window shows its
+// latest line, and everything reaches our own standard error unchanged.
+TEST_F(QuestionTest, ProgressWindowShowsTheToolsLatestLine) {
+  wxString shownLine;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (auto* text = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName("ToolLine")))
+      shownLine = text->GetLabel();
+  });
+  timer.StartOnce(1500);
+  testing::internal::CaptureStderr();
+  frame_->GetRunner().Run(Variant::A, "printf 'Reading : *\\r' >&2; sleep 0.2; printf 'Reading : ****\\r' >&2; "
+                                      "sleep 1.6; echo done > gammu.tmp");
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(shownLine, "Reading : ****");
+  EXPECT_EQ(errors, "Reading : *\rReading : ****\r");
+  EXPECT_EQ(Pane(), "done\n");
+}
+
+// A command that reads its input without asking waits like any long one.
+TEST_F(QuestionTest, ACommandReadingItsInputCanBeStopped) {
+  wxTimer timer;
+  bool seen = false;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    wxWindow* progress = wxWindow::FindWindowByName("CommandProgress");
+    if (!progress) return;
+    seen = true;
+    auto* stop = dynamic_cast<wxButton*>(wxWindow::FindWindowByName("StopButton", progress));
+    wxCommandEvent click(wxEVT_BUTTON, stop->GetId());
+    click.SetEventObject(stop);
+    stop->GetEventHandler()->ProcessEvent(click);
+  });
+  timer.StartOnce(1300);
+  Type("SendCommandLineText", "--savesms TEXT readsmarker");
+  Press("SendCommandLineButton");
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(Status().EndsWith(" (stopped)")) << Status();
+  EXPECT_FALSE(Running("readsmarker"));
+}
+
+TEST_F(QuestionTest, SecurityCodeIsInNoArgumentList) {
+  setenv("PHONESIM_ONLY", "--entersecuritycode", 1);
+  setenv("PHONESIM_HANG_MS", "1000", 1);
+  Type("EnterSecurityStatusText", "1234");
+  std::vector<std::string> during;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { during = CommandLines(); });
+  timer.StartOnce(500);
+  Press("EnterSecurityCodeButton");
+  const std::string shown = "gammu nothing --entersecuritycode  PIN **** > gammu.tmp";
+  EXPECT_EQ(Status(), "GAMMU command line:   " + shown);
+  EXPECT_EQ(frame_->GetRunner().Cli(), shown);
+  EXPECT_EQ(LastCall().shell, "gammu nothing --entersecuritycode  PIN - > gammu.tmp");
+  EXPECT_EQ(Pane(), "Code accepted.\n");
+  int tool = 0;
+  for (const std::string& line : during) {
+    EXPECT_EQ(line.find("1234"), std::string::npos) << line;
+    if (line.find("--entersecuritycode") != std::string::npos) ++tool;
+  }
+  EXPECT_GE(tool, 1) << "the tool was running";
+}
+
+}  // namespace
+}  // namespace quorvel::test
