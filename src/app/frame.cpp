@@ -98,7 +98,7 @@ void MainFrame::BuildPages() {
 bool MainFrame::ProbeTool() {
   RemoveFile(kOutputFile);
   const wxString probe = wxString("gammu --version > ") + kOutputFile;
-  ShellCall(probe, probe, this);
+  ShellCall(probe, probe, this);  // whatever went wrong shows as no answer
   wxFileName out(kOutputFile);
   if (!out.FileExists() || out.GetSize() == 0) {
     wxMessageBox(kNotFoundText, kNotFoundCaption, wxOK | wxICON_INFORMATION, this);

@@ -48,8 +48,23 @@ bool Runner::Run(Variant variant, const wxString& run, const wxString& shown,
   if (steps.recordCli) cli_ = shown;
   const wxString status = steps.prefix + shown;
   if (steps.putStatus) SetStatus(status);
-  const bool stopped = ShellCall(steps.addRedirect ? run + " > " + kOutputFile : run, shown, frame_, input);
-  if (stopped && steps.putStatus) SetStatus(status + " (stopped)");
+  // What the pane shows afterwards must be this command's answer: the shell
+  // creates the file afresh, and a file planted there (a link, a pipe) goes.
+  RemoveFile(kOutputFile);
+  const ShellEnd end = ShellCall(steps.addRedirect ? run + " > " + kOutputFile : run, shown, frame_, input);
+  if (end.startError != 0 || !end.shellError.empty()) {
+    if (pane_) pane_->Clear();
+    if (steps.putStatus) SetStatus(status + " (not run)");
+    const wxString reason = end.startError != 0 ? wxString::FromUTF8(std::strerror(end.startError))
+                                                : DecodeToolText(end.shellError);
+    wxMessageBox((end.startError != 0 ? "The command could not be started: " : "The command could not be run: ") +
+                     reason + ".",
+                 "Command not run", wxOK | wxICON_ERROR, frame_);
+    return false;
+  }
+  if (steps.putStatus && end.stopped) SetStatus(status + " (stopped)");
+  if (steps.putStatus && end.signal != 0)
+    SetStatus(status + " (ended by signal " + SignalName(end.signal) + ")");
   GammuShowOutput();
   return true;
 }

@@ -49,7 +49,7 @@ class Runner {
   // stands between the early steps and the recording of the line: a false
   // answer ends the command before anything is recorded or run. `input`
   // reaches the tool first on its standard input. Returns whether the
-  // command ran.
+  // command ran (it was neither cancelled nor refused by the system).
   bool Run(Variant variant, const wxString& run, const wxString& shown,
            const std::function<bool()>& confirm = {}, const std::string& input = {});
   bool Run(Variant variant, const wxString& line) { return Run(variant, line, line); }

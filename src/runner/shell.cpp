@@ -7,7 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <locale.h>
+#include <string>
+#include <vector>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -45,8 +51,9 @@ constexpr int kQuestionQuietMs = 100;
 // ends the group, so the tool goes with the shell), with `input` as its
 // standard input and `errors` as its standard error, and none of our other
 // files open. posix_spawn does not copy the address space of this large
-// process as a fork would. Returns the shell's pid, or -1.
-pid_t SpawnShell(const std::string& line, int input, int errors) {
+// process as a fork would. Returns 0 with the shell's pid, or why it could
+// not be started (such as a line longer than the system takes).
+int SpawnShell(const std::string& line, int input, int errors, pid_t& pid) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
@@ -65,12 +72,10 @@ pid_t SpawnShell(const std::string& line, int input, int errors) {
   sigfillset(&signals);
   posix_spawnattr_setsigdefault(&attributes, &signals);
   const char* const argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
-  pid_t pid = -1;
-  if (posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv), environ) != 0)
-    pid = -1;
+  const int error = posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  return error;
 }
 
 // Both ends of a pipe, closed when it goes.
@@ -152,7 +157,7 @@ class ErrorWatch : public wxEventLoopSourceHandler {
 // a short timer asks instead.
 class ExitWatch : public wxEventLoopSourceHandler {
  public:
-  ExitWatch(pid_t pid, std::function<void()> onExit) : pid_(pid), onExit_(std::move(onExit)) {
+  ExitWatch(pid_t pid, std::function<void(int status)> onExit) : pid_(pid), onExit_(std::move(onExit)) {
 #ifdef SYS_pidfd_open
     fd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 #endif
@@ -184,20 +189,84 @@ class ExitWatch : public wxEventLoopSourceHandler {
 
   void Check() {
     if (reaped_) return;
-    const pid_t done = waitpid(pid_, nullptr, WNOHANG);
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == 0) return;  // not yet
     reaped_ = true;
     poll_.Stop();
-    onExit_();
+    onExit_(done == pid_ ? status : 0);
   }
 
   pid_t pid_;
-  std::function<void()> onExit_;
+  std::function<void(int)> onExit_;
   int fd_ = -1;
   bool reaped_ = false;
   std::unique_ptr<wxEventLoopSource> source_;
   wxTimer poll_;
 };
+
+// The process group of the command running now, for the signal handler: a
+// program told to end must not leave the tool running behind it, holding the
+// phone's device and writing gammu.tmp.
+volatile sig_atomic_t runningGroup = 0;
+
+void EndRunningCommandAndDie(int signal) {
+  const pid_t group = runningGroup;
+  if (group > 0) {
+    kill(-group, SIGTERM);
+    // The polite request first, as Stop does; then no more waiting.
+    const timespec step{0, 10 * 1000 * 1000};
+    for (int i = 0; i < kKillAfterMs / 10 && kill(-group, 0) == 0; ++i) nanosleep(&step, nullptr);
+    kill(-group, SIGKILL);
+  }
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+// Puts the handler in place for the length of one command.
+class EndSignals {
+ public:
+  explicit EndSignals(pid_t group) {
+    runningGroup = group;
+    struct sigaction action {};
+    action.sa_handler = EndRunningCommandAndDie;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &saved_[i]);
+  }
+  ~EndSignals() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &saved_[i], nullptr);
+    runningGroup = 0;
+  }
+  EndSignals(const EndSignals&) = delete;
+  EndSignals& operator=(const EndSignals&) = delete;
+
+ private:
+  static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGHUP, SIGINT};
+  std::array<struct sigaction, 3> saved_{};
+};
+
+// Which signal ended the tool. The shell reports a tool's death by signal N
+// as exit status 128 + N, the same as a tool that exits with that status; it
+// also writes the signal's description on its standard error, which tells
+// the two apart (for every signal but INT and PIPE, which it leaves unsaid).
+int EndingSignal(int status, const ToolErrorText& errors) {
+  if (WIFSIGNALED(status)) return WTERMSIG(status);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) <= 128) return 0;
+  const int signal = WEXITSTATUS(status) - 128;
+  if (signal >= NSIG) return 0;
+  // The description in the shell's language, or in plain C.
+  std::vector<std::string> descriptions;
+  if (locale_t here = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0))) {
+    const locale_t before = uselocale(here);
+    descriptions.push_back(strsignal(signal));
+    uselocale(before);
+    freelocale(here);
+  }
+  descriptions.push_back(strsignal(signal));
+  for (const std::string& description : descriptions)
+    if (errors.RecentLine(description) || errors.RecentLine(description + " (core dumped)")) return signal;
+  return 0;
+}
 
 // Lets no click, key, menu choice or close request reach any window while a
 // command runs, except the window that may stop it. Unlike disabling every
@@ -228,7 +297,8 @@ class InputBlocker : public wxEventFilter {
 
 }  // namespace
 
-bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent, const std::string& input) {
+ShellEnd ShellCall(const wxString& line, const wxString& shown, wxWindow* parent, const std::string& input) {
+  ShellEnd end;
   // An answer written after the tool has gone must not end this program.
   static const bool pipeSignalIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
   (void)pipeSignalIgnored;
@@ -240,26 +310,34 @@ bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent, co
   // The tool reads its answers (and a security code) from the one pipe and
   // writes its questions and progress into the other.
   Pipe toTool, fromTool;
-  if (!toTool.Ok() || !fromTool.Ok()) return false;
-  const pid_t pid = SpawnShell(line.utf8_string(), toTool.read, fromTool.write);
+  if (!toTool.Ok() || !fromTool.Ok()) {
+    end.startError = errno;
+    return end;
+  }
+  pid_t pid = -1;
+  end.startError = SpawnShell(line.utf8_string(), toTool.read, fromTool.write, pid);
   toTool.CloseRead();
   fromTool.CloseWrite();
-  if (pid <= 0) return false;
+  if (end.startError != 0) return end;
+  EndSignals endSignals(pid);
   fcntl(toTool.write, F_SETFL, fcntl(toTool.write, F_GETFL) | O_NONBLOCK);
   WriteAll(toTool.write, input.data(), input.size());
 
   wxGUIEventLoop loop;
   bool ended = false;
+  int status = 0;
   QuestionBox* asking = nullptr;
-  ExitWatch watch(pid, [&] {
+  ExitWatch watch(pid, [&](int exitStatus) {
     ended = true;
+    status = exitStatus;
     // A question the tool can no longer take closes; the wait ends once its
     // box has gone (its own loop is the running one meanwhile).
     if (asking) asking->EndModal(wxID_NONE);
     else if (loop.IsRunning()) loop.Exit();
   });
 
-  bool stopped = false, killed = false;
+  bool& stopped = end.stopped;
+  bool killed = false;
   wxStopWatch clock, sinceStop;
   std::unique_ptr<CommandProgress> progress;
   const auto stop = [&] {
@@ -328,7 +406,17 @@ bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent, co
   if (stopped) kill(-pid, SIGKILL);
   errorWatch.Drain();
   if (progress) progress->Hide();
-  return stopped;
+  if (!stopped) {
+    end.signal = EndingSignal(status, errors);
+    const std::vector<std::string> complaints = errors.ShellMessages();
+    if (!complaints.empty()) end.shellError = complaints.front();
+  }
+  return end;
+}
+
+std::string SignalName(int signal) {
+  const char* abbreviation = sigabbrev_np(signal);
+  return abbreviation ? abbreviation : std::to_string(signal);
 }
 
 void RemoveFile(const char* name) { std::remove(name); }

@@ -19,10 +19,18 @@ namespace quorvel {
 // key reaches any of them. A command still running after a second gets a
 // small window over `parent` showing `shown`, the tool's latest progress
 // line and a Stop button, which ends the shell and everything it started;
-// leaving a question unanswered stops it too. Returns true when it was
-// stopped.
-bool ShellCall(const wxString& line, const wxString& shown, wxWindow* parent, const std::string& input = {});
-inline bool ShellCall(const wxString& line) { return ShellCall(line, line, nullptr); }
+// leaving a question unanswered stops it too.
+struct ShellEnd {
+  bool stopped = false;
+  int startError = 0;      // errno when the shell could not be started at all
+  std::string shellError;  // the shell's own complaint when it could not run the line
+  int signal = 0;          // the signal that ended the tool, when one did
+};
+ShellEnd ShellCall(const wxString& line, const wxString& shown, wxWindow* parent, const std::string& input = {});
+inline ShellEnd ShellCall(const wxString& line) { return ShellCall(line, line, nullptr); }
+
+// "SEGV" for SIGSEGV.
+std::string SignalName(int signal);
 
 // Removes a file in the working directory; a missing file is no error.
 void RemoveFile(const char* name);

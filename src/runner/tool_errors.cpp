@@ -25,13 +25,46 @@ bool Blank(const std::string& text) {
   return true;
 }
 
+constexpr const char* kShellName = "/bin/sh: ";
+constexpr std::size_t kKeptShellMessages = 8;
+constexpr std::size_t kRecentLines = 4;
+
+// "/bin/sh: 1: cannot create x: No such file" -> "cannot create x: No such file".
+std::string ShellMessage(const std::string& line) {
+  std::string message = line.substr(std::string(kShellName).size());
+  std::size_t digits = 0;
+  while (digits < message.size() && message[digits] >= '0' && message[digits] <= '9') ++digits;
+  if (digits > 0 && message.compare(digits, 2, ": ") == 0) message.erase(0, digits + 2);
+  return message;
+}
+
 }  // namespace
+
+void ToolErrorText::EndLine() {
+  if (!Blank(pending_)) lastLine_ = pending_;
+  if (pending_.rfind(kShellName, 0) == 0 && shellMessages_.size() < kKeptShellMessages)
+    shellMessages_.push_back(ShellMessage(pending_));
+  recent_.push_back(pending_.substr(0, 256));
+  if (recent_.size() > kRecentLines) recent_.erase(recent_.begin());
+  pending_.clear();
+}
+
+std::vector<std::string> ToolErrorText::ShellMessages() const {
+  std::vector<std::string> messages = shellMessages_;
+  if (pending_.rfind(kShellName, 0) == 0) messages.push_back(ShellMessage(pending_));
+  return messages;
+}
+
+bool ToolErrorText::RecentLine(const std::string& text) const {
+  for (const std::string& line : recent_)
+    if (line == text) return true;
+  return pending_ == text;
+}
 
 void ToolErrorText::Add(const std::string& bytes) {
   for (char c : bytes) {
     if (c == '\n' || c == '\r') {
-      if (!Blank(pending_)) lastLine_ = pending_;
-      pending_.clear();
+      EndLine();
     } else {
       pending_ += c;
     }

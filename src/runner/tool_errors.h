@@ -29,9 +29,19 @@ class ToolErrorText {
   // end after a question, and the next one follows on the same line).
   void Answered() { pending_.clear(); }
 
+  // Lines the shell itself wrote ("/bin/sh: 1: cannot create gammu.tmp:
+  // Read-only file system"), without its name and line number.
+  std::vector<std::string> ShellMessages() const;
+  // Whether one of the last few lines is exactly `text`.
+  bool RecentLine(const std::string& text) const;
+
  private:
+  void EndLine();
+
   std::string pending_;
   std::string lastLine_;
+  std::vector<std::string> shellMessages_;
+  std::vector<std::string> recent_;
 };
 
 // The pending text is a question when it ends in a parenthesised list of

@@ -50,7 +50,7 @@ TEST_F(RunnerTest, VariantsTakeTheirStepsInOrder) {
     SCOPED_TRACE(static_cast<int>(c.variant));
     frame_->OutputText()->ChangeValue("earlier output");
     R().SetStatus("before");
-    R().Run(Variant::A, "true", "earlier");  // CLI now "earlier"
+    R().Run(Variant::A, ": > gammu.tmp", "earlier");  // CLI now "earlier"
     WriteBytes(Path("gammu.tmp"), "stale\n");
     R().SetStatus("before");
     frame_->OutputText()->ChangeValue("earlier output");
@@ -70,7 +70,8 @@ TEST_F(RunnerTest, VariantsTakeTheirStepsInOrder) {
     EXPECT_EQ(paneAtQuestion, c.clears ? "" : "earlier output");
     EXPECT_EQ(cliAtQuestion, "earlier");
     EXPECT_EQ(existedAtQuestion, !c.removes);
-    EXPECT_EQ(ReadBytes(Path("seen.txt")), c.removes ? "" : "stale\n");
+    // Whatever the variant, the run itself starts without the last output.
+    EXPECT_EQ(ReadBytes(Path("seen.txt")), "");
     EXPECT_EQ(R().Cli(), c.records ? "shown" : "earlier");
     EXPECT_EQ(Status(), c.status ? c.status : "before");
     EXPECT_EQ(Pane(), "ran\n");
@@ -320,7 +321,7 @@ TEST_F(RunnerTest, LastCommandBoxOpensFromTheStatusBar) {
 }
 
 TEST_F(RunnerTest, ALastCommandShorterThanTwoCharactersReadsNothing) {
-  R().Run(Variant::A, "true", "x");
+  R().Run(Variant::A, ": > gammu.tmp", "x");
   wxTEST_DIALOG(R().ShowLastCommand(),
                 ExpectMessage("Last GAMMU command line:\n\n[nothing]", "Gammu command line",
                               wxICON_INFORMATION));
@@ -343,7 +344,7 @@ TEST_F(RunnerTest, TheStatusLineIsPaintedWhileALongCommandRunsAndAfterAShortOne)
 
   unsetenv("PHONESIM_DELAY_MS");
   paints = 0;
-  R().Run(Variant::B, "true", "short");
+  R().Run(Variant::B, ": > gammu.tmp", "short");
   Settle();
   EXPECT_GT(paints, 0);
   // And the window paints as usual between commands.
@@ -354,7 +355,7 @@ TEST_F(RunnerTest, TheStatusLineIsPaintedWhileALongCommandRunsAndAfterAShortOne)
 }
 
 TEST_F(RunnerTest, StatusBarTellsScreenReadersItsText) {
-  R().Run(Variant::B, "true", "gammu nothing --identify > gammu.tmp");
+  R().Run(Variant::B, ": > gammu.tmp", "gammu nothing --identify > gammu.tmp");
   GtkWidget* widget = frame_->GetStatusBar()->GetHandle();
   ASSERT_NE(widget, nullptr);
   AtkObject* atk = gtk_widget_get_accessible(widget);
