@@ -96,8 +96,9 @@ void LogoPage::onPaint(wxPaintEvent&) {
 
 void LogoPage::GetClick(Kind& kind) {
   if (kind.type == OPERATOR) RemoveFile(kind.downloadFile);
-  runner_.Run(Variant::E, runner_.Gammu(wxString(" --getbitmap ") + kind.word + " " + kind.downloadFile + " " +
-                                        " >gammu.tmp"));
+  if (!runner_.Run(Variant::E, runner_.Gammu(wxString(" --getbitmap ") + kind.word + " " + kind.downloadFile +
+                                             " " + " >gammu.tmp")))
+    return;
   // The tool prints the logo drawn as text when the download worked: more
   // than 1000 bytes. A missing gammu.tmp was already reported.
   const wxFileName output(kOutputFile);
@@ -125,7 +126,7 @@ void LogoPage::SetClick(Kind& kind) {
   wxString line = wxString(" --setbitmap ") + kind.word + " " + QuotePath(kind.File());
   // The tool takes the network code as one argument ("000 00").
   if (kind.type == OPERATOR) line += " " + QuoteOneValue(netCode_->GetLineText(0));
-  runner_.Run(Variant::F, runner_.Gammu(line + " >gammu.tmp"));
+  if (!runner_.Run(Variant::F, runner_.Gammu(line + " >gammu.tmp"))) return;
   // The tool prints nothing when the upload worked.
   const wxFileName output(kOutputFile);
   if (!output.FileExists()) return;
@@ -171,6 +172,11 @@ void LogoPage::OpenLogo(Kind& kind, const char* logoFile) {
 }
 
 void LogoPage::ShowSaveDialog(LogoType type) {
+  // Nothing to convert yet: the tool would take the target for the source.
+  if ((type == OPERATOR ? operator_ : startup_).fileName.empty()) {
+    wxMessageBox("No logo!", "Logo conversion", wxOK | wxICON_INFORMATION, runner_.Frame());
+    return;
+  }
   logoType_ = type;
   formatDialog_->Show();
   formatDialog_->Raise();
@@ -178,9 +184,8 @@ void LogoPage::ShowSaveDialog(LogoType type) {
 
 void LogoPage::OkClicked() {
   formatDialog_->Hide();
-  const wxString chosen = runner_.Files().Choose("Save File As", "*.*", wxFD_SAVE);
-  if (chosen.empty()) return;
-  const wxString target = WithExtension(chosen, formatDialog_->Selected().extension);
+  const wxString target = runner_.Files().ChooseTarget("Save File As", "*.*", formatDialog_->Selected().extension);
+  if (target.empty()) return;
   const Kind& kind = logoType_ == OPERATOR ? operator_ : startup_;
   // The tool writes a bitmap whatever a ".txt" target is called; the text
   // form is its drawing of the logo, which it prints, so that is copied.

@@ -75,12 +75,14 @@ void RingtonesPage::onSetRingtone(wxCommandEvent&) {
                  wxOK | wxICON_INFORMATION, runner_.Frame());
     return;
   }
-  const auto piece = [](const char* option, const wxTextCtrl* field) {
-    return field->GetLineText(0).empty() ? wxString(" ") : option + Typed(field);
+  // A field of blanks only is empty: its option would take the next one.
+  const auto empty = [](const wxTextCtrl* field) { return field->GetLineText(0).Trim().empty(); };
+  const auto piece = [&](const char* option, const wxTextCtrl* field) {
+    return empty(field) ? wxString(" ") : option + Typed(field);
   };
   // Scaling is a flag without a value for the tool: any text in the field
   // asks for it.
-  const wxString scale = scale_->GetLineText(0).empty() ? " " : " -scale ";
+  const wxString scale = empty(scale_) ? " " : " -scale ";
   runner_.Run(Variant::G, runner_.Gammu(" --setringtone " + RingtoneFile() + " " + piece(" -location ", location_) +
                                         " " + scale + " " + piece(" -name ", name_) +
                                         " >gammu.tmp"));
@@ -92,10 +94,9 @@ void RingtonesPage::onRingtoneConvert(wxCommandEvent&) {
 
 void RingtonesPage::okClickedRingtone() {
   chooser_->Hide();
-  const wxString chosen = runner_.Files().Choose("Save File As", "", wxFD_SAVE);
-  if (chosen.empty()) return;
   const FormatChooser::Format& format = chooser_->Selected();
-  const wxString target = WithExtension(chosen, format.extension);
+  const wxString target = runner_.Files().ChooseTarget("Save File As", "", format.extension);
+  if (target.empty()) return;
   runner_.Run(Variant::G, runner_.Gammu(" --copyringtone " + RingtoneFile() + " " + QuotePath(target) + " " +
                                         format.word + " >gammu.tmp"));
 }

@@ -15,6 +15,10 @@ class FileChooser {
   // The chosen full path, or empty when the dialog did not end with OK.
   // `style` is wxFD_OPEN or wxFD_SAVE.
   wxString Choose(const wxString& message, const wxString& wildcard, long style);
+  // A file to write, ending in `extension` (added when the chosen name does
+  // not end in it); the user is asked before an existing file is replaced.
+  // Empty when the user declined.
+  wxString ChooseTarget(const wxString& message, const wxString& wildcard, const wxString& extension);
 
  private:
   wxWindow* parent_;

@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <cerrno>
 #include <cstdio>
@@ -73,12 +77,36 @@ void Runner::SetStatus(const wxString& text) {
   if (frame_) frame_->SetStatusText(text, 0);
 }
 
+namespace {
+
+// Opens a file only when it is a regular file: a named pipe would hold the
+// window for good, and a device or a folder is no answer. Returns the
+// descriptor, or -1 with errno set.
+int OpenRegular(const char* name) {
+  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat about;
+  if (fstat(fd, &about) != 0 || !S_ISREG(about.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
 void Runner::GammuShowOutput() {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(kOutputFile, "rb"), std::fclose);
+  const int fd = OpenRegular(kOutputFile);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(fd >= 0 ? fdopen(fd, "rb") : nullptr, std::fclose);
   if (!in) {
+    const bool missing = errno == ENOENT;
+    if (fd >= 0 && !in) close(fd);
     if (pane_) pane_->Clear();
-    wxMessageDialog(nullptr, "Error in reading gammu's output: gammu.tmp not found!", "Error",
-                    wxOK | wxICON_NONE | wxCENTRE | wxDIALOG_NO_PARENT)
+    wxMessageDialog(nullptr,
+                    missing ? "Error in reading gammu's output: gammu.tmp not found!"
+                            : "Error in reading gammu's output: gammu.tmp is not a regular file!",
+                    "Error", wxOK | wxICON_NONE | wxCENTRE | wxDIALOG_NO_PARENT)
         .ShowModal();
     return;
   }
@@ -89,44 +117,78 @@ void Runner::GammuShowOutput() {
 
 void Runner::SaveOutput() {
   // A user must never believe a failed save worked: every failure is told.
-  const auto fail = [this](const char* doing, const char* file) {
-    const int error = errno;
-    wxMessageBox(wxString::Format("The output was not saved: cannot %s %s (%s).", doing, file,
-                                  wxString::FromUTF8(std::strerror(error))),
-                 "Save output", wxOK | wxICON_ERROR, frame_);
+  const auto tell = [this](const wxString& why) {
+    wxMessageBox("The output was not saved: " + why + ".", "Save output", wxOK | wxICON_ERROR, frame_);
   };
-  const int in = open(kOutputFile, O_RDONLY | O_CLOEXEC);
-  if (in < 0) return fail("read", kOutputFile);
-  const int out = open(kSavedOutputFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (out < 0) {
-    fail("write", kSavedOutputFile);
-    close(in);
+  const auto reason = [](int error) { return wxString::FromUTF8(std::strerror(error)); };
+
+  const int in = OpenRegular(kOutputFile);
+  if (in < 0) {
+    const int error = errno;
+    return tell(wxString("cannot read ") + kOutputFile + " (" +
+                (error == EINVAL ? wxString("not a regular file") : reason(error)) + ")");
+  }
+  std::unique_ptr<int, void (*)(int*)> inGuard(new int(in), [](int* fd) {
+    close(*fd);
+    delete fd;
+  });
+  // The saved copy is a regular file of its own: never written through a
+  // link into another file, never into a pipe or a device.
+  struct stat target;
+  if (lstat(kSavedOutputFile, &target) == 0 && !S_ISREG(target.st_mode))
+    return tell(wxString(kSavedOutputFile) +
+                (S_ISLNK(target.st_mode) ? " is a symbolic link" : " is not a regular file"));
+
+  // A new file beside it, renamed over it once complete: a stopped or failed
+  // save leaves output.txt as it was.
+  std::string partName = std::string(kSavedOutputFile) + ".XXXXXX";
+  const int out = mkstemp(partName.data());
+  if (out < 0) return tell(wxString("cannot write ") + kSavedOutputFile + " (" + reason(errno) + ")");
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(out, 0666 & ~mask);
+
+  std::atomic<bool> stop{false}, done{false};
+  int copyError = 0;
+  bool readFailed = false;
+  std::thread copier([&] {
+    // The kernel copies file to file; where it cannot, blocks pass through here.
+    constexpr std::size_t kPiece = 8 << 20;
+    ssize_t sent = 0;
+    while (!stop && ((sent = sendfile(out, in, nullptr, kPiece)) > 0 || (sent < 0 && errno == EINTR))) {
+    }
+    if (sent < 0 && (errno == EINVAL || errno == ENOSYS)) {
+      std::vector<char> block(1 << 20);
+      while (!stop && (sent = read(in, block.data(), block.size())) > 0)
+        if (write(out, block.data(), sent) != sent) {
+          sent = -2;
+          break;
+        }
+    }
+    if (sent < 0) {
+      // A failing source shows when read alone; otherwise the target failed.
+      copyError = errno;
+      char probe;
+      readFailed = sent != -2 && pread(in, &probe, 1, 0) < 0;
+    }
+    if (close(out) != 0 && copyError == 0) copyError = errno;
+    done = true;
+  });
+  const bool stopped = WaitWithProgress(frame_, wxString("Saving ") + kSavedOutputFile, [&] { return done.load(); },
+                                        [&] { stop = true; });
+  copier.join();
+  if (stopped || copyError != 0) {
+    unlink(partName.c_str());
+    if (!stopped)
+      tell(wxString("cannot ") + (readFailed ? "read " : "write ") + (readFailed ? kOutputFile : kSavedOutputFile) +
+           " (" + reason(copyError) + ")");
     return;
   }
-  // The kernel copies file to file; where it cannot, blocks pass through here.
-  bool failed = false;
-  ssize_t sent;
-  while ((sent = sendfile(out, in, nullptr, 1 << 30)) > 0 || (sent < 0 && errno == EINTR)) {
-  }
-  if (sent < 0 && (errno == EINVAL || errno == ENOSYS)) {
-    std::vector<char> block(1 << 20);
-    while ((sent = read(in, block.data(), block.size())) > 0)
-      if (write(out, block.data(), sent) != sent) {
-        sent = -2;
-        break;
-      }
-  }
-  if (sent < 0) {
-    // A failing source shows when read alone; otherwise the target failed.
+  if (rename(partName.c_str(), kSavedOutputFile) != 0) {
     const int error = errno;
-    char probe;
-    const bool readable = sent == -2 || pread(in, &probe, 1, 0) >= 0;
-    errno = error;
-    fail(readable ? "write" : "read", readable ? kSavedOutputFile : kOutputFile);
-    failed = true;
+    unlink(partName.c_str());
+    tell(wxString("cannot write ") + kSavedOutputFile + " (" + reason(error) + ")");
   }
-  close(in);
-  if (close(out) != 0 && !failed) fail("write", kSavedOutputFile);
 }
 
 void Runner::ShowLastCommand() {

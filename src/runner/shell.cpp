@@ -44,6 +44,8 @@ constexpr long kProgressAfterMs = 1000;
 // How long the polite request to end has before the group is killed.
 constexpr long kKillAfterMs = 300;
 constexpr int kTickMs = 100;
+// How often a wait without a process to watch looks whether it is over.
+constexpr int kWaitTickMs = 20;
 // How long the tool stays quiet after a question before it is asked.
 constexpr int kQuestionQuietMs = 100;
 
@@ -412,6 +414,42 @@ ShellEnd ShellCall(const wxString& line, const wxString& shown, wxWindow* parent
     if (!complaints.empty()) end.shellError = complaints.front();
   }
   return end;
+}
+
+bool WaitWithProgress(wxWindow* parent, const wxString& shown, const std::function<bool()>& done,
+                      const std::function<void()>& stop) {
+  InputBlocker blocker;
+  std::optional<wxBusyCursor> busy;
+  std::unique_ptr<CommandProgress> progress;
+  bool stopped = false;
+  wxStopWatch clock;
+  wxGUIEventLoop loop;
+  const auto onStop = [&] {
+    if (stopped) return;
+    stopped = true;
+    stop();
+    if (progress) progress->MarkStopping();
+  };
+  wxTimer tick;
+  tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (done()) {
+      if (loop.IsRunning()) loop.Exit();
+      return;
+    }
+    if (!busy && clock.Time() >= kBusyCursorAfterMs) busy.emplace();
+    if (!progress && clock.Time() >= kProgressAfterMs) {
+      progress = std::make_unique<CommandProgress>(parent, shown, onStop);
+      blocker.Allow(progress.get());
+      progress->Show();
+      progress->Raise();
+    }
+    if (progress && !stopped) progress->SetElapsedSeconds(clock.Time() / 1000);
+  });
+  tick.Start(kWaitTickMs);
+  if (!done()) loop.Run();
+  tick.Stop();
+  if (progress) progress->Hide();
+  return stopped;
 }
 
 std::string SignalName(int signal) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include <wx/string.h>
@@ -28,6 +29,13 @@ struct ShellEnd {
 };
 ShellEnd ShellCall(const wxString& line, const wxString& shown, wxWindow* parent, const std::string& input = {});
 inline ShellEnd ShellCall(const wxString& line) { return ShellCall(line, line, nullptr); }
+
+// Waits until `done()` holds, with the windows painted, a busy cursor and no
+// input reaching them; after a second a small window over `parent` shows
+// `shown` with a Stop button, which calls `stop` once (and closing it too).
+// Returns whether Stop was pressed.
+bool WaitWithProgress(wxWindow* parent, const wxString& shown, const std::function<bool()>& done,
+                      const std::function<void()>& stop);
 
 // "SEGV" for SIGSEGV.
 std::string SignalName(int signal);

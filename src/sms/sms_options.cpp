@@ -10,7 +10,8 @@ wxString PairOption(bool ticked, bool on, const char* enable, const char* disabl
 }
 
 wxString ValueOption(bool chosen, const wxString& typed, const wxString& quoted, const char* option) {
-  return chosen && !typed.empty() ? option + quoted : wxString(" ");
+  // A value of blanks only is no value: the option would take the next one.
+  return chosen && !wxString(typed).Trim().empty() ? option + quoted : wxString(" ");
 }
 
 wxString SendLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient,

@@ -127,7 +127,7 @@ void SmsPage::SMSDurationClicked(wxCommandEvent&) {
     if (duration_[i]->GetValue()) options_.duration = SMSDurationTypes[i];
 }
 
-void SmsPage::WriteMessage() {
+bool SmsPage::WriteMessage(const char* notDone) {
   const std::string bytes = text_->GetValue().utf8_string();
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen("sms.txt", "wb"), std::fclose);
   bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
@@ -136,10 +136,12 @@ void SmsPage::WriteMessage() {
     written = std::fclose(out.release()) == 0 && written;
     if (!written) error = errno;
   }
+  // The tool would take whatever the file holds, or nothing, for the message.
   if (!written)
     wxMessageBox("The message could not be written to sms.txt (" + wxString::FromUTF8(std::strerror(error)) +
-                     "). The command runs anyway.",
+                     "). " + notDone,
                  "SMS", wxOK | wxICON_ERROR, runner_.Frame());
+  return written;
 }
 
 wxString SmsPage::Recipient() const { return Typed(recipient_); }
@@ -158,7 +160,7 @@ void SmsPage::RunWithPreview(const wxString& line) {
 }
 
 void SmsPage::SendSMS(wxCommandEvent&) {
-  WriteMessage();
+  if (!WriteMessage("Nothing was sent.")) return;
   const auto value = [](const wxRadioButton* radio, const wxTextCtrl* field, const char* option) {
     return ValueOption(radio->GetValue(), field->GetLineText(0), Typed(field), option);
   };
@@ -171,7 +173,7 @@ void SmsPage::SendSMS(wxCommandEvent&) {
 }
 
 void SmsPage::SaveSMS(wxCommandEvent&) {
-  WriteMessage();
+  if (!WriteMessage("Nothing was saved.")) return;
   ComputeUnicode();
   RunWithPreview(SaveLine(options_, runner_.DebugLevel(), Recipient()));
 }

@@ -35,7 +35,9 @@ class SmsPage : public Page {
 
   void SMSDurationClicked(wxCommandEvent&);
   // Writes the editor's text to sms.txt as UTF-8; tells the user when it cannot.
-  void WriteMessage();
+  // Writes the editor's text to sms.txt; on failure tells the user that
+  // the message was `notDone` and returns false.
+  bool WriteMessage(const char* notDone);
   wxString Recipient() const;
   wxString Sender() const;
   void ComputeUnicode();

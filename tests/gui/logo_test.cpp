@@ -158,14 +158,12 @@ TEST_F(LogoTest, ConversionAsksTheFormatAndKeepsIt) {
     wxTEST_DIALOG(Click(wxWindow::FindWindowByName("okButton")), ExpectFile(wxString::FromUTF8(target)));
   };
 
-  // No logo yet: the source piece is empty.
-  Press("LogoStartupSaveButton");
+  // No logo yet: nothing to convert, as for an upload.
+  const std::size_t before = Calls().size();
+  wxTEST_DIALOG(Press("LogoStartupSaveButton"), ExpectMessage("No logo!", "Logo conversion", wxICON_INFORMATION));
   Settle();
-  EXPECT_TRUE(chooser->IsShown());
-  save(Path("out"));
   EXPECT_FALSE(chooser->IsShown());
-  EXPECT_EQ(LastShell(), "gammu nothing --copybitmap  >gammu.tmp && cp gammu.tmp '" + Path("out.txt") + "'");
-  EXPECT_FALSE(Exists(Path("out.txt"))) << "a failed drawing is not copied";
+  EXPECT_EQ(Calls().size(), before);
 
   Get("LogoStartupGetButton");
   Press("LogoStartupSaveButton");

@@ -290,8 +290,8 @@ TEST_F(RunnerTest, SaveOutputFailuresAreToldAndLoseNothing) {
   WriteBytes(Path("gammu.tmp"), "new\n");
   ASSERT_EQ(mkdir(Path("output.txt").c_str(), 0755), 0);
   wxTEST_DIALOG(R().SaveOutput(),
-                ExpectMessageStarting("The output was not saved: cannot write output.txt", &text));
-  EXPECT_TRUE(text.Contains("Is a directory")) << text;
+                ExpectMessage("The output was not saved: output.txt is not a regular file.", "Save output",
+                              wxICON_ERROR));
 }
 
 // --- The last-command box -----------------------------------------------

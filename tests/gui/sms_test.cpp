@@ -143,14 +143,19 @@ TEST_F(SmsTest, MessageReachesTheToolAsUtf8) {
   EXPECT_EQ(ReadBytes(Path("sms.txt")), "");
 }
 
-TEST_F(SmsTest, AnUnwritableMessageFileIsToldAndTheCommandStillRuns) {
+// The tool would send an empty or stale message: nothing runs.
+TEST_F(SmsTest, AnUnwritableMessageFileSendsAndSavesNothing) {
   ASSERT_EQ(mkdir(Path("sms.txt").c_str(), 0755), 0);
-  wxString error, shown;
+  const wxString status = Status();
+  const std::size_t calls = Calls().size();
   wxTEST_DIALOG(Click(Find<wxWindow>("SMSSendButton")),
-                ExpectMessageStarting("The message could not be written to sms.txt", &error),
-                ExpectMessageStarting("gammu nothing --sendsms", &shown));
-  EXPECT_TRUE(error.Contains("Is a directory")) << error;
-  EXPECT_EQ(Status(), "GAMMU command line:   " + shown);
+                ExpectMessage("The message could not be written to sms.txt (Is a directory). Nothing was sent.", "SMS",
+                              wxICON_ERROR));
+  wxTEST_DIALOG(Click(Find<wxWindow>("SMSSaveButton")),
+                ExpectMessage("The message could not be written to sms.txt (Is a directory). Nothing was saved.",
+                              "SMS", wxICON_ERROR));
+  EXPECT_EQ(Status(), status);
+  EXPECT_EQ(Calls().size(), calls);
 }
 
 TEST_F(SmsTest, OtherListsTheCommandsToCome) {
