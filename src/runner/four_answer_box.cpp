@@ -1,8 +1,12 @@
 #include "runner/four_answer_box.h"
 
+#include <gtk/gtk.h>
+
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#include "runner/box_text.h"
 
 namespace quorvel {
 
@@ -12,7 +16,16 @@ FourAnswerBox::FourAnswerBox(wxWindow* parent, const wxString& message,
                wxDEFAULT_DIALOG_STYLE, "FourAnswerBox"),
       message_(message) {
   auto* top = new wxBoxSizer(wxVERTICAL);
-  top->Add(new wxStaticText(this, wxID_ANY, message), wxSizerFlags().Border(wxALL, 12));
+  // A long line wraps (at its blanks, or at the break points FitForBox puts
+  // into long words), so the box stays narrower than the screen.
+  auto* text = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "Message");
+  text->SetLabelText(FitForBox(message));
+  GtkLabel* label = GTK_LABEL(text->GetHandle());
+  gtk_label_set_line_wrap(label, TRUE);
+  gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
+  gtk_label_set_max_width_chars(label, 80);
+  text->InvalidateBestSize();
+  top->Add(text, wxSizerFlags().Border(wxALL, 12));
 
   struct Answer {
     wxWindowID id;

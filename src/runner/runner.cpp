@@ -18,6 +18,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
+#include "runner/box_text.h"
 #include "runner/output_lines.h"
 #include "runner/shell.h"
 
@@ -61,8 +62,9 @@ bool Runner::Run(Variant variant, const wxString& run, const wxString& shown,
     if (steps.putStatus) SetStatus(status + " (not run)");
     const wxString reason = end.startError != 0 ? wxString::FromUTF8(std::strerror(end.startError))
                                                 : DecodeToolText(end.shellError);
-    wxMessageBox((end.startError != 0 ? "The command could not be started: " : "The command could not be run: ") +
-                     reason + ".",
+    wxMessageBox(FitForBox((end.startError != 0 ? "The command could not be started: "
+                                                 : "The command could not be run: ") +
+                           reason + "."),
                  "Command not run", wxOK | wxICON_ERROR, frame_);
     return false;
   }
@@ -193,7 +195,7 @@ void Runner::SaveOutput() {
 
 void Runner::ShowLastCommand() {
   if (cli_.length() < 2) cli_ = "[nothing]";
-  wxMessageBox("Last GAMMU command line:\n\n" + cli_, "Gammu command line",
+  wxMessageBox("Last GAMMU command line:\n\n" + FitForBox(cli_), "Gammu command line",
                wxOK | wxICON_INFORMATION, frame_);
 }
 

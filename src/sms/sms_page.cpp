@@ -12,6 +12,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include "runner/box_text.h"
 #include "runner/runner.h"
 
 namespace quorvel {
@@ -154,7 +155,7 @@ void SmsPage::ComputeUnicode() {
 
 void SmsPage::RunWithPreview(const wxString& line) {
   runner_.Run(Variant::H, line, line, [this, &line] {
-    wxMessageBox(line, "DEBUG", wxOK | wxICON_INFORMATION, runner_.Frame());
+    wxMessageBox(FitForBox(line), "DEBUG", wxOK | wxICON_INFORMATION, runner_.Frame());
     return true;  // the preview cannot stop the command
   });
 }

@@ -1,10 +1,14 @@
 // The real program as a user starts it: a process of its own on the test's
 // display, driven by keys sent with xdotool.
+#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -64,6 +68,47 @@ TEST_F(ProcessTest, MissingToolEndsWithStatusZeroAfterTheBox) {
   EXPECT_TRUE(SendKeys(pid, "GAMMU not found!", "Return"));
   EXPECT_EQ(WaitForExit(pid), 0);
   EXPECT_EQ(ReadBytes(Path("gammu.tmp")), "");
+}
+
+// Processes other than this test working in its folder: the program, the
+// shell and the tool it started.
+std::vector<pid_t> ProcessesIn(const std::string& folder) {
+  std::vector<pid_t> found;
+  DIR* proc = opendir("/proc");
+  if (!proc) return found;
+  while (dirent* entry = readdir(proc)) {
+    const pid_t pid = std::atoi(entry->d_name);
+    if (pid <= 0 || pid == getpid()) continue;
+    char where[4096];
+    const ssize_t size = readlink(("/proc/" + std::string(entry->d_name) + "/cwd").c_str(), where, sizeof where - 1);
+    if (size > 0 && std::string(where, static_cast<std::size_t>(size)) == folder) found.push_back(pid);
+  }
+  closedir(proc);
+  return found;
+}
+
+// Told to end while the tool runs, the program ends the tool first.
+TEST_F(ProcessTest, EndingSignalsLeaveNoToolBehind) {
+  setenv("PHONESIM_ONLY", "--version", 1);
+  setenv("PHONESIM_HANG_MS", "30000", 1);  // the start-up probe answers, then holds on
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    const pid_t pid = Launch();
+    bool toolRunning = false;
+    for (int i = 0; i < 200 && !toolRunning; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      toolRunning = ProcessesIn(dir_).size() >= 2;
+    }
+    ASSERT_TRUE(toolRunning) << "the tool never started";
+    kill(pid, signal);
+    EXPECT_NE(WaitForExit(pid), -1);
+    bool left = true;
+    for (int i = 0; i < 40 && left; ++i) {
+      left = !ProcessesIn(dir_).empty();
+      if (left) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_FALSE(left) << "a process of the command outlived the program";
+  }
 }
 
 TEST_F(ProcessTest, AltXEndsWithStatusZero) {

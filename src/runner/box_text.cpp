@@ -1,0 +1,47 @@
+#include "runner/box_text.h"
+
+#include <string>
+
+#include <wx/tokenzr.h>
+
+namespace quorvel {
+
+namespace {
+
+const wxUniChar kBreakPoint(0x200B);  // zero-width space
+
+wxString Shortened(const wxString& line, std::size_t maxLine) {
+  if (line.length() <= maxLine) return line;
+  const std::size_t keep = maxLine / 2;
+  const wxString ellipsis(wxUniChar(0x2026));
+  return line.Left(keep) + " " + ellipsis + " (" + std::to_string(line.length() - 2 * keep) +
+         " characters left out) " + ellipsis + " " + line.Right(keep);
+}
+
+wxString Breakable(const wxString& line, std::size_t maxWord) {
+  wxString out;
+  std::size_t run = 0;  // characters since the last blank or break point
+  for (wxUniChar c : line) {
+    if (run == maxWord && c != ' ') {
+      out += kBreakPoint;
+      run = 0;
+    }
+    out += c;
+    run = c == ' ' ? 0 : run + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+wxString FitForBox(const wxString& text, std::size_t maxLine, std::size_t maxWord) {
+  wxString out;
+  const wxArrayString lines = wxSplit(text, '\n', '\0');
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += '\n';
+    out += Breakable(Shortened(lines[i], maxLine), maxWord);
+  }
+  return out;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,211 @@
+// Faults a careless or hostile user, or a troubled machine, can make: each
+// is told, nothing stale is shown, nothing is lost or replaced, nothing runs
+// that should not.
+#include <gtk/gtk.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include "gui/fixture.h"
+#include "runner/box_text.h"
+
+namespace quorvel::test {
+namespace {
+
+// A small file system of the test's own, mounted over a folder; unmounted
+// when it goes. Where the machine does not let a test mount, `Ok()` is false.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const std::string& folder, const char* options) : folder_(folder) {
+    mkdir(folder.c_str(), 0755);
+    mounted_ = mount("tmpfs", folder.c_str(), "tmpfs", 0, options) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+  }
+  bool Ok() const { return mounted_; }
+  bool MakeReadOnly() { return mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+};
+
+class FaultTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    ASSERT_NE(Start(), nullptr);
+  }
+
+  Runner& R() { return frame_->GetRunner(); }
+
+  // The pane holds an earlier answer that must not be taken for this one.
+  void StalePane() { frame_->OutputText()->ChangeValue("an earlier answer"); }
+};
+
+TEST_F(FaultTest, ALineTheSystemCannotTakeIsToldAndRunsNothing) {
+  StalePane();
+  const std::size_t calls = Calls().size();
+  Type("SendCommandLineText", wxString(65534, '\''));
+  wxString text;
+  wxTEST_DIALOG(Press("SendCommandLineButton"), ExpectMessageStarting("The command could not be started: ", &text));
+  EXPECT_TRUE(text.Contains("Argument list too long")) << text;
+  EXPECT_EQ(Pane(), "");
+  EXPECT_TRUE(Status().EndsWith("> gammu.tmp (not run)"));
+  EXPECT_EQ(Calls().size(), calls);
+}
+
+TEST_F(FaultTest, AReadOnlyWorkingFolderIsToldWithTheShellsReason) {
+  SmallFileSystem folder(Path("ro"), "size=64k");
+  if (!folder.Ok() || !folder.MakeReadOnly()) GTEST_SKIP() << "this machine does not let the test mount a file system";
+  ASSERT_EQ(chdir(Path("ro").c_str()), 0);
+  StalePane();
+  wxString text;
+  wxTEST_DIALOG(Press("button"), ExpectMessageStarting("The command could not be run: ", &text));
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  EXPECT_TRUE(text.Contains("cannot create gammu.tmp: Read-only file system")) << text;
+  EXPECT_EQ(Pane(), "");
+  EXPECT_EQ(Status(), "GAMMU command line:  gammu nothing --identify > gammu.tmp (not run)");
+}
+
+TEST_F(FaultTest, AMessageAFullFolderCannotHoldIsNotSent) {
+  SmallFileSystem folder(Path("full"), "size=16k");
+  if (!folder.Ok()) GTEST_SKIP() << "this machine does not let the test mount a file system";
+  // Fill it to the last byte.
+  ASSERT_NE(std::system(("cat /dev/zero > '" + Path("full/filler") + "' 2>/dev/null").c_str()), -1);
+  ASSERT_EQ(chdir(Path("full").c_str()), 0);
+  Type("SMSRecipientText", "+390123");
+  Find<wxTextCtrl>("SMSText")->ChangeValue(wxString('x', 5000));
+  const std::size_t calls = Calls().size();
+  wxString text;
+  wxTEST_DIALOG(Press("SMSSendButton"), ExpectMessageStarting("The message could not be written to sms.txt", &text));
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  EXPECT_TRUE(text.EndsWith("Nothing was sent.")) << text;
+  EXPECT_EQ(Calls().size(), calls) << "no empty message went out";
+}
+
+TEST_F(FaultTest, LinksAndPipesNamedLikeOurFilesAreNeitherFollowedNorWaitedOn) {
+  WriteBytes(Path("victim.txt"), "precious\n");
+  std::remove(Path("gammu.tmp").c_str());
+  ASSERT_EQ(symlink("victim.txt", Path("gammu.tmp").c_str()), 0);
+  Press("button");
+  EXPECT_EQ(ReadBytes(Path("victim.txt")), "precious\n");
+  EXPECT_TRUE(Pane().Contains("Nokia")) << Pane();
+
+  ASSERT_EQ(symlink("victim.txt", Path("output.txt").c_str()), 0);
+  wxTEST_DIALOG(R().SaveOutput(), ExpectMessage("The output was not saved: output.txt is a symbolic link.",
+                                                "Save output", wxICON_ERROR));
+  EXPECT_EQ(ReadBytes(Path("victim.txt")), "precious\n");
+
+  // A pipe appearing where the answer should be holds nothing up.
+  StalePane();
+  wxTEST_DIALOG(R().Run(Variant::A, "mkfifo gammu.tmp", "shown"),
+                ExpectMessage("Error in reading gammu's output: gammu.tmp is not a regular file!", "Error",
+                              wxICON_NONE));
+  EXPECT_EQ(Pane(), "");
+  std::remove(Path("output.txt").c_str());
+  wxTEST_DIALOG(R().SaveOutput(), ExpectMessage("The output was not saved: cannot read gammu.tmp (not a regular file).",
+                                                "Save output", wxICON_ERROR));
+  EXPECT_FALSE(Exists(Path("output.txt")));
+}
+
+TEST_F(FaultTest, AToolEndedByASignalIsToldAndAnExitStatusIsNot) {
+  struct Row {
+    const char* line;
+    const char* suffix;
+  };
+  const Row rows[] = {
+      {"sh -c 'echo partial; kill -SEGV $$' > gammu.tmp", " (ended by signal SEGV)"},
+      {"sh -c 'echo partial; kill -KILL $$' > gammu.tmp", " (ended by signal KILL)"},
+      {"echo partial > gammu.tmp; kill -ABRT $$", " (ended by signal ABRT)"},
+      // The tool's own statuses above 128 are no signals.
+      {"sh -c 'echo partial; exit 139' > gammu.tmp", ""},
+      {"sh -c 'echo partial; exit 136' > gammu.tmp", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    R().Run(Variant::A, row.line, "shown");
+    EXPECT_EQ(Status(), wxString("GAMMU command line:   shown") + row.suffix);
+    EXPECT_EQ(Pane(), "partial\n");
+  }
+}
+
+TEST_F(FaultTest, FieldsOfBlanksOnlyAreEmpty) {
+  struct Row {
+    std::map<wxString, wxString> fields;
+    const char* button;
+    const char* line;
+  };
+  const Row rows[] = {
+      {{{"SMSRecipientText", "1"}, {"SMSLenText", "   "}}, "SMSSendButton",
+       "gammu nothing --sendsms TEXT 1            -smscset 1  -validity MAX < sms.txt"},
+      {{{"SMSRecipientText", "1"}, {"SMSCSetText", " "}}, "SMSSendButton",
+       "gammu nothing --sendsms TEXT 1          -len 160    -validity MAX < sms.txt"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    WithFields(row.fields, [&] {
+      wxTEST_DIALOG(Press(row.button), ExpectMessage(row.line, "DEBUG", wxICON_INFORMATION));
+    });
+    EXPECT_EQ(LastCall().shell, std::string(row.line) + " > gammu.tmp");
+  }
+}
+
+TEST_F(FaultTest, SavingALargeAnswerCanBeStoppedAndLosesNothing) {
+  WriteBytes(Path("output.txt"), "saved earlier\n");
+  // A sparse file: large to copy, nothing on the disk.
+  WriteBytes(Path("gammu.tmp"), "");
+  ASSERT_EQ(truncate(Path("gammu.tmp").c_str(), 16LL << 30), 0);
+  bool seen = false;
+  int ticks = 0;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    ++ticks;  // the window stays live while it copies
+    wxWindow* progress = wxWindow::FindWindowByName("CommandProgress");
+    if (!progress || !progress->IsShown()) return;
+    seen = true;
+    auto* stop = dynamic_cast<wxButton*>(wxWindow::FindWindowByName("StopButton", progress));
+    wxCommandEvent click(wxEVT_BUTTON, stop->GetId());
+    click.SetEventObject(stop);
+    stop->GetEventHandler()->ProcessEvent(click);
+  });
+  timer.Start(100);
+  R().SaveOutput();
+  timer.Stop();
+  EXPECT_TRUE(seen) << "no progress window";
+  EXPECT_GE(ticks, 10);
+  EXPECT_EQ(ReadBytes(Path("output.txt")), "saved earlier\n");
+  EXPECT_EQ(std::system(("ls '" + dir_ + "' | grep -q 'output.txt.'").c_str()) == 0, false) << "a part was left";
+}
+
+TEST_F(FaultTest, BoxesFitTheScreenWhateverALineHolds) {
+  const wxString line = "gammu nothing --nokianetmonitor " + wxString(65000, '\'') + " > gammu.tmp";
+  const wxRect screen = wxDisplay(0u).GetClientArea();
+  FourAnswerBox box(frame_, "WARNING! This commandline will be executed:\n" + line + "\n ARE YOU SURE?", "Warning");
+  EXPECT_LE(box.GetSize().x, screen.width);
+  EXPECT_LE(box.GetSize().y, screen.height);
+  EXPECT_TRUE(box.Message().Contains(line)) << "the box keeps the whole line";
+
+  // Message boxes are the toolkit's own: what it makes of the fitted text.
+  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GtkDialogFlags(0), GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s",
+                                             FitForBox("Last GAMMU command line:\n\n" + line).utf8_str().data());
+  gtk_widget_show_all(dialog);
+  GtkRequisition least, natural;
+  gtk_widget_get_preferred_size(dialog, &least, &natural);
+  int width = 0, height = 0;
+  gtk_window_get_size(GTK_WINDOW(dialog), &width, &height);
+  gtk_widget_destroy(dialog);
+  EXPECT_LE(width, screen.width);
+  EXPECT_LE(height, screen.height);
+}
+
+}  // namespace
+}  // namespace quorvel::test
