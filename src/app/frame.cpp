@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/accessible_names.h"
 #include "app/compact_style.h"
 #include "app/texts.h"
 #include "logo/logo_page.h"
@@ -93,6 +94,7 @@ void MainFrame::BuildPages() {
   logo->Build();
   ringtones->Build();
   selectionOrder_ = {mainPage, sms, backup, ringtones};
+  NameControlsForScreenReaders(this);
 }
 
 bool MainFrame::ProbeTool() {
