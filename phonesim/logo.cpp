@@ -13,6 +13,7 @@ struct Picture {
   int width = 0;
   int height = 0;
   std::string bits;  // '1' black, '0' white, row by row from the top
+  const char* type = nullptr;  // what the file says it is; none: by its size
 
   bool Black(int x, int y) const { return bits[static_cast<std::size_t>(y) * width + x] == '1'; }
 };
@@ -47,31 +48,42 @@ Picture Fit(const Picture& p, const Kind& kind) {
   return fitted;
 }
 
+// Rows end in a line feed, as the tool prints them on Linux; PHONESIM_CRLF
+// plays a system whose tool ends them with a carriage return too.
 std::string Drawing(const Picture& p, const std::string& title) {
-  std::string text = title + "\r\n";
+  const char* end = Env("PHONESIM_CRLF") ? "\r\n" : "\n";
+  std::string text = title + end;
   for (int y = 0; y < p.height; ++y) {
     for (int x = 0; x < p.width; ++x) text += p.Black(x, y) ? '#' : ' ';
-    text += "\r\n";
+    text += end;
   }
   return text;
 }
 
+// "Startup logo, width 84, height 48", as the tool heads a drawing.
 std::string Title(const Picture& p, const std::string& network = "") {
   const Kind* kind = KindSized(p);
-  std::string title = kind == &kKinds[0] ? "Startup logo" : kind == &kKinds[1] ? "Operator logo" : "Picture";
+  std::string title = p.type ? p.type : kind == &kKinds[0] ? "Startup logo" : kind == &kKinds[1] ? "Operator logo" : "Picture";
   if (!network.empty()) title += " for network " + network;
-  return title + ", " + std::to_string(p.width) + "x" + std::to_string(p.height) + " pixels";
+  return title + ", width " + std::to_string(p.width) + ", height " + std::to_string(p.height);
 }
+
+// The type byte of an .nlm file, and back.
+const char* const kNlmTypes[] = {"Operator logo", "Caller logo", "Startup logo", "Picture"};
 
 // --- .nlm -------------------------------------------------------------------
 
+// "NLM ", version 1, type, 0, width, height, 1; then the rows from the top,
+// 8 pixels a byte, the leftmost in the high bit, 1 for black.
 std::string ToNlm(const Picture& p) {
   const Kind* kind = KindSized(p);
+  int type = kind == &kKinds[0] ? 2 : kind == &kKinds[1] ? 0 : 3;
+  for (int i = 0; i < 4; ++i)
+    if (p.type && std::string(p.type) == kNlmTypes[i]) type = i;
   std::string out = "NLM ";
   out += '\x01';
-  out += static_cast<char>(kind == &kKinds[0] ? 2 : 0);
+  out += static_cast<char>(type);
   out += '\x00';
-  out += '\x01';
   out += static_cast<char>(p.width);
   out += static_cast<char>(p.height);
   out += '\x01';
@@ -89,15 +101,18 @@ std::string ToNlm(const Picture& p) {
 }
 
 bool FromNlm(const std::string& in, Picture& p) {
-  if (in.size() < 11 || in.compare(0, 4, "NLM ") != 0 || in[10] != 1) return false;
-  p.width = static_cast<unsigned char>(in[8]);
-  p.height = static_cast<unsigned char>(in[9]);
+  constexpr std::size_t kHeader = 10;
+  if (in.size() < kHeader || in.compare(0, 4, "NLM ") != 0 || in[9] != 1) return false;
+  const unsigned type = static_cast<unsigned char>(in[5]);
+  p.type = type < 4 ? kNlmTypes[type] : "Picture";
+  p.width = static_cast<unsigned char>(in[7]);
+  p.height = static_cast<unsigned char>(in[8]);
   const std::size_t rowBytes = (p.width + 7) / 8;
-  if (p.width == 0 || p.height == 0 || in.size() < 11 + rowBytes * p.height) return false;
+  if (p.width == 0 || p.height == 0 || in.size() < kHeader + rowBytes * p.height) return false;
   p.bits.clear();
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
-      const unsigned char byte = in[11 + y * rowBytes + x / 8];
+      const unsigned char byte = in[kHeader + y * rowBytes + x / 8];
       p.bits += (byte & (0x80 >> (x % 8))) ? '1' : '0';
     }
   return true;
@@ -169,6 +184,7 @@ bool FromBmp(const std::string& in, Picture& p) {
   const auto dark = [](unsigned r, unsigned g, unsigned b) { return (r * 299 + g * 587 + b * 114) / 1000 < 128; };
   p.width = width;
   p.height = height;
+  p.type = "Startup logo";  // what the tool takes a bitmap for
   p.bits.assign(static_cast<std::size_t>(width) * height, '0');
   for (int y = 0; y < height; ++y) {
     const std::size_t row = offset + rowBytes * (topDown ? y : height - 1 - y);
@@ -248,9 +264,13 @@ bool Load(const std::string& file, Picture& p, int& code) {
 bool Store(const std::string& file, const Picture& p, int& code) {
   const std::string ext = Extension(file);
   std::string bytes;
+  if (ext == ".nlm" && (p.width > 255 || p.height > 255)) {
+    code = Error("a picture of " + std::to_string(p.width) + "x" + std::to_string(p.height) +
+                 " is too large for an .nlm file (255x255 at most).");
+    return false;
+  }
   if (ext == ".nlm") bytes = ToNlm(p);
-  else if (ext == ".bmp") bytes = ToBmp(p);
-  else if (ext == ".txt") bytes = Drawing(p, Title(p));
+  else if (ext == ".bmp" || ext == ".txt") bytes = ToBmp(p);  // the tool writes a bitmap whatever the name
   else {
     code = Error("unknown logo format \"" + ext + "\" (use .nlm, .bmp or .txt).");
     return false;

@@ -72,7 +72,7 @@ void GuiTest::SetUp() {
   setenv("PHONESIM_STATE", Path("phone").c_str(), 1);
   for (const char* name : {"PHONESIM_ONLY", "PHONESIM_DELAY_MS", "PHONESIM_SILENT",
                            "PHONESIM_BYTES", "PHONESIM_FROM_FILE", "PHONESIM_ERROR", "PHONESIM_HANG_MS",
-                           "PHONESIM_IGNORE_TERM"})
+                           "PHONESIM_IGNORE_TERM", "PHONESIM_CRLF"})
     unsetenv(name);
 }
 

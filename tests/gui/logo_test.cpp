@@ -17,6 +17,9 @@ class LogoTest : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
+    // The previews draw the tool's drawing where it ends lines with a
+    // carriage return and a line feed.
+    setenv("PHONESIM_CRLF", "1", 1);
     ASSERT_NE(Start(), nullptr);
     page_ = dynamic_cast<LogoPage*>(frame_->Tabs()->GetPage(3));
     ASSERT_NE(page_, nullptr);
@@ -99,7 +102,7 @@ TEST_F(LogoTest, OperatorGetRunsTheDownloadThenTheDrawing) {
   EXPECT_EQ(calls[1].shell, "gammu nothing --getbitmap OPERATOR logo-op.nlm  >gammu.tmp");
   EXPECT_EQ(calls[2].shell, "gammu nothing --copybitmap logo-op.nlm >gammu.tmp");
   EXPECT_EQ(frame_->GetRunner().Cli(), "gammu nothing --copybitmap logo-op.nlm >gammu.tmp");
-  EXPECT_TRUE(Pane().StartsWith("Operator logo, 72x14 pixels\n"));
+  EXPECT_TRUE(Pane().StartsWith("Operator logo, width 72, height 14\n")) << Pane();
 
   EXPECT_EQ(Set("LogoOperatorSetButton"), "Logo uploaded.");
   EXPECT_EQ(LastShell(), "gammu nothing --setbitmap OPERATOR 'logo-op.nlm' '000 00' >gammu.tmp");
@@ -130,7 +133,7 @@ TEST_F(LogoTest, LoadConvertsOnlyBmpAndNlmAndKeepsTheFolder) {
   EXPECT_EQ(Calls().size(), ++calls);
   EXPECT_EQ(frame_->GetRunner().Cli(), cli);
   EXPECT_EQ(Status(), status);
-  EXPECT_TRUE(Pane().StartsWith("Startup logo, 84x48 pixels\n"));
+  EXPECT_TRUE(Pane().StartsWith("Startup logo, width 84, height 48\n")) << Pane();
   EXPECT_EQ(Find<wxStaticText>("LogoStartupNameText")->GetLabel(), "a.bmp");
 
   for (const char* name : {"b.BMP", "c.txt"}) {

@@ -189,3 +189,40 @@ TEST_F(RealTool, SettingsBackupIsOneTheToolRestores) {
 
 }  // namespace
 }  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// The simulator and the tool read each other's logo files as the same
+// picture.
+TEST_F(RealTool, LogoFilesPassBetweenTheToolAndTheSimulator) {
+  const std::string simulator = std::string("PHONESIM_STATE='") + Path("sim-phone") + "' " PHONESIM_DIR "/gammu ";
+  const auto sim = [&](const std::string& args) {
+    std::string out;
+    FILE* pipe = popen((simulator + args + " 2>/dev/null").c_str(), "r");
+    char block[4096];
+    std::size_t got;
+    while (pipe && (got = std::fread(block, 1, sizeof block, pipe)) > 0) out.append(block, got);
+    if (pipe) pclose(pipe);
+    return out;
+  };
+  const auto rows = [](const std::string& drawing) { return drawing.substr(drawing.find('\n') + 1); };
+  const std::string aliens = kMedia + "aliens.nlm";
+
+  // The tool's sample, read by the simulator; the tool's own drawing.
+  EXPECT_EQ(sim("--copybitmap " + aliens), Tool("--copybitmap " + aliens));
+  // Files each writes, read by the other.
+  sim("--getbitmap STARTUP sim.nlm");
+  sim("--getbitmap OPERATOR sim.bmp");
+  Tool("--copybitmap " + aliens + " tool.bmp");
+  Tool("--copybitmap " + aliens + " tool.nlm");
+  for (const char* file : {"sim.nlm", "sim.bmp", "tool.bmp", "tool.nlm"}) {
+    SCOPED_TRACE(file);
+    const std::string byTool = Tool(std::string("--copybitmap ") + file), bySim = sim(std::string("--copybitmap ") + file);
+    EXPECT_NE(byTool.find('#'), std::string::npos) << byTool;
+    EXPECT_EQ(rows(byTool), rows(bySim));
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::test

@@ -193,10 +193,10 @@ TEST_F(StartupTest, SimulatorBitmapsOpenInImageReaders) {
   ASSERT_TRUE(image.LoadFile(Path("logo.bmp"), wxBITMAP_TYPE_BMP));
   ASSERT_EQ(image.GetSize(), wxSize(72, 14));
   const std::string drawing = ReadBytes(Path("drawing.txt"));
-  const std::string rows = drawing.substr(drawing.find("\r\n") + 2);
+  const std::string rows = drawing.substr(drawing.find('\n') + 1);
   for (int y = 0; y < 14; ++y)
     for (int x = 0; x < 72; ++x) {
-      const bool black = rows[y * 74 + x] == '#';
+      const bool black = rows[y * 73 + x] == '#';
       EXPECT_EQ(image.GetRed(x, y), black ? 0 : 255) << x << "," << y;
     }
 }

@@ -76,15 +76,21 @@ class PhoneSim : public quorvel::test::TempDirTest {
 
 // The drawing: a title line, then `rows` lines of `width` "#" or blank, every
 // line ended by carriage return and line feed.
-void ExpectDrawing(const std::string& out, int width, int rows) {
-  const std::size_t titleEnd = out.find("\r\n");
+// A title line, then one line per row of pixels, each ended by `end`.
+void ExpectDrawing(const std::string& out, int width, int rows, const std::string& end = "\n") {
+  const std::size_t titleEnd = out.find(end);
   ASSERT_NE(titleEnd, std::string::npos);
-  EXPECT_EQ(out.find('\r'), titleEnd) << "a carriage return inside the title";
-  const std::string body = out.substr(titleEnd + 2);
-  ASSERT_EQ(body.size(), static_cast<std::size_t>(rows) * (width + 2));
+  EXPECT_EQ(out.find('\n'), titleEnd + end.size() - 1) << "a line feed inside the title";
+  const std::string title = out.substr(0, titleEnd), size = ", width " + std::to_string(width) + ", height " +
+                                                           std::to_string(rows);
+  EXPECT_TRUE(title.size() > size.size() && title.compare(title.size() - size.size(), size.size(), size) == 0)
+      << title;
+  const std::string body = out.substr(titleEnd + end.size());
+  const std::size_t stride = width + end.size();
+  ASSERT_EQ(body.size(), static_cast<std::size_t>(rows) * stride);
   for (int y = 0; y < rows; ++y) {
-    const std::string row = body.substr(y * (width + 2), width + 2);
-    EXPECT_EQ(row.substr(width), "\r\n") << "row " << y;
+    const std::string row = body.substr(y * stride, stride);
+    EXPECT_EQ(row.substr(width), end) << "row " << y;
     EXPECT_EQ(row.find_first_not_of("# "), static_cast<std::size_t>(width)) << "row " << y;
   }
   EXPECT_NE(body.find('#'), std::string::npos);
@@ -242,9 +248,11 @@ TEST_F(PhoneSim, LogoDrawingsHaveTheirExactGeometry) {
   ExpectDrawing(op.out, 72, 14);
   EXPECT_NE(op.out.find("network 222 01"), std::string::npos);
   // The downloaded file drawn again, as after a download.
-  const auto rows = [](const std::string& drawing) { return drawing.substr(drawing.find("\r\n")); };
+  const auto rows = [](const std::string& drawing) { return drawing.substr(drawing.find('\n')); };
   EXPECT_EQ(rows(Gammu("nothing --copybitmap logo-op.nlm").out), rows(op.out));
   ExpectDrawing(Gammu("nothing --copybitmap logo.nlm").out, 84, 48);
+  // Playing a system whose tool ends lines with a carriage return too.
+  ExpectDrawing(Gammu("nothing --copybitmap logo.nlm", "PHONESIM_CRLF=1").out, 84, 48, "\r\n");
 }
 
 TEST_F(PhoneSim, LogoFormatsRoundTripEveryPixel) {
@@ -257,10 +265,12 @@ TEST_F(PhoneSim, LogoFormatsRoundTripEveryPixel) {
     EXPECT_EQ(Gammu("nothing --copybitmap b.bmp c.txt " + k).code, 0);
     EXPECT_EQ(Gammu("nothing --copybitmap c.txt d.nlm " + k).code, 0);
     EXPECT_EQ(File("d.nlm"), File("a.nlm"));
+    // Same pixels; a bitmap says it is a startup logo, as the tool reads one.
+    const auto rows = [](const std::string& drawing) { return drawing.substr(drawing.find('\n')); };
     const std::string drawing = Gammu("nothing --copybitmap a.nlm").out;
-    EXPECT_EQ(Gammu("nothing --copybitmap b.bmp").out, drawing);
-    EXPECT_EQ(Gammu("nothing --copybitmap c.txt").out, drawing);
-    EXPECT_EQ(File("c.txt"), drawing);
+    EXPECT_EQ(rows(Gammu("nothing --copybitmap b.bmp").out), rows(drawing));
+    EXPECT_EQ(rows(Gammu("nothing --copybitmap c.txt").out), rows(drawing));
+    EXPECT_EQ(File("c.txt").substr(0, 2), "BM") << "a bitmap, as the tool writes it";
   }
 }
 
@@ -269,7 +279,7 @@ TEST_F(PhoneSim, UploadedLogosComeBackAndFailuresSaySo) {
   for (int y = 0; y < 14; ++y) drawing += std::string(72, y % 2 ? '#' : ' ') + "\r\n";
   Write("mine.txt", drawing);
   EXPECT_EQ(Gammu("nothing --setbitmap OPERATOR mine.txt '310 410' >gammu.tmp; cat gammu.tmp").out, "");
-  const std::string back = Gammu("nothing --getbitmap OPERATOR logo-op.nlm").out;
+  std::string back = Gammu("nothing --getbitmap OPERATOR logo-op.nlm", "PHONESIM_CRLF=1").out;
   EXPECT_EQ(back.substr(back.find("\r\n")), drawing.substr(drawing.find("\r\n")));
   EXPECT_NE(back.find("network 310 410"), std::string::npos);
   EXPECT_NE(Gammu("nothing --setbitmap OPERATOR mine.txt 0000").out, "");
