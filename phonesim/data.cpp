@@ -25,6 +25,12 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return pieces;
 }
 
+// Field `i` of an entry split at "|", empty when the entry has fewer.
+const std::string& At(const std::vector<std::string>& fields, std::size_t i) {
+  static const std::string none;
+  return i < fields.size() ? fields[i] : none;
+}
+
 // The numbered entries under `prefix` ("todo." gives todo.1, todo.2, ...).
 std::map<long, std::string> Numbered(const Phone& phone, const std::string& prefix) {
   std::map<long, std::string> entries;
@@ -355,11 +361,15 @@ bool ReadBackup(const std::string& file, Found& found, int& code) {
       continue;
     }
     const std::size_t eq = line.find(" = ");
-    if (!current || eq == std::string::npos) {
+    // A group holds its own kind of entries only: a backup sets nothing else.
+    const std::string key = eq == std::string::npos ? std::string() : line.substr(0, eq);
+    const bool ours = current && std::any_of(current->prefixes.begin(), current->prefixes.end(),
+                                             [&](const std::string& prefix) { return key.rfind(prefix, 0) == 0; });
+    if (!ours) {
       code = Error("\"" + file + "\" is not a backup file.");
       return false;
     }
-    found[current->name].emplace_back(line.substr(0, eq), Unescape(line.substr(eq + 3)));
+    found[current->name].emplace_back(key, Unescape(line.substr(eq + 3)));
   }
   return true;
 }
@@ -433,10 +443,10 @@ int GetCalendar(const Args&) {
   for (const auto& [location, value] : notes) {
     const auto f = Split(value, '|');
     std::cout << "Location     : " << location << "\n"
-              << "Note type    : " << (f.size() > 0 ? f[0] : "") << "\n"
-              << "Start        : " << FormatTime(f.size() > 1 ? std::atoll(f[1].c_str()) : 0, "%a %d %b %Y %H:%M:%S")
+              << "Note type    : " << (f.size() > 0 ? At(f, 0) : "") << "\n"
+              << "Start        : " << FormatTime(f.size() > 1 ? std::atoll(At(f, 1).c_str()) : 0, "%a %d %b %Y %H:%M:%S")
               << "\n"
-              << "Text         : " << (f.size() > 2 ? f[2] : "") << "\n\n";
+              << "Text         : " << (f.size() > 2 ? At(f, 2) : "") << "\n\n";
   }
   std::cout << notes.size() << " calendar notes\n";
   return 0;
@@ -451,7 +461,7 @@ int GetTodo(const Args& a) {
       return;
     }
     const auto f = Split(value, '|');
-    std::cout << "Location " << i << "\nPriority : " << f[0] << "\nText     : " << (f.size() > 1 ? f[1] : "") << "\n\n";
+    std::cout << "Location " << i << "\nPriority : " << At(f, 0) << "\nText     : " << (f.size() > 1 ? At(f, 1) : "") << "\n\n";
   });
 }
 
@@ -496,9 +506,9 @@ int GetMemory(const Args& a) {
       return;
     }
     const auto f = Split(value, '|');
-    if (!f[0].empty()) std::cout << "Name                 : \"" << f[0] << "\"\n";
-    if (f.size() > 1) std::cout << "General number       : \"" << f[1] << "\"\n";
-    if (f.size() > 2 && f[2] != "0") std::cout << "Category             : " << f[2] << "\n";
+    if (!At(f, 0).empty()) std::cout << "Name                 : \"" << At(f, 0) << "\"\n";
+    if (f.size() > 1) std::cout << "General number       : \"" << At(f, 1) << "\"\n";
+    if (f.size() > 2 && At(f, 2) != "0") std::cout << "Category             : " << At(f, 2) << "\n";
     std::cout << "\n";
   });
 }
@@ -511,7 +521,7 @@ int GetWapBookmark(const Args& a) {
       std::cout << "Bookmark " << i << ": empty\n";
       return;
     }
-    std::cout << "Name    : \"" << f[0] << "\"\nAddress : \"" << (f.size() > 1 ? f[1] : "") << "\"\n\n";
+    std::cout << "Name    : \"" << At(f, 0) << "\"\nAddress : \"" << (f.size() > 1 ? At(f, 1) : "") << "\"\n\n";
   });
 }
 
@@ -523,8 +533,8 @@ int GetWapSettings(const Args& a) {
       std::cout << "Settings " << i << ": empty\n";
       return;
     }
-    std::cout << "Settings " << i << "\nTitle      : \"" << f[0] << "\"\nHomepage   : \"" << f[1]
-              << "\"\nAccess point : \"" << f[2] << "\"\nBearer     : " << f[3] << "\n\n";
+    std::cout << "Settings " << i << "\nTitle      : \"" << At(f, 0) << "\"\nHomepage   : \"" << At(f, 1)
+              << "\"\nAccess point : \"" << At(f, 2) << "\"\nBearer     : " << At(f, 3) << "\n\n";
   });
 }
 

@@ -280,8 +280,11 @@ bool Store(const std::string& file, const Picture& p, int& code) {
   return false;
 }
 
+// The phone's logo of a kind, its size whatever the state holds.
 Picture PhoneLogo(const Phone& phone, const Kind& kind) {
-  return {kind.width, kind.height, phone.Get(kind.key)};
+  std::string bits = phone.Get(kind.key);
+  bits.resize(static_cast<std::size_t>(kind.width) * kind.height, '0');
+  return {kind.width, kind.height, bits};
 }
 
 // Country code, a blank, network code: "222 01", "310 410".

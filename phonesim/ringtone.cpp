@@ -19,20 +19,49 @@ struct Note {
   int pitch = kPause;  // 0..11 from c, or kPause
   int octave = 5;
   bool dotted = false;
+  char style = 0;  // not a note but a change of style: 'N'ormal, 'S'taccato, 'C'ontinuous
   bool operator==(const Note& o) const {
-    return duration == o.duration && pitch == o.pitch && octave == o.octave && dotted == o.dotted;
+    return duration == o.duration && pitch == o.pitch && octave == o.octave && dotted == o.dotted &&
+           style == o.style;
   }
 };
+
+bool ValidStyle(char style) { return style == 'N' || style == 'S' || style == 'C'; }
 
 struct Ringtone {
   std::string name;
   int duration = 4;
   int octave = 6;
   int bpm = 63;
+  char style = 'N';
   std::vector<Note> notes;
 };
 
 bool ValidDuration(int d) { return d == 1 || d == 2 || d == 4 || d == 8 || d == 16 || d == 32; }
+bool ValidOctave(int o) { return o >= 3 && o <= 8; }
+bool ValidTempo(int b) { return b >= 25 && b <= 900; }
+
+// What every reader checks before a ringtone is taken, so that whatever is
+// read can be written in either form and read back.
+bool Valid(const Ringtone& r, std::string& why) {
+  if (!ValidDuration(r.duration) || !ValidOctave(r.octave) || !ValidTempo(r.bpm) || !ValidStyle(r.style)) {
+    why = "bad defaults";
+    return false;
+  }
+  if (r.notes.empty()) {
+    why = "the ringtone has no notes";
+    return false;
+  }
+  for (const Note& n : r.notes) {
+    if (n.style ? !ValidStyle(n.style)
+                : !ValidDuration(n.duration) || !(n.pitch == kPause || (n.pitch >= 0 && n.pitch < 12)) ||
+                      !ValidOctave(n.octave)) {
+      why = "bad note";
+      return false;
+    }
+  }
+  return true;
+}
 
 std::string Trim(const std::string& s) {
   const std::size_t b = s.find_first_not_of(" \t\r\n");
@@ -58,13 +87,17 @@ bool ParseText(const std::string& text, Ringtone& r, std::string& why) {
     const std::string item = defaults.substr(at, end - at);
     at = end + 1;
     long value = 0;
-    if (item.size() < 3 || item[1] != '=' || !Number(item.substr(2), value)) {
+    if (item.size() == 3 && item[0] == 's' && item[1] == '=' && ValidStyle(std::toupper(item[2]))) {
+      r.style = static_cast<char>(std::toupper(item[2]));
+      continue;
+    }
+    if (item.size() < 3 || item.size() > 5 || item[1] != '=' || !Number(item.substr(2), value)) {
       why = "bad default \"" + item + "\"";
       return false;
     }
     if (item[0] == 'd' && ValidDuration(value)) r.duration = value;
-    else if (item[0] == 'o' && value >= 3 && value <= 8) r.octave = value;
-    else if (item[0] == 'b' && value >= 25 && value <= 900) r.bpm = value;
+    else if (item[0] == 'o' && ValidOctave(value)) r.octave = value;
+    else if (item[0] == 'b' && ValidTempo(value)) r.bpm = value;
     else {
       why = "bad default \"" + item + "\"";
       return false;
@@ -80,11 +113,26 @@ bool ParseText(const std::string& text, Ringtone& r, std::string& why) {
     const std::string item = notes.substr(at, end - at);
     at = end + 1;
     Note n;
+    // A change of style among the notes: "s=S", or "SS" as the tool's
+    // sample writes it.
+    if ((item.size() == 3 && item[0] == 's' && item[1] == '=') || (item.size() == 2 && item[0] == 's')) {
+      n.style = static_cast<char>(std::toupper(item.back()));
+      if (!ValidStyle(n.style)) {
+        why = "bad style \"" + item + "\"";
+        return false;
+      }
+      r.notes.push_back(n);
+      continue;
+    }
     n.duration = r.duration;
     n.octave = r.octave;
     std::size_t i = 0;
     std::string digits;
     while (i < item.size() && std::isdigit(static_cast<unsigned char>(item[i]))) digits += item[i++];
+    if (digits.size() > 2) {
+      why = "bad note \"" + item + "\"";
+      return false;
+    }
     if (!digits.empty()) n.duration = std::stoi(digits);
     if (i == item.size() || !ValidDuration(n.duration)) {
       why = "bad note \"" + item + "\"";
@@ -113,32 +161,42 @@ bool ParseText(const std::string& text, Ringtone& r, std::string& why) {
     if (n.pitch == kPause) n.octave = r.octave;
     r.notes.push_back(n);
   }
-  if (r.notes.empty()) {
-    why = "the ringtone has no notes";
-    return false;
-  }
-  return true;
+  return Valid(r, why);
 }
 
 // The text form, writing only what differs from the defaults.
 std::string ToText(const Ringtone& r) {
   std::string text = r.name + ":d=" + std::to_string(r.duration) + ",o=" + std::to_string(r.octave) +
-                     ",b=" + std::to_string(r.bpm) + ":";
+                     (r.style != 'N' ? std::string(",s=") + r.style : std::string()) + ",b=" + std::to_string(r.bpm) +
+                     ":";
   for (std::size_t i = 0; i < r.notes.size(); ++i) {
     const Note& n = r.notes[i];
     if (i) text += ',';
+    if (n.style) {
+      text += std::string("s=") + n.style;
+      continue;
+    }
     if (n.duration != r.duration) text += std::to_string(n.duration);
+    // The dot before the octave, as the tool reads it ("16d.6").
     text += n.pitch == kPause ? "p" : kPitches[n.pitch];
-    if (n.pitch != kPause && n.octave != r.octave) text += std::to_string(n.octave);
     if (n.dotted) text += '.';
+    if (n.pitch != kPause && n.octave != r.octave) text += std::to_string(n.octave);
   }
   return text + "\n";
 }
 
 // "QRT" 1, name length and name, default duration, default octave, tempo
 // (2 bytes, little end first), note count (2 bytes), then 4 bytes a note:
-// duration, pitch (0-11 from c, 255 pause), octave, dotted (0 or 1).
+// duration, pitch (0-11 from c, 255 pause, 254 a change of style to the
+// letter in the octave byte), octave, dotted (0 or 1). A default style other
+// than normal opens the notes as such a change.
 std::string ToBinary(const Ringtone& r) {
+  std::vector<Note> notes = r.notes;
+  if (r.style != 'N') {
+    Note style;
+    style.style = r.style;
+    notes.insert(notes.begin(), style);
+  }
   std::string out = "QRT\x01";
   const std::string name = r.name.substr(0, 255);
   out += static_cast<char>(name.size());
@@ -147,12 +205,12 @@ std::string ToBinary(const Ringtone& r) {
   out += static_cast<char>(r.octave);
   out += static_cast<char>(r.bpm & 0xFF);
   out += static_cast<char>(r.bpm >> 8);
-  out += static_cast<char>(r.notes.size() & 0xFF);
-  out += static_cast<char>(r.notes.size() >> 8);
-  for (const Note& n : r.notes) {
-    out += static_cast<char>(n.duration);
-    out += static_cast<char>(n.pitch == kPause ? 255 : n.pitch);
-    out += static_cast<char>(n.octave);
+  out += static_cast<char>(notes.size() & 0xFF);
+  out += static_cast<char>(notes.size() >> 8);
+  for (const Note& n : notes) {
+    out += static_cast<char>(n.style ? 0 : n.duration);
+    out += static_cast<char>(n.style ? 254 : n.pitch == kPause ? 255 : n.pitch);
+    out += static_cast<char>(n.style ? n.style : n.octave);
     out += static_cast<char>(n.dotted ? 1 : 0);
   }
   return out;
@@ -173,13 +231,18 @@ bool FromBinary(const std::string& in, Ringtone& r) {
   if (in.size() < at + 4 * count) return false;
   for (std::size_t i = 0; i < count; ++i, at += 4) {
     Note n;
-    n.duration = byte(at);
-    n.pitch = byte(at + 1) == 255 ? kPause : byte(at + 1) % 12;
-    n.octave = byte(at + 2);
-    n.dotted = byte(at + 3) != 0;
+    if (byte(at + 1) == 254) {
+      n.style = static_cast<char>(byte(at + 2));
+    } else {
+      n.duration = byte(at);
+      n.pitch = byte(at + 1) == 255 ? kPause : byte(at + 1) < 12 ? byte(at + 1) : 99;
+      n.octave = byte(at + 2);
+      n.dotted = byte(at + 3) != 0;
+    }
     r.notes.push_back(n);
   }
-  return true;
+  std::string why;
+  return Valid(r, why);
 }
 
 bool Load(const std::string& file, Ringtone& r, int& code) {
@@ -200,6 +263,7 @@ std::string Composer(const Ringtone& r) {
   std::string out = "Ringtone \"" + r.name + "\", tempo " + std::to_string(r.bpm) + " beats per minute\n";
   std::size_t column = 0;
   for (const Note& n : r.notes) {
+    if (n.style) continue;  // the composer has no styles
     std::string word = std::to_string(n.duration) + (n.dotted ? "." : "");
     if (n.pitch == kPause) {
       word += "-";

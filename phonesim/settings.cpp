@@ -124,7 +124,10 @@ int FmStation(const Args& a) {
 }
 
 int GetDateTime(const Args&) {
-  const std::time_t now = std::time(nullptr) + std::atol(Phone().Get("clock.offset").c_str());
+  // An offset from a damaged state cannot carry the clock past what it can count.
+  constexpr long long kCentury = 100LL * 366 * 24 * 3600;
+  const long long offset = std::clamp(std::atoll(Phone().Get("clock.offset").c_str()), -kCentury, kCentury);
+  const std::time_t now = std::time(nullptr) + static_cast<std::time_t>(offset);
   std::cout << "Phone time is " << FormatTime(now, "%a %d %b %Y %H:%M:%S") << "\n";
   return 0;
 }

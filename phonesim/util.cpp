@@ -133,7 +133,9 @@ std::string& StandardInput() {
 std::string FormatTime(long long when, const char* format) {
   const std::time_t t = static_cast<std::time_t>(when);
   char text[64];
-  std::strftime(text, sizeof text, format, std::localtime(&t));
+  const std::tm* local = std::localtime(&t);
+  // A time beyond what the calendar can show (a corrupt entry) says so.
+  if (!local || std::strftime(text, sizeof text, format, local) == 0) return "(invalid time)";
   return text;
 }
 

@@ -224,5 +224,32 @@ TEST_F(RealTool, LogoFilesPassBetweenTheToolAndTheSimulator) {
   }
 }
 
+// The same for ringtones, note for note. The tool drops the last note of a
+// file without a final line feed (its sample and its own output among
+// them), so it is given its sample with one.
+TEST_F(RealTool, RingtoneFilesPassBetweenTheToolAndTheSimulator) {
+  const std::string simulator = std::string("PHONESIM_STATE='") + Path("sim-phone") + "' " PHONESIM_DIR "/gammu ";
+  const auto sim = [&](const std::string& args) {
+    std::string out;
+    FILE* pipe = popen((simulator + args + " 2>/dev/null").c_str(), "r");
+    char block[4096];
+    std::size_t got;
+    while (pipe && (got = std::fread(block, 1, sizeof block, pipe)) > 0) out.append(block, got);
+    if (pipe) pclose(pipe);
+    return out;
+  };
+  const std::string axelf = kMedia + "axelf.txt";
+  WriteBytes(Path("axelf-lf.txt"), ReadBytes(axelf) + "\n");
+  sim("--copyringtone " + axelf + " sim.rtt RTTL");
+  const std::string byTool = Tool("--nokiacomposer axelf-lf.txt");
+  EXPECT_NE(byTool.find("This ringtone in Nokia Composer"), std::string::npos) << byTool;
+  EXPECT_EQ(Tool("--nokiacomposer sim.rtt"), byTool);
+
+  Tool("--copyringtone axelf-lf.txt tool.rtt RTTL");
+  const std::string bySim = sim("--nokiacomposer " + axelf);
+  EXPECT_EQ(bySim.find("Error"), std::string::npos) << bySim;
+  EXPECT_EQ(sim("--nokiacomposer tool.rtt"), bySim);
+}
+
 }  // namespace
 }  // namespace quorvel::test
