@@ -303,25 +303,31 @@ int WriteBackup(const std::string& file, const std::vector<std::pair<const Group
   return 0;
 }
 
-// Asks whether to delete after the backup, then folder by folder.
+// Asks whether to delete after the backup, then folder by folder; writes
+// the tool's SMS backup format.
 int BackupSms(const Args& a) {
   if (a.empty()) return Error("missing backup file name.");
   const Answer remove = Ask("Delete each sms after backup?");
   if (remove == Answer::kEndOfInput) return kEndOfInputStatus;
   Phone phone;
-  std::set<std::string> messages;
+  std::vector<long> chosen;
   for (long folder = 1; folder <= kFolderCount; ++folder) {
     const Answer answer = Ask("Backup sms from folder \"" + std::string(kFolders[folder - 1]) + "\"?");
     if (answer == Answer::kEndOfInput) return kEndOfInputStatus;
     if (answer == Answer::kYes)
-      for (long id : MessagesIn(phone, folder)) messages.insert("sms." + std::to_string(id));
+      for (long id : MessagesIn(phone, folder)) chosen.push_back(id);
   }
-  if (messages.empty()) messages.insert("sms.none");  // nothing chosen: an empty backup
-  const int code = WriteBackup(a[0], {{&kMessages, messages}}, "messages");
-  if (code != 0 || remove != Answer::kYes) return code;
-  Phone after;
-  for (const std::string& message : messages) after.EraseWith(message + ".");
-  after.Save();
+  std::vector<std::map<std::string, std::string>> messages;
+  for (long id : chosen) {
+    const std::string prefix = "sms." + std::to_string(id) + ".";
+    auto& fields = messages.emplace_back();
+    for (const auto& [key, value] : phone.With(prefix)) fields[key.substr(prefix.size())] = value;
+  }
+  if (!WriteFile(a[0], ToSmsBackup(messages))) return Error("cannot write backup file \"" + a[0] + "\".");
+  std::cout << "Backup of messages written to \"" << a[0] << "\": " << messages.size() << " messages.\n";
+  if (remove != Answer::kYes) return 0;
+  for (long id : chosen) phone.EraseWith("sms." + std::to_string(id) + ".");
+  phone.Save();
   return 0;
 }
 
@@ -405,22 +411,17 @@ int Restore(const Args& a) {
 // Adds the messages the user chooses, one question each, as new messages.
 int RestoreSms(const Args& a) {
   if (a.empty()) return Error("missing backup file name.");
-  Found found;
-  int code = 0;
-  if (!ReadBackup(a[0], found, code)) return code;
-  if (found.size() != 1 || !found.count(kMessages.name)) return Error("\"" + a[0] + "\" is not an SMS backup file.");
-  std::map<std::string, std::map<std::string, std::string>> messages;  // by message, field -> value
-  for (const auto& [key, value] : found[kMessages.name]) {
-    const std::string message = MessageOf(key);
-    if (key.size() > message.size() + 1) messages[message][key.substr(message.size() + 1)] = value;
-  }
+  std::string text;
+  if (!ReadFile(a[0], text)) return Error("cannot open backup file \"" + a[0] + "\".");
+  std::vector<std::map<std::string, std::string>> messages;
+  if (!FromSmsBackup(text, messages)) return Error("\"" + a[0] + "\" is not an SMS backup file.");
   Phone phone;
   long restored = 0, index = 0;
-  for (const auto& [message, fields] : messages) {
+  for (auto& fields : messages) {
     long folder = 0;
-    const auto where = fields.find("folder");
-    if (where == fields.end() || !Number(where->second, folder) || folder < 1 || folder > kFolderCount) continue;
-    char number[16];
+    if (!Number(fields["folder"], folder) || folder < 1 || folder > kFolderCount) folder = 1;
+    fields["folder"] = std::to_string(folder);
+    char number[32];
     std::snprintf(number, sizeof number, "%03ld", ++index);
     const Answer answer = Ask(std::string("Restore ") + number + " sms to folder \"" + kFolders[folder - 1] + "\"?");
     if (answer == Answer::kEndOfInput) return kEndOfInputStatus;

@@ -80,6 +80,11 @@ class Phone {
 std::string StateDir();
 std::map<std::string, std::string> Seed();
 
+// Messages, each as the phone keeps it ("number", "time", "text", "state",
+// "folder", "flags"), in the tool's SMS backup format, and back.
+std::string ToSmsBackup(const std::vector<std::map<std::string, std::string>>& messages);
+bool FromSmsBackup(const std::string& text, std::vector<std::map<std::string, std::string>>& messages);
+
 void AddSettingsCommands(Commands& commands);
 void AddDataCommands(Commands& commands);
 void AddLogoCommands(Commands& commands);

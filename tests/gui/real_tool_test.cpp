@@ -253,3 +253,47 @@ TEST_F(RealTool, RingtoneFilesPassBetweenTheToolAndTheSimulator) {
 
 }  // namespace
 }  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// An SMS backup written by either is restored by the other, text for text.
+TEST_F(RealTool, SmsBackupsPassBetweenTheToolAndTheSimulator) {
+  const std::string simulator = std::string("PHONESIM_STATE='") + Path("sim-phone") + "' " PHONESIM_DIR "/gammu ";
+  const auto sim = [&](const std::string& args) {
+    std::string out;
+    FILE* pipe = popen((simulator + args + " 2>/dev/null").c_str(), "r");
+    char block[4096];
+    std::size_t got;
+    while (pipe && (got = std::fread(block, 1, sizeof block, pipe)) > 0) out.append(block, got);
+    if (pipe) pclose(pipe);
+    return out;
+  };
+  WriteBytes(Path("message.txt"), kMessage);
+  WriteBytes(Path("yes.txt"), "no\nALL\n");
+  WriteBytes(Path("all.txt"), "ALL\n");
+
+  // The simulator's backup, restored by the tool.
+  sim("--savesms TEXT -sender +390123 < message.txt");
+  sim("--backupsms sim-back.txt < yes.txt");
+  int status = -1;
+  Tool("restoresms sim-back.txt < all.txt", &status);
+  EXPECT_EQ(status, 0);
+  const std::string onDummy = Tool("getallsms");
+  EXPECT_NE(onDummy.find(kMessage), std::string::npos) << onDummy;
+  EXPECT_NE(onDummy.find("Meeting moved to 3 pm"), std::string::npos) << "the simulator's own messages too";
+
+  // The tool's backup, restored by the simulator.
+  WriteBytes(Path("other.txt"), "from the tool \xE2\x82\xAC");
+  Tool("savesms TEXT -sender 555 -unicode < other.txt", &status);
+  ASSERT_EQ(status, 0);
+  Tool("backupsms tool-back.txt < yes.txt", &status);
+  ASSERT_EQ(status, 0);
+  EXPECT_NE(sim("--restoresms tool-back.txt < all.txt").find("Restored"), std::string::npos);
+  const std::string onSim = sim("--getallsms");
+  EXPECT_NE(onSim.find("from the tool \xE2\x82\xAC"), std::string::npos) << onSim;
+  EXPECT_NE(onSim.find(kMessage), std::string::npos) << onSim;
+}
+
+}  // namespace
+}  // namespace quorvel::test

@@ -371,9 +371,12 @@ TEST_F(PhoneSim, BackupsAskBeforeTheyActAndEndWithoutAnswers) {
             "Backup sms from folder \"Sent items\"? (yes/no/ALL/ONLY/NONE) NO (always)\n"
             "Backup sms from folder \"Drafts\"? (yes/no/ALL/ONLY/NONE) NO (always)\n");
   EXPECT_NE(Log().find("answer\tno\nanswer\tyes\nanswer\tONLY\n"), std::string::npos) << Log();
+  // The tool's SMS backup format: a section a message.
   const std::string backup = File("smsback.txt");
-  EXPECT_NE(backup.find("sms.1."), std::string::npos);
-  EXPECT_EQ(backup.find("folder = 3"), std::string::npos) << "Sent items was not chosen";
+  EXPECT_EQ(backup.rfind("; This file format was designed for Gammu", 0), 0u) << backup;
+  EXPECT_NE(backup.find("[SMSBackup000]\n"), std::string::npos) << backup;
+  EXPECT_NE(backup.find("Folder = 1\n"), std::string::npos);
+  EXPECT_EQ(backup.find("Folder = 3\n"), std::string::npos) << "Sent items was not chosen";
   EXPECT_NE(Gammu("nothing --getallsms").out.find("5 SMS parts"), std::string::npos) << "nothing deleted";
 
   // Yes to deleting takes the backed-up messages off the phone.
