@@ -105,6 +105,8 @@ const sim::Commands& AllCommands() {
   return commands;
 }
 
+constexpr int kBadUsage = 2;
+
 const char* const kDebugWords[] = {"nothing", "text", "textall", "errors", "binary"};
 
 }  // namespace
@@ -135,7 +137,8 @@ int main(int argc, char** argv) {
   int code = 0;
   if (!(injecting && Inject(code))) {
     const auto found = AllCommands().find(option);
-    code = found == AllCommands().end() ? sim::Error("unknown command \"" + option + "\".")
+    // An unknown command is bad usage, with the tool's exit status.
+    code = found == AllCommands().end() ? (sim::Error("unknown command \"" + option + "\"."), kBadUsage)
                                         : found->second(Args(rest.begin() + 1, rest.end()));
   }
   std::cout.flush();

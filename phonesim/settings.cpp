@@ -44,8 +44,7 @@ int ResetSettings(const Args& a) {
   Phone p;
   p.Reseed(found->second);
   p.Save();
-  std::cout << "Phone settings reset (" << a[0] << ").\n";
-  return 0;
+  return 0;  // silent, as the tool is
 }
 
 int Reset(const Args& a) {
@@ -53,8 +52,7 @@ int Reset(const Args& a) {
   Phone p;
   p.Set("security.waiting", a[0] == "HARD" ? "PIN" : p.Get("security.waiting"));
   p.Save();
-  std::cout << "Phone reset (" << a[0] << ").\n";
-  return 0;
+  return 0;  // silent, as the tool is
 }
 
 int DisplayStatus(const Args&) {
@@ -109,8 +107,7 @@ int EnterSecurityCode(const Args& a) {
   if (code != p.Get("security." + a[0])) return Error("security error: the code is wrong.");
   if (p.Get("security.waiting") == a[0]) p.Set("security.waiting", "");
   p.Save();
-  std::cout << "Code accepted.\n";
-  return 0;
+  return 0;  // silent, as the tool is
 }
 
 int FmStation(const Args& a) {
@@ -136,6 +133,8 @@ int SetDateTime(const Args&) {
   Phone p;
   p.Set("clock.offset", "0");
   p.Save();
+  std::cout << "Setting time in phone to the same time as is set in computer.\n"
+               "Updating specified parts of date and time in phone.\n";
   return 0;
 }
 

@@ -174,10 +174,10 @@ TEST_F(PagesTest, ResetsRunOnlyAfterOk) {
   wxTEST_DIALOG(Press("ResetSettingsButton"), wxExpectModal<FourAnswerBox>(wxOK));
   EXPECT_EQ(Status(), "gammu nothing --resetphonesettings FACTORY > gammu.tmp");
   EXPECT_EQ(LastShellLine(), "gammu nothing --resetphonesettings FACTORY > gammu.tmp");
-  EXPECT_EQ(Pane(), "Phone settings reset (FACTORY).\n");
+  EXPECT_EQ(Pane(), "") << "a reset is silent, as the tool's";
   wxTEST_DIALOG(Press("ResetPhoneButton"), wxExpectModal<FourAnswerBox>(wxOK));
   EXPECT_EQ(Status(), "gammu nothing --reset SOFT > gammu.tmp");
-  EXPECT_EQ(Pane(), "Phone reset (SOFT).\n");
+  EXPECT_EQ(Pane(), "");
 }
 
 // The warning shows the exact line; only Cancel (or closing) stops it.
@@ -237,7 +237,9 @@ TEST_F(PagesTest, SecurityCodeIsMaskedEverywhereButTheShell) {
                   ExpectMessage(wxString("Last GAMMU command line:\n\n") + row.shown, "Gammu command line",
                                 wxICON_INFORMATION));
   }
-  EXPECT_EQ(Pane(), "Code accepted.\n");
+  EXPECT_EQ(Pane(), "") << "an accepted code is silent, as the tool's";
+  Press("GetSecurityStatusButton");
+  EXPECT_EQ(Pane(), "Nothing to enter.\n");
   // Only the simulator's phone (a test tool) may hold it.
   EXPECT_NE(std::system(("grep -rl --exclude-dir=phone 12345678 '" + dir_ + "'").c_str()), 0);
 }

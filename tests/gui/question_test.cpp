@@ -156,7 +156,7 @@ TEST_F(QuestionTest, SecurityCodeIsInNoArgumentList) {
   EXPECT_EQ(Status(), "GAMMU command line:   " + shown);
   EXPECT_EQ(frame_->GetRunner().Cli(), shown);
   EXPECT_EQ(LastCall().shell, "gammu nothing --entersecuritycode  PIN - > gammu.tmp");
-  EXPECT_EQ(Pane(), "Code accepted.\n");
+  EXPECT_EQ(Pane(), "");
   int tool = 0;
   for (const std::string& line : during) {
     EXPECT_EQ(line.find("1234"), std::string::npos) << line;

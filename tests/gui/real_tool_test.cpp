@@ -297,3 +297,61 @@ TEST_F(RealTool, SmsBackupsPassBetweenTheToolAndTheSimulator) {
 
 }  // namespace
 }  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// The same lines to the tool's dummy phone and to the simulator: what the
+// program depends on must agree (the exit status, silence where the tool is
+// silent, an answer where it answers). Grows as commands are added.
+TEST_F(RealTool, TheSimulatorAnswersInTheToolsShape) {
+  const std::string simulator = std::string("PHONESIM_STATE='") + Path("sim-phone") + "' " PHONESIM_DIR "/gammu ";
+  const auto run = [&](const std::string& program, const std::string& args, int& status) {
+    std::string out;
+    FILE* pipe = popen((program + args + " 2>/dev/null").c_str(), "r");
+    char block[4096];
+    std::size_t got;
+    while (pipe && (got = std::fread(block, 1, sizeof block, pipe)) > 0) out.append(block, got);
+    const int end = pipe ? pclose(pipe) : -1;
+    status = WIFEXITED(end) ? WEXITSTATUS(end) : -1;
+    return out;
+  };
+  WriteBytes(Path("code.txt"), "1234\n");
+  WriteBytes(Path("sms.txt"), "hello");
+  const std::string media = kMedia;
+  const char* const lines[] = {
+      "nothing --identify",
+      "nothing --getdisplaystatus",
+      "nothing --getsecuritystatus",
+      "nothing --entersecuritycode PIN - < code.txt",
+      "nothing --getdatetime",
+      "nothing --setdatetime",
+      "nothing --getalarm",
+      "nothing --setalarm 07 30",
+      "nothing --resetphonesettings PHONE",
+      "nothing --reset SOFT",
+      "nothing --getmemory ME 1 1",
+      "nothing --getsmsfolders",
+      "nothing --getallsms",
+      "nothing --getwapbookmark 1 1",
+      "nothing --getfilesystem",
+      "nothing --sendsms TEXT 123 -validity MAX < sms.txt",
+      "nothing --savesms TEXT -sender 123 -read < sms.txt",
+      "nothing --copybitmap /usr/share/doc/gammu/examples/media/aliens.nlm",
+      "nothing --copybitmap /usr/share/doc/gammu/examples/media/aliens.nlm copy.nlm",
+      "nothing --copyringtone /usr/share/doc/gammu/examples/media/axelf.txt copy.rtt RTTL",
+      "nothing --nokiacomposer /usr/share/doc/gammu/examples/media/axelf.txt",
+      "nothing --backupsms none.txt < /dev/null",
+      "nothing --nokiatests",
+  };
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    int toolStatus = -1, simStatus = -1;
+    const std::string byTool = run("gammu ", line, toolStatus), bySim = run(simulator, line, simStatus);
+    EXPECT_EQ(simStatus, toolStatus) << "tool:\n" << byTool << "simulator:\n" << bySim;
+    EXPECT_EQ(bySim.empty(), byTool.empty()) << "tool:\n" << byTool << "simulator:\n" << bySim;
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::test

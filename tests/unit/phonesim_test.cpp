@@ -120,8 +120,6 @@ TEST_F(PhoneSim, AnswersTheCommandLinesThePagesSend) {
       {"nothing --getfilesystem ", "Gallery"},
       {"nothing --nokiaselftests ", "Display test"},
       {"nothing --nokiasetphonemenus ", "Extra menus enabled."},
-      {"nothing --resetphonesettings PHONE", "Phone settings reset (PHONE)."},
-      {"nothing --reset SOFT", "Phone reset (SOFT)."},
       {"nothing --getsmsfolders  ", "4. \"Drafts\""},
       {"nothing --getsms 1 1 2", "Location 2, folder \"Inbox\""},
       {"nothing --getallsms  ", "5 SMS parts in 5 SMS sequences"},
@@ -150,7 +148,7 @@ TEST_F(PhoneSim, ChangesPersistAndResetsBringTheSeedBack) {
   EXPECT_NE(Gammu("nothing --getalarm ").out.find("06:45"), std::string::npos);
 
   EXPECT_EQ(Gammu("nothing --entersecuritycode PIN 0000").code, 1);
-  EXPECT_EQ(Gammu("nothing --entersecuritycode PIN 1234").out, "Code accepted.\n");
+  EXPECT_EQ(Gammu("nothing --entersecuritycode PIN 1234").out, "");
   EXPECT_EQ(Gammu("nothing --getsecuritystatus").out, "Nothing to enter.\n");
 
   Gammu("nothing --nokiasetoperatorname 310 410");
@@ -403,7 +401,10 @@ TEST_F(PhoneSim, SecurityCodeFromStandardInput) {
   Write("code", "0000\n");
   EXPECT_EQ(Gammu("nothing --entersecuritycode PIN - < code").code, 1);
   Write("code", "1234\n");
-  EXPECT_EQ(Gammu("nothing --entersecuritycode PIN - < code").out, "Code accepted.\n");
+  const Result accepted = Gammu("nothing --entersecuritycode PIN - < code");
+  EXPECT_EQ(accepted.code, 0);
+  EXPECT_EQ(accepted.out, "");
+  EXPECT_EQ(Gammu("nothing --getsecuritystatus").out, "Nothing to enter.\n");
   EXPECT_EQ(Gammu("nothing --entersecuritycode PIN -").code, 3);
   EXPECT_EQ(Log().find("1234"), std::string::npos) << "the code is never logged";
 }
