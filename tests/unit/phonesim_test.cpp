@@ -167,7 +167,6 @@ TEST_F(PhoneSim, ChangesPersistAndResetsBringTheSeedBack) {
 
 TEST_F(PhoneSim, BadArgumentsGetOneErrorLine) {
   const char* bad[] = {
-      "nothing --nosuchoption",
       "nothing",
       "nothing --getprofile",
       "nothing --getprofile x 2",
@@ -206,6 +205,10 @@ TEST_F(PhoneSim, BadArgumentsGetOneErrorLine) {
     EXPECT_EQ(r.out.rfind("Error: ", 0), 0u) << args << " printed:\n" << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args;
   }
+  // An unknown command is bad usage, with the tool's status for it.
+  const Result unknown = Gammu("nothing --nosuchoption");
+  EXPECT_EQ(unknown.code, 2);
+  EXPECT_EQ(unknown.out, "Error: unknown command \"--nosuchoption\".\n");
 }
 
 TEST_F(PhoneSim, DebugWordsChatterOnlyOnStandardError) {
