@@ -93,18 +93,6 @@ bool Inject(int& code) {
   return false;
 }
 
-const sim::Commands& AllCommands() {
-  static const sim::Commands commands = [] {
-    sim::Commands c;
-    sim::AddSettingsCommands(c);
-    sim::AddDataCommands(c);
-    sim::AddLogoCommands(c);
-    sim::AddRingtoneCommands(c);
-    return c;
-  }();
-  return commands;
-}
-
 constexpr int kBadUsage = 2;
 
 const char* const kDebugWords[] = {"nothing", "text", "textall", "errors", "binary"};
@@ -136,9 +124,9 @@ int main(int argc, char** argv) {
 
   int code = 0;
   if (!(injecting && Inject(code))) {
-    const auto found = AllCommands().find(option);
+    const auto found = sim::AllCommands().find(option);
     // An unknown command is bad usage, with the tool's exit status.
-    code = found == AllCommands().end() ? (sim::Error("unknown command \"" + option + "\"."), kBadUsage)
+    code = found == sim::AllCommands().end() ? (sim::Error("unknown command \"" + option + "\"."), kBadUsage)
                                         : found->second(Args(rest.begin() + 1, rest.end()));
   }
   std::cout.flush();

@@ -185,4 +185,16 @@ void Phone::Save() const {
   WriteFile(path_, text);
 }
 
+const Commands& AllCommands() {
+  static const Commands commands = [] {
+    Commands c;
+    AddSettingsCommands(c);
+    AddDataCommands(c);
+    AddLogoCommands(c);
+    AddRingtoneCommands(c);
+    return c;
+  }();
+  return commands;
+}
+
 }  // namespace sim

@@ -85,6 +85,9 @@ std::map<std::string, std::string> Seed();
 std::string ToSmsBackup(const std::vector<std::map<std::string, std::string>>& messages);
 bool FromSmsBackup(const std::string& text, std::vector<std::map<std::string, std::string>>& messages);
 
+// Every command of the simulator, by its option.
+const Commands& AllCommands();
+
 void AddSettingsCommands(Commands& commands);
 void AddDataCommands(Commands& commands);
 void AddLogoCommands(Commands& commands);

@@ -17,19 +17,6 @@
 
 namespace {
 
-// The simulator's commands, as its main finds them.
-const sim::Commands& Commands() {
-  static const sim::Commands commands = [] {
-    sim::Commands c;
-    sim::AddSettingsCommands(c);
-    sim::AddDataCommands(c);
-    sim::AddLogoCommands(c);
-    sim::AddRingtoneCommands(c);
-    return c;
-  }();
-  return commands;
-}
-
 // A folder of its own for the state and the input file, made once.
 const std::string& Folder() {
   static const std::string folder = [] {
@@ -44,8 +31,8 @@ const std::string& Folder() {
 }
 
 void Run(const std::vector<std::string>& args) {
-  const auto found = Commands().find(args[0]);
-  if (found != Commands().end()) found->second(sim::Args(args.begin() + 1, args.end()));
+  const auto found = sim::AllCommands().find(args[0]);
+  if (found != sim::AllCommands().end()) found->second(sim::Args(args.begin() + 1, args.end()));
 }
 
 }  // namespace

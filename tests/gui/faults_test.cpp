@@ -169,13 +169,7 @@ TEST_F(FaultTest, SavingALargeAnswerCanBeStoppedAndLosesNothing) {
   wxTimer timer;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     ++ticks;  // the window stays live while it copies
-    wxWindow* progress = wxWindow::FindWindowByName("CommandProgress");
-    if (!progress || !progress->IsShown()) return;
-    seen = true;
-    auto* stop = dynamic_cast<wxButton*>(wxWindow::FindWindowByName("StopButton", progress));
-    wxCommandEvent click(wxEVT_BUTTON, stop->GetId());
-    click.SetEventObject(stop);
-    stop->GetEventHandler()->ProcessEvent(click);
+    seen = PressStop() || seen;
   });
   timer.Start(100);
   R().SaveOutput();

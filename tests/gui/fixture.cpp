@@ -95,6 +95,13 @@ void GuiTest::Click(wxWindow* button) const {
   button->GetEventHandler()->ProcessEvent(click);
 }
 
+bool GuiTest::PressStop() const {
+  wxWindow* progress = wxWindow::FindWindowByName("CommandProgress");
+  if (!progress || !progress->IsShown()) return false;
+  Click(wxWindow::FindWindowByName("StopButton", progress));
+  return true;
+}
+
 void GuiTest::Type(const wxString& field, const wxString& text) {
   Find<wxTextCtrl>(field)->ChangeValue(text);
 }
@@ -203,11 +210,15 @@ void RealToolTest::TearDown() {
   }
 }
 
-std::string RealToolTest::Tool(const std::string& args, int* status) const {
+namespace {
+
+// Runs `program args` in the working folder; its standard output, and its
+// exit status in `status` when given. Nobody answers questions, unless
+// `args` brings input.
+std::string Output(const std::string& program, const std::string& args, int* status) {
   std::string out;
-  // Nobody answers the tool's questions here, unless `args` brings input.
   const std::string input = args.find('<') == std::string::npos ? " </dev/null" : "";
-  FILE* pipe = popen(("gammu " + args + input + " 2>/dev/null").c_str(), "r");
+  FILE* pipe = popen((program + args + input + " 2>/dev/null").c_str(), "r");
   if (!pipe) return out;
   char block[4096];
   std::size_t got;
@@ -215,6 +226,14 @@ std::string RealToolTest::Tool(const std::string& args, int* status) const {
   const int end = pclose(pipe);
   if (status) *status = WIFEXITED(end) ? WEXITSTATUS(end) : -1;
   return out;
+}
+
+}  // namespace
+
+std::string RealToolTest::Tool(const std::string& args, int* status) const { return Output("gammu ", args, status); }
+
+std::string RealToolTest::Simulator(const std::string& args, int* status) const {
+  return Output("PHONESIM_STATE='" + Path("sim-phone") + "' " PHONESIM_DIR "/gammu ", args, status);
 }
 
 std::string ReadBytes(const std::string& path) {

@@ -63,6 +63,8 @@ class GuiTest : public TempDirTest {
   }
 
   void Click(wxWindow* button) const;
+  // Stop in the running window, when it is there; whether it was.
+  bool PressStop() const;
   // What a user does: a click on a named button, typing into a named field,
   // selecting a radio button or flipping a check box (each raising its event).
   void Press(const wxString& button) { Click(Find<wxWindow>(button)); }
@@ -101,6 +103,8 @@ class RealToolTest : public GuiTest {
   // read it back); returns its standard output, and its exit status in
   // `status` when given.
   std::string Tool(const std::string& args, int* status = nullptr) const;
+  // The same line to the simulator, with a phone of its own.
+  std::string Simulator(const std::string& args, int* status = nullptr) const;
 
   std::string phone_;
 

@@ -126,15 +126,7 @@ TEST_F(QuestionTest, ProgressWindowShowsTheToolsLatestLine) {
 TEST_F(QuestionTest, ACommandReadingItsInputCanBeStopped) {
   wxTimer timer;
   bool seen = false;
-  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    wxWindow* progress = wxWindow::FindWindowByName("CommandProgress");
-    if (!progress) return;
-    seen = true;
-    auto* stop = dynamic_cast<wxButton*>(wxWindow::FindWindowByName("StopButton", progress));
-    wxCommandEvent click(wxEVT_BUTTON, stop->GetId());
-    click.SetEventObject(stop);
-    stop->GetEventHandler()->ProcessEvent(click);
-  });
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { seen = PressStop(); });
   timer.StartOnce(1300);
   Type("SendCommandLineText", "--savesms TEXT readsmarker");
   Press("SendCommandLineButton");

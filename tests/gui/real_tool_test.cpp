@@ -196,16 +196,7 @@ namespace {
 // The simulator and the tool read each other's logo files as the same
 // picture.
 TEST_F(RealTool, LogoFilesPassBetweenTheToolAndTheSimulator) {
-  const std::string simulator = std::string("PHONESIM_STATE='") + Path("sim-phone") + "' " PHONESIM_DIR "/gammu ";
-  const auto sim = [&](const std::string& args) {
-    std::string out;
-    FILE* pipe = popen((simulator + args + " 2>/dev/null").c_str(), "r");
-    char block[4096];
-    std::size_t got;
-    while (pipe && (got = std::fread(block, 1, sizeof block, pipe)) > 0) out.append(block, got);
-    if (pipe) pclose(pipe);
-    return out;
-  };
+  const auto sim = [&](const std::string& args) { return Simulator(args); };
   const auto rows = [](const std::string& drawing) { return drawing.substr(drawing.find('\n') + 1); };
   const std::string aliens = kMedia + "aliens.nlm";
 
@@ -228,16 +219,7 @@ TEST_F(RealTool, LogoFilesPassBetweenTheToolAndTheSimulator) {
 // file without a final line feed (its sample and its own output among
 // them), so it is given its sample with one.
 TEST_F(RealTool, RingtoneFilesPassBetweenTheToolAndTheSimulator) {
-  const std::string simulator = std::string("PHONESIM_STATE='") + Path("sim-phone") + "' " PHONESIM_DIR "/gammu ";
-  const auto sim = [&](const std::string& args) {
-    std::string out;
-    FILE* pipe = popen((simulator + args + " 2>/dev/null").c_str(), "r");
-    char block[4096];
-    std::size_t got;
-    while (pipe && (got = std::fread(block, 1, sizeof block, pipe)) > 0) out.append(block, got);
-    if (pipe) pclose(pipe);
-    return out;
-  };
+  const auto sim = [&](const std::string& args) { return Simulator(args); };
   const std::string axelf = kMedia + "axelf.txt";
   WriteBytes(Path("axelf-lf.txt"), ReadBytes(axelf) + "\n");
   sim("--copyringtone " + axelf + " sim.rtt RTTL");
@@ -259,16 +241,7 @@ namespace {
 
 // An SMS backup written by either is restored by the other, text for text.
 TEST_F(RealTool, SmsBackupsPassBetweenTheToolAndTheSimulator) {
-  const std::string simulator = std::string("PHONESIM_STATE='") + Path("sim-phone") + "' " PHONESIM_DIR "/gammu ";
-  const auto sim = [&](const std::string& args) {
-    std::string out;
-    FILE* pipe = popen((simulator + args + " 2>/dev/null").c_str(), "r");
-    char block[4096];
-    std::size_t got;
-    while (pipe && (got = std::fread(block, 1, sizeof block, pipe)) > 0) out.append(block, got);
-    if (pipe) pclose(pipe);
-    return out;
-  };
+  const auto sim = [&](const std::string& args) { return Simulator(args); };
   WriteBytes(Path("message.txt"), kMessage);
   WriteBytes(Path("yes.txt"), "no\nALL\n");
   WriteBytes(Path("all.txt"), "ALL\n");
@@ -305,20 +278,8 @@ namespace {
 // program depends on must agree (the exit status, silence where the tool is
 // silent, an answer where it answers). Grows as commands are added.
 TEST_F(RealTool, TheSimulatorAnswersInTheToolsShape) {
-  const std::string simulator = std::string("PHONESIM_STATE='") + Path("sim-phone") + "' " PHONESIM_DIR "/gammu ";
-  const auto run = [&](const std::string& program, const std::string& args, int& status) {
-    std::string out;
-    FILE* pipe = popen((program + args + " 2>/dev/null").c_str(), "r");
-    char block[4096];
-    std::size_t got;
-    while (pipe && (got = std::fread(block, 1, sizeof block, pipe)) > 0) out.append(block, got);
-    const int end = pipe ? pclose(pipe) : -1;
-    status = WIFEXITED(end) ? WEXITSTATUS(end) : -1;
-    return out;
-  };
   WriteBytes(Path("code.txt"), "1234\n");
   WriteBytes(Path("sms.txt"), "hello");
-  const std::string media = kMedia;
   const char* const lines[] = {
       "nothing --identify",
       "nothing --getdisplaystatus",
@@ -347,7 +308,7 @@ TEST_F(RealTool, TheSimulatorAnswersInTheToolsShape) {
   for (const char* line : lines) {
     SCOPED_TRACE(line);
     int toolStatus = -1, simStatus = -1;
-    const std::string byTool = run("gammu ", line, toolStatus), bySim = run(simulator, line, simStatus);
+    const std::string byTool = Tool(line, &toolStatus), bySim = Simulator(line, &simStatus);
     EXPECT_EQ(simStatus, toolStatus) << "tool:\n" << byTool << "simulator:\n" << bySim;
     EXPECT_EQ(bySim.empty(), byTool.empty()) << "tool:\n" << byTool << "simulator:\n" << bySim;
   }
