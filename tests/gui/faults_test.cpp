@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -160,6 +161,10 @@ TEST_F(FaultTest, FieldsOfBlanksOnlyAreEmpty) {
 }
 
 TEST_F(FaultTest, SavingALargeAnswerCanBeStoppedAndLosesNothing) {
+  // The copy runs for a second before it is stopped: a few GiB of room.
+  struct statvfs room;
+  if (statvfs(dir_.c_str(), &room) != 0 || static_cast<unsigned long long>(room.f_bavail) * room.f_frsize < (8ULL << 30))
+    GTEST_SKIP() << "less than 8 GiB free here: no room to copy a large answer for a second";
   WriteBytes(Path("output.txt"), "saved earlier\n");
   // A sparse file: large to copy, nothing on the disk.
   WriteBytes(Path("gammu.tmp"), "");
