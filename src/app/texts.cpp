@@ -2,7 +2,7 @@
 
 namespace quorvel {
 
-const char* const kVersion = "Quorvel v. 0.3.30 ";
+const char* const kVersion = "Quorvel v. " QUORVEL_VERSION " ";
 
 const char* const kNotFoundText = "Error: GAMMU executable must be into\n Quorvel folder or in your PATH!";
 const char* const kNotFoundCaption = "GAMMU not found!";

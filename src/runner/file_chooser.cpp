@@ -31,8 +31,4 @@ wxString FileChooser::ChooseTarget(const wxString& message, const wxString& wild
   return target;
 }
 
-wxString WithExtension(const wxString& path, const wxString& extension) {
-  return path.Right(4) == extension ? path : path + extension;
-}
-
 }  // namespace quorvel

@@ -1,6 +1,8 @@
 #pragma once
 #include <wx/string.h>
 
+#include "runner/file_names.h"
+
 class wxWindow;
 
 namespace quorvel {
@@ -24,9 +26,5 @@ class FileChooser {
   wxWindow* parent_;
   wxString folder_;
 };
-
-// `path` with `extension` appended unless its last four characters are
-// exactly the extension (case counts; a shorter path is compared whole).
-wxString WithExtension(const wxString& path, const wxString& extension);
 
 }  // namespace quorvel

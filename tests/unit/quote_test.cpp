@@ -114,7 +114,7 @@ TEST(QuotePath, EmptyStaysEmpty) {
 }  // namespace
 }  // namespace quorvel
 
-#include "runner/file_chooser.h"
+#include "runner/file_names.h"
 
 namespace quorvel {
 namespace {
