@@ -37,12 +37,12 @@ void AdvancedPage::Build() {
   commandLine_ = MakeField(this, "", {10, 185}, {280, 20}, "SendCommandLineText");
 }
 
-void AdvancedPage::RunD(const wxString& rest) { runner_.Run(Variant::D, runner_.Gammu(rest)); }
+void AdvancedPage::RunFreshBare(const wxString& rest) { runner_.Run(CommandKind::kFreshShowBare, runner_.Gammu(rest)); }
 
 // The warning shows the exact line; any answer but Cancel runs it.
 void AdvancedPage::NetMonitor(wxCommandEvent&) {
   const wxString line = runner_.Gammu(" --nokianetmonitor " + Typed(testNumber_) + " > gammu.tmp");
-  runner_.Run(Variant::C, line, line, [this, &line] {
+  runner_.Run(CommandKind::kShowBare, line, line, [this, &line] {
     return AskFourAnswers(runner_.Frame(),
                           "WARNING! This commandline will be executed:\n" + line + "\n ARE YOU SURE?",
                           "Nokia netmonitor warning") != wxCANCEL;
@@ -50,20 +50,20 @@ void AdvancedPage::NetMonitor(wxCommandEvent&) {
 }
 
 void AdvancedPage::NokiaSetOperator(wxCommandEvent&) {
-  RunD(" --nokiasetoperatorname " + Typed(operatorName_) + " > gammu.tmp");
+  RunFreshBare(" --nokiasetoperatorname " + Typed(operatorName_) + " > gammu.tmp");
 }
 
 void AdvancedPage::NokiaSetVibraLevel(wxCommandEvent&) {
-  RunD(" --nokiasetvibralevel " + Typed(vibraLevel_) + " > gammu.tmp");
+  RunFreshBare(" --nokiasetvibralevel " + Typed(vibraLevel_) + " > gammu.tmp");
 }
 
 void AdvancedPage::GetVoiceRecord(wxCommandEvent&) {
-  RunD(" --nokiagetvoicerecord " + Typed(voiceRecord_) + " > gammu.tmp");
+  RunFreshBare(" --nokiagetvoicerecord " + Typed(voiceRecord_) + " > gammu.tmp");
 }
 
 // The user's own command line: what is typed follows the debug word.
 void AdvancedPage::SendCommandLine(wxCommandEvent&) {
-  RunD(" " + Typed(commandLine_) + " > gammu.tmp");
+  RunFreshBare(" " + Typed(commandLine_) + " > gammu.tmp");
 }
 
 }  // namespace quorvel

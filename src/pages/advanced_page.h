@@ -11,18 +11,18 @@ class AdvancedPage : public Page {
   void Build() override;
 
  private:
-  // Runs "gammu " + debug word + `rest` through variant D.
-  void RunD(const wxString& rest);
+  // Runs "gammu " + debug word + `rest` as a fresh command shown bare.
+  void RunFreshBare(const wxString& rest);
 
   void NetMonitor(wxCommandEvent&);
-  void NokiaGetOperator(wxCommandEvent&) { RunD(" --nokiagetoperatorname  > gammu.tmp"); }
+  void NokiaGetOperator(wxCommandEvent&) { RunFreshBare(" --nokiagetoperatorname  > gammu.tmp"); }
   void NokiaSetOperator(wxCommandEvent&);
-  void NokiaNetMonitor36(wxCommandEvent&) { RunD(" --nokianetmonitor36  > gammu.tmp"); }
+  void NokiaNetMonitor36(wxCommandEvent&) { RunFreshBare(" --nokianetmonitor36  > gammu.tmp"); }
   void NokiaSetVibraLevel(wxCommandEvent&);
   void GetVoiceRecord(wxCommandEvent&);
-  void GetFileSystem(wxCommandEvent&) { RunD(" --getfilesystem  > gammu.tmp"); }
-  void NokiaTests(wxCommandEvent&) { RunD(" --nokiaselftests  > gammu.tmp"); }
-  void NokiaSetPhoneMenus(wxCommandEvent&) { RunD(" --nokiasetphonemenus  > gammu.tmp"); }
+  void GetFileSystem(wxCommandEvent&) { RunFreshBare(" --getfilesystem  > gammu.tmp"); }
+  void NokiaTests(wxCommandEvent&) { RunFreshBare(" --nokiaselftests  > gammu.tmp"); }
+  void NokiaSetPhoneMenus(wxCommandEvent&) { RunFreshBare(" --nokiasetphonemenus  > gammu.tmp"); }
   void SendCommandLine(wxCommandEvent&);
 
   wxTextCtrl* testNumber_ = nullptr;

@@ -11,7 +11,7 @@
 
 namespace quorvel {
 
-void BackupPage::RunA(const wxString& rest) { runner_.Run(Variant::A, runner_.Gammu(rest)); }
+void BackupPage::RunShown(const wxString& rest) { runner_.Run(CommandKind::kShow, runner_.Gammu(rest)); }
 
 wxString BackupPage::Range(const wxTextCtrl* start, const wxTextCtrl* stop) {
   return Typed(start) + " " + Typed(stop);
@@ -28,20 +28,20 @@ void BackupPage::Build() {
     return MakeField(parent ? parent : this, text, pos, size, name);
   };
 
-  button("Backup sms", {440, 10}, "GetAllSMSButton2", [this] { RunA(" --backupsms smsback.txt > gammu.tmp"); });
-  button("Restore sms", {520, 10}, "RestoreSMSButton", [this] { RunA(" --restoresms smsback.txt > gammu.tmp"); });
-  button("Backup phone settings", {10, 10}, "BackupButton", [this] { RunA(" --backup settback.txt > gammu.tmp"); });
-  button("Restore settings", {150, 10}, "RestoreSettingsButton", [this] { RunA(" --restore backup.txt > gammu.tmp"); });
+  button("Backup sms", {440, 10}, "GetAllSMSButton2", [this] { RunShown(" --backupsms smsback.txt > gammu.tmp"); });
+  button("Restore sms", {520, 10}, "RestoreSMSButton", [this] { RunShown(" --restoresms smsback.txt > gammu.tmp"); });
+  button("Backup phone settings", {10, 10}, "BackupButton", [this] { RunShown(" --backup settback.txt > gammu.tmp"); });
+  button("Restore settings", {150, 10}, "RestoreSettingsButton", [this] { RunShown(" --restore backup.txt > gammu.tmp"); });
 
   button("Get ToDo", {10, 80}, "GetToDoButton",
-         [this] { RunA(" --gettodo " + Range(todoStart_, todoStop_) + " > gammu.tmp"); });
+         [this] { RunShown(" --gettodo " + Range(todoStart_, todoStop_) + " > gammu.tmp"); });
   todoStart_ = field({95, 80}, "GetToDoStart");
   todoStop_ = field({120, 80}, "GetToDoStop");
-  button("Get calendar", {10, 105}, "GetCalendarButton", [this] { RunA(" --getallcalendar  > gammu.tmp"); });
+  button("Get calendar", {10, 105}, "GetCalendarButton", [this] { RunShown(" --getallcalendar  > gammu.tmp"); });
 
   const auto word = [](const wxRadioButton* todo) { return wxString(todo->GetValue() ? "TODO" : "PHONEBOOK"); };
   button("Get category", {10, 130}, "GetCategoryButton", [this, word] {
-    RunA(" --getcategory " + word(categoryTodo_) + " " + Range(categoryStart_, categoryStop_) + " > gammu.tmp");
+    RunShown(" --getcategory " + word(categoryTodo_) + " " + Range(categoryStart_, categoryStop_) + " > gammu.tmp");
   });
   categoryStart_ = field({95, 130}, "GetCategoryStart");
   categoryStop_ = field({120, 130}, "GetCategoryStop");
@@ -50,7 +50,7 @@ void BackupPage::Build() {
   MakeRadio(category, "Phonebook", {50, 12}, "GetCategoryPhonebook", {120, 20});
 
   button("Get all categories", {10, 155}, "GetAllCategoriesButton",
-         [this, word] { RunA(" --getallcategory " + word(allCategoriesTodo_) + " > gammu.tmp"); }, nullptr,
+         [this, word] { RunShown(" --getallcategory " + word(allCategoriesTodo_) + " > gammu.tmp"); }, nullptr,
          {120, 20});
   wxPanel* allCategories = MakePanel(this, {140, 155}, {150, 30}, "GetAllCategoriesPanel");
   allCategoriesTodo_ = MakeRadio(allCategories, "ToDo", {0, 5}, "GetAllCategoriesTodo");
@@ -68,24 +68,24 @@ void BackupPage::Build() {
     wxString type;
     for (wxRadioButton* radio : memories_)
       if (radio->GetValue()) type = radio->GetLabel();
-    RunA(" --getmemory " + type + " " + Range(memoryStart_, memoryStop_) + " > gammu.tmp");
+    RunShown(" --getmemory " + type + " " + Range(memoryStart_, memoryStop_) + " > gammu.tmp");
   }, memory, {35, 30});
 
-  button("Get SMS folders", {470, 40}, "GetSMSFoldersButton", [this] { RunA(" --getsmsfolders  > gammu.tmp"); });
+  button("Get SMS folders", {470, 40}, "GetSMSFoldersButton", [this] { RunShown(" --getsmsfolders  > gammu.tmp"); });
   button("Get SMS", {430, 70}, "GetSMSButton", [this] {
-    RunA(" --getsms " + Typed(smsFolder_) + " " + Range(smsStart_, smsStop_) + " > gammu.tmp");
+    RunShown(" --getsms " + Typed(smsFolder_) + " " + Range(smsStart_, smsStop_) + " > gammu.tmp");
   });
   smsFolder_ = field({510, 71}, "GetSMSFolderName", nullptr, "folder", {50, 20});
   smsStart_ = field({560, 71}, "GetSMSFolderStart");
   smsStop_ = field({585, 71}, "GetSMSFolderStop");
-  button("Get all SMS", {430, 95}, "GetAllSMSButton", [this] { RunA(" --getallsms  > gammu.tmp"); });
-  button("Get each SMS", {520, 95}, "GetEachSMSButton", [this] { RunA(" --geteachsms  > gammu.tmp"); });
+  button("Get all SMS", {430, 95}, "GetAllSMSButton", [this] { RunShown(" --getallsms  > gammu.tmp"); });
+  button("Get each SMS", {520, 95}, "GetEachSMSButton", [this] { RunShown(" --geteachsms  > gammu.tmp"); });
   button("Get WAP bookmark", {450, 135}, "GetWapBookmarkButton",
-         [this] { RunA(" --getwapbookmark " + Range(bookmarkStart_, bookmarkStop_) + "  > gammu.tmp"); });
+         [this] { RunShown(" --getwapbookmark " + Range(bookmarkStart_, bookmarkStop_) + "  > gammu.tmp"); });
   bookmarkStart_ = field({560, 135}, "GetWapBookmarkStart");
   bookmarkStop_ = field({585, 135}, "GetWapBookmarkStop");
   button("Get WAP settings", {450, 160}, "GetWapSettingsButton",
-         [this] { RunA(" --getwapsettings " + Range(wapStart_, wapStop_) + "  > gammu.tmp"); });
+         [this] { RunShown(" --getwapsettings " + Range(wapStart_, wapStop_) + "  > gammu.tmp"); });
   wapStart_ = field({560, 160}, "GetWapSettingsStart");
   wapStop_ = field({585, 160}, "GetWapSettingsStop");
 

@@ -14,8 +14,8 @@ class BackupPage : public Page {
   void ApplyInitialSelection() override;
 
  private:
-  // Runs "gammu " + debug word + `rest` through variant A.
-  void RunA(const wxString& rest);
+  // Runs "gammu " + debug word + `rest` as a command shown after the prefix.
+  void RunShown(const wxString& rest);
   // "start stop" of a pair of fields, as typed.
   static wxString Range(const wxTextCtrl* start, const wxTextCtrl* stop);
 

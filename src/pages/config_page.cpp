@@ -49,18 +49,18 @@ void ConfigPage::Build() {
   alarmMinute_ = MakeField(this, "00", {368, 183}, {30, 20}, "SetAlarmMinInput");
 }
 
-void ConfigPage::RunA(const wxString& rest) { runner_.Run(Variant::A, runner_.Gammu(rest)); }
+void ConfigPage::RunShown(const wxString& rest) { runner_.Run(CommandKind::kShow, runner_.Gammu(rest)); }
 
 void ConfigPage::GetProfile(wxCommandEvent&) {
-  RunA(" --getprofile " + Typed(profileStart_) + " " + Typed(profileStop_) + " > gammu.tmp");
+  RunShown(" --getprofile " + Typed(profileStart_) + " " + Typed(profileStop_) + " > gammu.tmp");
 }
 
 void ConfigPage::GetFMStation(wxCommandEvent&) {
-  RunA(" --getfmstation " + Typed(fmStart_) + " " + Typed(fmStop_) + " > gammu.tmp");
+  RunShown(" --getfmstation " + Typed(fmStart_) + " " + Typed(fmStop_) + " > gammu.tmp");
 }
 
 void ConfigPage::SetAlarm(wxCommandEvent&) {
-  RunA(" --setalarm " + Typed(alarmHour_) + " " + Typed(alarmMinute_) + " > gammu.tmp");
+  RunShown(" --setalarm " + Typed(alarmHour_) + " " + Typed(alarmMinute_) + " > gammu.tmp");
 }
 
 // The shell gets the code; the status bar, the last command and everything
@@ -73,7 +73,7 @@ void ConfigPage::EnterSecurityCode(wxCommandEvent&) {
   const wxString head = runner_.Gammu(" --entersecuritycode  " + type + " ");
   // The code goes through the tool's standard input ("-" in its place), so
   // no process's argument list ever holds it.
-  runner_.Run(Variant::A, head + "- > gammu.tmp", head + wxString('*', code.length()) + " > gammu.tmp", {},
+  runner_.Run(CommandKind::kShow, head + "- > gammu.tmp", head + wxString('*', code.length()) + " > gammu.tmp", {},
               code.utf8_string() + "\n");
 }
 

@@ -13,18 +13,18 @@ class ConfigPage : public Page {
   void Build() override;
 
  private:
-  // Runs "gammu " + debug word + `rest` through variant A.
-  void RunA(const wxString& rest);
+  // Runs "gammu " + debug word + `rest` as a command shown after the prefix.
+  void RunShown(const wxString& rest);
 
-  void GetDisplayStatus(wxCommandEvent&) { RunA(" --getdisplaystatus  > gammu.tmp"); }
+  void GetDisplayStatus(wxCommandEvent&) { RunShown(" --getdisplaystatus  > gammu.tmp"); }
   void GetProfile(wxCommandEvent&);
-  void SetAutonetworkLogin(wxCommandEvent&) { RunA(" --setautonetworklogin  > gammu.tmp"); }
-  void GetSecurityStatus(wxCommandEvent&) { RunA(" --getsecuritystatus  > gammu.tmp"); }
+  void SetAutonetworkLogin(wxCommandEvent&) { RunShown(" --setautonetworklogin  > gammu.tmp"); }
+  void GetSecurityStatus(wxCommandEvent&) { RunShown(" --getsecuritystatus  > gammu.tmp"); }
   void EnterSecurityCode(wxCommandEvent&);
   void GetFMStation(wxCommandEvent&);
-  void GetDateTime(wxCommandEvent&) { RunA(" --getdatetime  > gammu.tmp"); }
-  void SetDateTime(wxCommandEvent&) { RunA(" --setdatetime  > gammu.tmp"); }
-  void GetAlarm(wxCommandEvent&) { RunA(" --getalarm  > gammu.tmp"); }
+  void GetDateTime(wxCommandEvent&) { RunShown(" --getdatetime  > gammu.tmp"); }
+  void SetDateTime(wxCommandEvent&) { RunShown(" --setdatetime  > gammu.tmp"); }
+  void GetAlarm(wxCommandEvent&) { RunShown(" --getalarm  > gammu.tmp"); }
   void SetAlarm(wxCommandEvent&);
 
   wxTextCtrl* profileStart_ = nullptr;

@@ -69,7 +69,7 @@ void MainPage::ApplyInitialSelection() {
   resetParamPhone_ = ResetTypes[5];
 }
 
-void MainPage::Identify(wxCommandEvent&) { runner_.Run(Variant::B, runner_.Gammu(" --identify > gammu.tmp")); }
+void MainPage::Identify(wxCommandEvent&) { runner_.Run(CommandKind::kShowIdentify, runner_.Gammu(" --identify > gammu.tmp")); }
 
 void MainPage::DebugClicked(wxCommandEvent&) {
   runner_.SetDebugLevel(SelectedWord(debug_, DebugTypes, 0, debug_.size()));
@@ -88,12 +88,12 @@ bool MainPage::ConfirmReset() const {
 
 void MainPage::ResetSettings(wxCommandEvent&) {
   const wxString line = runner_.Gammu(" --resetphonesettings " + resetParamSettings_ + " > gammu.tmp");
-  runner_.Run(Variant::C, line, line, [this] { return ConfirmReset(); });
+  runner_.Run(CommandKind::kShowBare, line, line, [this] { return ConfirmReset(); });
 }
 
 void MainPage::ResetPhone(wxCommandEvent&) {
   const wxString line = runner_.Gammu(" --reset " + resetParamPhone_ + " > gammu.tmp");
-  runner_.Run(Variant::C, line, line, [this] { return ConfirmReset(); });
+  runner_.Run(CommandKind::kShowBare, line, line, [this] { return ConfirmReset(); });
 }
 
 }  // namespace quorvel

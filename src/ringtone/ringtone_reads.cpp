@@ -8,15 +8,15 @@
 namespace quorvel {
 
 void GetRingtonesList(Runner& runner) {
-  runner.Run(Variant::A, runner.Gammu(" --getringtoneslist  > gammu.tmp"));
+  runner.Run(CommandKind::kShow, runner.Gammu(" --getringtoneslist  > gammu.tmp"));
 }
 
 void GetRingtone(Runner& runner, const wxTextCtrl* location) {
-  runner.Run(Variant::A, runner.Gammu(" --getringtone  " + QuoteTyped(location->GetLineText(0)) + "  > gammu.tmp"));
+  runner.Run(CommandKind::kShow, runner.Gammu(" --getringtone  " + QuoteTyped(location->GetLineText(0)) + "  > gammu.tmp"));
 }
 
 void GetPhoneRingtone(Runner& runner, const wxTextCtrl* location) {
-  runner.Run(Variant::A,
+  runner.Run(CommandKind::kShow,
              runner.Gammu(" --getphoneringtone  " + QuoteTyped(location->GetLineText(0)) + "   > gammu.tmp"));
 }
 

@@ -83,7 +83,7 @@ void RingtonesPage::onSetRingtone(wxCommandEvent&) {
   // Scaling is a flag without a value for the tool: any text in the field
   // asks for it.
   const wxString scale = empty(scale_) ? " " : " -scale ";
-  runner_.Run(Variant::G, runner_.Gammu(" --setringtone " + RingtoneFile() + " " + piece(" -location ", location_) +
+  runner_.Run(CommandKind::kFreshKeepPane, runner_.Gammu(" --setringtone " + RingtoneFile() + " " + piece(" -location ", location_) +
                                         " " + scale + " " + piece(" -name ", name_) +
                                         " >gammu.tmp"));
 }
@@ -97,13 +97,13 @@ void RingtonesPage::okClickedRingtone() {
   const FormatChooser::Format& format = chooser_->Selected();
   const wxString target = runner_.Files().ChooseTarget("Save File As", "", format.extension);
   if (target.empty()) return;
-  runner_.Run(Variant::G, runner_.Gammu(" --copyringtone " + RingtoneFile() + " " + QuotePath(target) + " " +
+  runner_.Run(CommandKind::kFreshKeepPane, runner_.Gammu(" --copyringtone " + RingtoneFile() + " " + QuotePath(target) + " " +
                                         format.word + " >gammu.tmp"));
 }
 
 void RingtonesPage::onRingtoneComposer(wxCommandEvent&) {
   if (ChooseFile("Select ringtone to be displayed in Nokia Composer format"))
-    runner_.Run(Variant::G, runner_.Gammu(" --nokiacomposer " + RingtoneFile() + " >gammu.tmp"));
+    runner_.Run(CommandKind::kFreshKeepPane, runner_.Gammu(" --nokiacomposer " + RingtoneFile() + " >gammu.tmp"));
 }
 
 }  // namespace quorvel

@@ -24,29 +24,26 @@
 
 namespace quorvel {
 
-VariantSteps StepsOf(Variant variant) {
+KindSteps StepsOf(CommandKind kind) {
   // remove, clear, CLI, status, prefix, redirect
-  switch (variant) {
-    case Variant::A: return {false, true, true, true, kPrefixThreeBlanks, false};
-    case Variant::B: return {false, true, true, true, kPrefixTwoBlanks, false};
-    case Variant::C: return {false, true, true, true, "", false};
-    case Variant::D: return {true, true, true, true, "", false};
-    case Variant::E: return {false, false, true, true, kPrefixThreeBlanks, false};
-    // F is written as the shell command "del gammu.tmp"; Linux has no del, and
-    // what is meant is the removal, so F removes the file like D and G.
-    case Variant::F: return {true, false, true, true, kPrefixThreeBlanks, false};
-    case Variant::G: return {true, false, true, true, kPrefixThreeBlanks, false};
-    case Variant::H: return {false, true, false, true, kPrefixThreeBlanks, true};
-    case Variant::I: return {false, false, false, false, "", false};
+  switch (kind) {
+    case CommandKind::kShow: return {false, true, true, true, kPrefixThreeBlanks, false};
+    case CommandKind::kShowIdentify: return {false, true, true, true, kPrefixTwoBlanks, false};
+    case CommandKind::kShowBare: return {false, true, true, true, "", false};
+    case CommandKind::kFreshShowBare: return {true, true, true, true, "", false};
+    case CommandKind::kKeepPane: return {false, false, true, true, kPrefixThreeBlanks, false};
+    case CommandKind::kFreshKeepPane: return {true, false, true, true, kPrefixThreeBlanks, false};
+    case CommandKind::kMessage: return {false, true, false, true, kPrefixThreeBlanks, true};
+    case CommandKind::kQuiet: return {false, false, false, false, "", false};
   }
   return {};
 }
 
 Runner::Runner(wxFrame* frame) : frame_(frame), os_(OsFactsFrom("Linux")), files_(frame) {}
 
-bool Runner::Run(Variant variant, const wxString& run, const wxString& shown,
+bool Runner::Run(CommandKind kind, const wxString& run, const wxString& shown,
                  const std::function<bool()>& confirm, const std::string& input) {
-  const VariantSteps steps = StepsOf(variant);
+  const KindSteps steps = StepsOf(kind);
   if (steps.removeOutput) RemoveFile(kOutputFile);
   if (steps.clearPane && pane_) pane_->Clear();
   if (confirm && !confirm()) return false;

@@ -21,13 +21,24 @@ constexpr const char* kSavedOutputFile = "output.txt";
 constexpr const char* kPrefixThreeBlanks = "GAMMU command line:   ";
 constexpr const char* kPrefixTwoBlanks = "GAMMU command line:  ";
 
-// The combinations of steps that the pages' buttons take before a run.
-enum class Variant { A, B, C, D, E, F, G, H, I };
+// The kinds of command the pages' buttons run, by what happens around the
+// run. Every run starts without the last output; "fresh" kinds remove it
+// before anything else, before a question too.
+enum class CommandKind {
+  kShow,           // empty the pane, record the line, show it after the prefix
+  kShowIdentify,   // as kShow, after the prefix with two blanks
+  kShowBare,       // as kShow, the line alone on the status bar
+  kFreshShowBare,  // remove the output first, then as kShowBare
+  kKeepPane,       // record and show the line; the pane keeps its text until the answer
+  kFreshKeepPane,  // remove the output first, then as kKeepPane
+  kMessage,        // empty the pane, show the line unrecorded; the runner adds the redirection
+  kQuiet,          // run only: nothing shown or recorded before the answer
+};
 
-// What a variant does before the shell call, in this order: remove the
-// output file, empty the pane, ask the page's question (if it gave one),
-// record the shown line as the last command, put the status text.
-struct VariantSteps {
+// What a kind does before the shell call, in this order: remove the output
+// file, empty the pane, ask the page's question (if it gave one), record the
+// shown line as the last command, put the status text.
+struct KindSteps {
   bool removeOutput;
   bool clearPane;
   bool recordCli;
@@ -36,7 +47,7 @@ struct VariantSteps {
   bool addRedirect;    // the runner adds " > gammu.tmp" to the line to run
 };
 
-VariantSteps StepsOf(Variant variant);
+KindSteps StepsOf(CommandKind kind);
 
 class Runner {
  public:
@@ -44,15 +55,15 @@ class Runner {
 
   void SetPane(wxTextCtrl* pane) { pane_ = pane; }
 
-  // Runs `run` through the shell after the variant's steps, showing `shown`
+  // Runs `run` through the shell after the kind's steps, showing `shown`
   // (the same line, or one with a secret masked). `confirm`, when given,
   // stands between the early steps and the recording of the line: a false
   // answer ends the command before anything is recorded or run. `input`
   // reaches the tool first on its standard input. Returns whether the
   // command ran (it was neither cancelled nor refused by the system).
-  bool Run(Variant variant, const wxString& run, const wxString& shown,
+  bool Run(CommandKind kind, const wxString& run, const wxString& shown,
            const std::function<bool()>& confirm = {}, const std::string& input = {});
-  bool Run(Variant variant, const wxString& line) { return Run(variant, line, line); }
+  bool Run(CommandKind kind, const wxString& line) { return Run(kind, line, line); }
 
   // "gammu " + the debug-level word + `rest`: how every page line begins.
   wxString Gammu(const wxString& rest) const { return "gammu " + debugLevel_ + rest; }

@@ -154,7 +154,7 @@ void SmsPage::ComputeUnicode() {
 }
 
 void SmsPage::RunWithPreview(const wxString& line) {
-  runner_.Run(Variant::H, line, line, [this, &line] {
+  runner_.Run(CommandKind::kMessage, line, line, [this, &line] {
     wxMessageBox(FitForBox(line), "DEBUG", wxOK | wxICON_INFORMATION, runner_.Frame());
     return true;  // the preview cannot stop the command
   });

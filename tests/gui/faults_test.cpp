@@ -108,7 +108,7 @@ TEST_F(FaultTest, LinksAndPipesNamedLikeOurFilesAreNeitherFollowedNorWaitedOn) {
 
   // A pipe appearing where the answer should be holds nothing up.
   StalePane();
-  wxTEST_DIALOG(R().Run(Variant::A, "mkfifo gammu.tmp", "shown"),
+  wxTEST_DIALOG(R().Run(CommandKind::kShow, "mkfifo gammu.tmp", "shown"),
                 ExpectMessage("Error in reading gammu's output: gammu.tmp is not a regular file!", "Error",
                               wxICON_NONE));
   EXPECT_EQ(Pane(), "");
@@ -133,7 +133,7 @@ TEST_F(FaultTest, AToolEndedByASignalIsToldAndAnExitStatusIsNot) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    R().Run(Variant::A, row.line, "shown");
+    R().Run(CommandKind::kShow, row.line, "shown");
     EXPECT_EQ(Status(), wxString("GAMMU command line:   shown") + row.suffix);
     EXPECT_EQ(Pane(), "partial\n");
   }

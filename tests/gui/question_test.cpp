@@ -87,7 +87,7 @@ TEST_F(QuestionTest, WhatCountsAsAQuestion) {
   Runner& runner = frame_->GetRunner();
   // Split across two writes with a pause shorter than the quiet moment.
   ExpectQuestion::Seen seen;
-  wxTEST_DIALOG(runner.Run(Variant::A,
+  wxTEST_DIALOG(runner.Run(CommandKind::kShow,
                            "printf 'Go on? (ye' >&2; sleep 0.03; printf 's/no) ' >&2; read a; "
                            "echo \"got $a\" > gammu.tmp"),
                 ExpectQuestion("yes", &seen));
@@ -95,7 +95,7 @@ TEST_F(QuestionTest, WhatCountsAsAQuestion) {
   EXPECT_EQ(Pane(), "got yes\n");
   // Parentheses alone make no question; a question answered makes way for
   // the next one on the same line.
-  wxTEST_DIALOG(runner.Run(Variant::A,
+  wxTEST_DIALOG(runner.Run(CommandKind::kShow,
                            "printf 'Reading (1/3) done\\nsee (the manual)' >&2; sleep 0.3; "
                            "printf 'One? (a/b/c)? ' >&2; read a; printf 'Two? (x/y) ' >&2; read b; "
                            "echo \"$a $b\" > gammu.tmp"),
@@ -114,7 +114,7 @@ TEST_F(QuestionTest, ProgressWindowShowsTheToolsLatestLine) {
   });
   timer.StartOnce(1500);
   testing::internal::CaptureStderr();
-  frame_->GetRunner().Run(Variant::A, "printf 'Reading : *\\r' >&2; sleep 0.2; printf 'Reading : ****\\r' >&2; "
+  frame_->GetRunner().Run(CommandKind::kShow, "printf 'Reading : *\\r' >&2; sleep 0.2; printf 'Reading : ****\\r' >&2; "
                                       "sleep 1.6; echo done > gammu.tmp");
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_EQ(shownLine, "Reading : ****");

@@ -24,33 +24,32 @@ class RunnerTest : public GuiTest {
   Runner& R() { return frame_->GetRunner(); }
 };
 
-// Each variant's steps before the run, seen from inside the page's question
+// Each kind's steps before the run, seen from inside the page's question
 // (which stands between the early steps and the recording of the line), and
 // what is left afterwards.
-TEST_F(RunnerTest, VariantsTakeTheirStepsInOrder) {
+TEST_F(RunnerTest, KindsTakeTheirStepsInOrder) {
   struct Case {
-    Variant variant;
+    CommandKind kind;
     bool removes;      // gammu.tmp gone before the run
     bool clears;       // pane emptied before the question
     bool records;      // CLI set to the shown line
     const char* status;  // status bar afterwards; nullptr: unchanged
   };
   const Case cases[] = {
-      {Variant::A, false, true, true, "GAMMU command line:   shown"},
-      {Variant::B, false, true, true, "GAMMU command line:  shown"},
-      {Variant::C, false, true, true, "shown"},
-      {Variant::D, true, true, true, "shown"},
-      {Variant::E, false, false, true, "GAMMU command line:   shown"},
-      {Variant::F, true, false, true, "GAMMU command line:   shown"},
-      {Variant::G, true, false, true, "GAMMU command line:   shown"},
-      {Variant::H, false, true, false, "GAMMU command line:   shown"},
-      {Variant::I, false, false, false, nullptr},
+      {CommandKind::kShow, false, true, true, "GAMMU command line:   shown"},
+      {CommandKind::kShowIdentify, false, true, true, "GAMMU command line:  shown"},
+      {CommandKind::kShowBare, false, true, true, "shown"},
+      {CommandKind::kFreshShowBare, true, true, true, "shown"},
+      {CommandKind::kKeepPane, false, false, true, "GAMMU command line:   shown"},
+      {CommandKind::kFreshKeepPane, true, false, true, "GAMMU command line:   shown"},
+      {CommandKind::kMessage, false, true, false, "GAMMU command line:   shown"},
+      {CommandKind::kQuiet, false, false, false, nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.variant));
+    SCOPED_TRACE(static_cast<int>(c.kind));
     frame_->OutputText()->ChangeValue("earlier output");
     R().SetStatus("before");
-    R().Run(Variant::A, ": > gammu.tmp", "earlier");  // CLI now "earlier"
+    R().Run(CommandKind::kShow, ": > gammu.tmp", "earlier");  // CLI now "earlier"
     WriteBytes(Path("gammu.tmp"), "stale\n");
     R().SetStatus("before");
     frame_->OutputText()->ChangeValue("earlier output");
@@ -64,13 +63,13 @@ TEST_F(RunnerTest, VariantsTakeTheirStepsInOrder) {
       return true;
     };
     // The line copies gammu.tmp where the test can see what the run found.
-    const wxString line = c.variant == Variant::H ? "cat gammu.tmp > seen.txt; echo ran"
+    const wxString line = c.kind == CommandKind::kMessage ? "cat gammu.tmp > seen.txt; echo ran"
                                                   : "cat gammu.tmp > seen.txt; echo ran > gammu.tmp";
-    EXPECT_TRUE(R().Run(c.variant, line, "shown", question));
+    EXPECT_TRUE(R().Run(c.kind, line, "shown", question));
     EXPECT_EQ(paneAtQuestion, c.clears ? "" : "earlier output");
     EXPECT_EQ(cliAtQuestion, "earlier");
     EXPECT_EQ(existedAtQuestion, !c.removes);
-    // Whatever the variant, the run itself starts without the last output.
+    // Whatever the kind, the run itself starts without the last output.
     EXPECT_EQ(ReadBytes(Path("seen.txt")), "");
     EXPECT_EQ(R().Cli(), c.records ? "shown" : "earlier");
     EXPECT_EQ(Status(), c.status ? c.status : "before");
@@ -79,10 +78,10 @@ TEST_F(RunnerTest, VariantsTakeTheirStepsInOrder) {
 }
 
 TEST_F(RunnerTest, ADeclinedQuestionRunsNothingAndKeepsTheLastCommand) {
-  R().Run(Variant::B, "gammu nothing --identify > gammu.tmp");
+  R().Run(CommandKind::kShowIdentify, "gammu nothing --identify > gammu.tmp");
   const wxString status = Status();
   const std::size_t callsBefore = Calls().size();
-  EXPECT_FALSE(R().Run(Variant::C, "gammu nothing --reset SOFT > gammu.tmp",
+  EXPECT_FALSE(R().Run(CommandKind::kShowBare, "gammu nothing --reset SOFT > gammu.tmp",
                        "gammu nothing --reset SOFT > gammu.tmp", [] { return false; }));
   EXPECT_EQ(Pane(), "");
   EXPECT_EQ(Status(), status);
@@ -91,7 +90,7 @@ TEST_F(RunnerTest, ADeclinedQuestionRunsNothingAndKeepsTheLastCommand) {
 }
 
 TEST_F(RunnerTest, ShowsTheRunLineMaskedAndSendsItWhole) {
-  R().Run(Variant::A, "gammu nothing --entersecuritycode  PIN 1234 > gammu.tmp",
+  R().Run(CommandKind::kShow, "gammu nothing --entersecuritycode  PIN 1234 > gammu.tmp",
           "gammu nothing --entersecuritycode  PIN **** > gammu.tmp");
   EXPECT_EQ(Status(), "GAMMU command line:   gammu nothing --entersecuritycode  PIN **** > gammu.tmp");
   EXPECT_EQ(R().Cli(), "gammu nothing --entersecuritycode  PIN **** > gammu.tmp");
@@ -100,8 +99,8 @@ TEST_F(RunnerTest, ShowsTheRunLineMaskedAndSendsItWhole) {
   EXPECT_EQ(calls.back().shell, "gammu nothing --entersecuritycode  PIN 1234 > gammu.tmp");
 }
 
-TEST_F(RunnerTest, VariantHAddsTheRedirectionOnlyToTheRunLine) {
-  R().Run(Variant::H, "gammu nothing --identify", "gammu nothing --identify");
+TEST_F(RunnerTest, TheMessageKindAddsTheRedirectionOnlyToTheRunLine) {
+  R().Run(CommandKind::kMessage, "gammu nothing --identify", "gammu nothing --identify");
   EXPECT_EQ(Status(), "GAMMU command line:   gammu nothing --identify");
   const auto calls = Calls();
   ASSERT_FALSE(calls.empty());
@@ -111,7 +110,7 @@ TEST_F(RunnerTest, VariantHAddsTheRedirectionOnlyToTheRunLine) {
 
 TEST_F(RunnerTest, IdentifyThroughTheSimulatorShowsItsAnswer) {
   R().SetDebugLevel("text");
-  R().Run(Variant::B, R().Gammu(" --identify > gammu.tmp"));
+  R().Run(CommandKind::kShowIdentify, R().Gammu(" --identify > gammu.tmp"));
   EXPECT_EQ(Status(), "GAMMU command line:  gammu text --identify > gammu.tmp");
   EXPECT_EQ(R().Cli(), "gammu text --identify > gammu.tmp");
   EXPECT_TRUE(Pane().StartsWith("Device               : /dev/simulated0\nManufacturer"));
@@ -121,7 +120,7 @@ TEST_F(RunnerTest, IdentifyThroughTheSimulatorShowsItsAnswer) {
 }
 
 TEST_F(RunnerTest, TheLineReachesTheShellAsUtf8WithEmptyStdinAndNothingElseOfOurs) {
-  R().Run(Variant::A, wxString::FromUTF8("gammu nothing --identify 'Grüße 😀' > gammu.tmp"));
+  R().Run(CommandKind::kShow, wxString::FromUTF8("gammu nothing --identify 'Grüße 😀' > gammu.tmp"));
   const auto calls = Calls();
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.back().args.back(), "Grüße 😀");
@@ -178,7 +177,7 @@ TEST_F(RunnerTest, ShellCallStaysPaintedBusyAndBlocksInput) {
   });
   timer.Start(100);
   const auto started = wxGetLocalTimeMillis();
-  R().Run(Variant::B, "gammu nothing --identify > gammu.tmp");
+  R().Run(CommandKind::kShowIdentify, "gammu nothing --identify > gammu.tmp");
   const auto took = wxGetLocalTimeMillis() - started;
   timer.Stop();
   EXPECT_GE(took, 1000);
@@ -307,10 +306,10 @@ TEST_F(RunnerTest, LastCommandBoxOpensFromTheStatusBar) {
   EXPECT_EQ(parent, frame_);
 
   R().SetDebugLevel("text");
-  R().Run(Variant::B, R().Gammu(" --identify > gammu.tmp"));
+  R().Run(CommandKind::kShowIdentify, R().Gammu(" --identify > gammu.tmp"));
   // The SMS road leaves the last command as it was.
   WriteBytes(Path("sms.txt"), "hi");
-  R().Run(Variant::H, "gammu text --sendsms TEXT 123 < sms.txt", "gammu text --sendsms TEXT 123");
+  R().Run(CommandKind::kMessage, "gammu text --sendsms TEXT 123 < sms.txt", "gammu text --sendsms TEXT 123");
   EXPECT_EQ(Status(), "GAMMU command line:   gammu text --sendsms TEXT 123");
   wxMouseEvent right(wxEVT_RIGHT_UP);
   right.SetEventObject(bar);
@@ -321,7 +320,7 @@ TEST_F(RunnerTest, LastCommandBoxOpensFromTheStatusBar) {
 }
 
 TEST_F(RunnerTest, ALastCommandShorterThanTwoCharactersReadsNothing) {
-  R().Run(Variant::A, ": > gammu.tmp", "x");
+  R().Run(CommandKind::kShow, ": > gammu.tmp", "x");
   wxTEST_DIALOG(R().ShowLastCommand(),
                 ExpectMessage("Last GAMMU command line:\n\n[nothing]", "Gammu command line",
                               wxICON_INFORMATION));
@@ -339,12 +338,12 @@ TEST_F(RunnerTest, TheStatusLineIsPaintedWhileALongCommandRunsAndAfterAShortOne)
     event.Skip();
   });
   setenv("PHONESIM_DELAY_MS", "600", 1);
-  R().Run(Variant::B, "gammu nothing --identify > gammu.tmp");
+  R().Run(CommandKind::kShowIdentify, "gammu nothing --identify > gammu.tmp");
   EXPECT_GT(paints, 0) << "nothing was painted during a command of 0.6 s";
 
   unsetenv("PHONESIM_DELAY_MS");
   paints = 0;
-  R().Run(Variant::B, ": > gammu.tmp", "short");
+  R().Run(CommandKind::kShowIdentify, ": > gammu.tmp", "short");
   Settle();
   EXPECT_GT(paints, 0);
   // And the window paints as usual between commands.
@@ -355,7 +354,7 @@ TEST_F(RunnerTest, TheStatusLineIsPaintedWhileALongCommandRunsAndAfterAShortOne)
 }
 
 TEST_F(RunnerTest, StatusBarTellsScreenReadersItsText) {
-  R().Run(Variant::B, ": > gammu.tmp", "gammu nothing --identify > gammu.tmp");
+  R().Run(CommandKind::kShowIdentify, ": > gammu.tmp", "gammu nothing --identify > gammu.tmp");
   GtkWidget* widget = frame_->GetStatusBar()->GetHandle();
   ASSERT_NE(widget, nullptr);
   AtkObject* atk = gtk_widget_get_accessible(widget);
