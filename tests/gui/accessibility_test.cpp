@@ -17,13 +17,8 @@
 namespace quorvel::test {
 namespace {
 
-class AccessibilityTest : public GuiTest {
+class AccessibilityTest : public StartedGuiTest {
  protected:
-  void SetUp() override {
-    GuiTest::SetUp();
-    ASSERT_NE(Start(), nullptr);
-  }
-
   static AtkObject* AccessibleOf(wxWindow* window) {
     GtkWidget* widget = window->GetHandle();
     if (GTK_IS_SCROLLED_WINDOW(widget)) widget = gtk_bin_get_child(GTK_BIN(widget));

@@ -39,13 +39,8 @@ class SmallFileSystem {
   bool mounted_ = false;
 };
 
-class FaultTest : public GuiTest {
+class FaultTest : public StartedGuiTest {
  protected:
-  void SetUp() override {
-    GuiTest::SetUp();
-    ASSERT_NE(Start(), nullptr);
-  }
-
   Runner& R() { return frame_->GetRunner(); }
 
   // The pane holds an earlier answer that must not be taken for this one.

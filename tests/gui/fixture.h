@@ -91,6 +91,15 @@ class GuiTest : public TempDirTest {
   std::string oldCwd_;
 };
 
+// The same, with the main window already started: what most cases begin with.
+class StartedGuiTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    ASSERT_NE(Start(), nullptr);
+  }
+};
+
 // The same, with the real tool first on PATH instead of the simulator, and
 // a home of the test's own whose tool configuration names a fresh dummy
 // phone: a folder the tool keeps the phone's data in.

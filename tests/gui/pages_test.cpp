@@ -13,13 +13,8 @@
 namespace quorvel::test {
 namespace {
 
-class PagesTest : public GuiTest {
+class PagesTest : public StartedGuiTest {
  protected:
-  void SetUp() override {
-    GuiTest::SetUp();
-    ASSERT_NE(Start(), nullptr);
-  }
-
   std::string LastShellLine() const { return LastCall().shell; }
   std::vector<std::string> LastArgs() const { return LastCall().args; }
 };

@@ -10,13 +10,8 @@
 namespace quorvel::test {
 namespace {
 
-class ProgressTest : public GuiTest {
+class ProgressTest : public StartedGuiTest {
  protected:
-  void SetUp() override {
-    GuiTest::SetUp();
-    ASSERT_NE(Start(), nullptr);
-  }
-
   static wxWindow* ProgressWindow() { return wxWindow::FindWindowByName("CommandProgress"); }
 
   // Whether any process still has `marker` on its command line (the

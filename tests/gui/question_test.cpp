@@ -15,13 +15,8 @@
 namespace quorvel::test {
 namespace {
 
-class QuestionTest : public GuiTest {
+class QuestionTest : public StartedGuiTest {
  protected:
-  void SetUp() override {
-    GuiTest::SetUp();
-    ASSERT_NE(Start(), nullptr);
-  }
-
   // Every process's command line, arguments joined by blanks.
   static std::vector<std::string> CommandLines() {
     std::vector<std::string> lines;

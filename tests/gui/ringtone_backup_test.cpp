@@ -11,11 +11,10 @@
 namespace quorvel::test {
 namespace {
 
-class RingtoneBackupTest : public GuiTest {
+class RingtoneBackupTest : public StartedGuiTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
-    ASSERT_NE(Start(), nullptr);
+    StartedGuiTest::SetUp();
     ASSERT_EQ(mkdir(Path("my tones").c_str(), 0755), 0);
     tune_ = Path("my tones/it's $HOME `x` tune.txt");
     WriteBytes(tune_, "Tune:d=8,o=5,b=140:c,d,e,4c6\n");

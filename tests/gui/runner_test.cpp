@@ -15,12 +15,8 @@
 namespace quorvel::test {
 namespace {
 
-class RunnerTest : public GuiTest {
+class RunnerTest : public StartedGuiTest {
  protected:
-  void SetUp() override {
-    GuiTest::SetUp();
-    ASSERT_NE(Start(), nullptr);
-  }
   Runner& R() { return frame_->GetRunner(); }
 };
 

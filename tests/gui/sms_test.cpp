@@ -12,11 +12,10 @@
 namespace quorvel::test {
 namespace {
 
-class SmsTest : public GuiTest {
+class SmsTest : public StartedGuiTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
-    ASSERT_NE(Start(), nullptr);
+    StartedGuiTest::SetUp();
     page_ = dynamic_cast<SmsPage*>(frame_->Tabs()->GetPage(2));
     ASSERT_NE(page_, nullptr);
     Find<wxTextCtrl>("SMSRecipientText")->ChangeValue("+390123");
