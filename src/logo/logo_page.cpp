@@ -96,8 +96,8 @@ void LogoPage::onPaint(wxPaintEvent&) {
 
 void LogoPage::GetClick(Kind& kind) {
   if (kind.type == OPERATOR) RemoveFile(kind.downloadFile);
-  if (!runner_.Run(CommandKind::kKeepPane, runner_.Gammu(wxString(" --getbitmap ") + kind.word + " " + kind.downloadFile +
-                                             " " + " >gammu.tmp")))
+  if (!runner_.Run(CommandKind::kKeepPane, runner_.Gammu(wxString(" --getbitmap ") + kind.word + " " +
+                                                         kind.downloadFile + " " + IntoOutput(true))))
     return;
   // The tool prints the logo drawn as text when the download worked: more
   // than 1000 bytes. A missing gammu.tmp was already reported.
@@ -107,10 +107,11 @@ void LogoPage::GetClick(Kind& kind) {
       wxMessageBox("Logo downloading FAILED!", "Logo download", wxOK | wxICON_ERROR, runner_.Frame());
       return;
     }
-    wxMessageBox(wxString("Logo downloaded and saved to ") + kind.savedText, "Logo download",
-                 wxOK | wxICON_INFORMATION, runner_.Frame());
+    wxMessageBox(wxString("Logo downloaded and saved to ") + kind.savedText, "Logo download", wxOK | wxICON_INFORMATION,
+                 runner_.Frame());
     // Draw the downloaded file again (one file name: the tool shows it).
-    if (kind.type == OPERATOR) runner_.Run(CommandKind::kKeepPane, runner_.Gammu(" --copybitmap logo-op.nlm >gammu.tmp"));
+    if (kind.type == OPERATOR)
+      runner_.Run(CommandKind::kKeepPane, runner_.Gammu(" --copybitmap logo-op.nlm" + IntoOutput(true)));
   }
   Preview(kind);
   // The download is now this kind's logo, wherever the last load came from.
@@ -126,7 +127,7 @@ void LogoPage::SetClick(Kind& kind) {
   wxString line = wxString(" --setbitmap ") + kind.word + " " + QuotePath(kind.File());
   // The tool takes the network code as one argument ("000 00").
   if (kind.type == OPERATOR) line += " " + QuoteOneValue(netCode_->GetLineText(0));
-  if (!runner_.Run(CommandKind::kFreshKeepPane, runner_.Gammu(line + " >gammu.tmp"))) return;
+  if (!runner_.Run(CommandKind::kFreshKeepPane, runner_.Gammu(line + IntoOutput(true)))) return;
   // The tool prints nothing when the upload worked.
   const wxFileName output(kOutputFile);
   if (!output.FileExists()) return;
@@ -143,7 +144,7 @@ void LogoPage::FileOpen(Kind& kind) {
   // The tool draws bitmaps and NLM files as text; a text logo already is one.
   const wxString ending = kind.fileName.Right(4);
   if (ending == ".bmp" || ending == ".nlm")
-    runner_.Run(CommandKind::kQuiet, runner_.Gammu(" --copybitmap " + QuotePath(kind.File()) + " >gammu.tmp"));
+    runner_.Run(CommandKind::kQuiet, runner_.Gammu(" --copybitmap " + QuotePath(kind.File()) + IntoOutput(true)));
   kind.label->SetLabel(kind.fileName);
   Preview(kind);
 }
@@ -160,8 +161,7 @@ void LogoPage::OpenLogo(Kind& kind, const char* logoFile) {
   if (in) bytes << in.rdbuf();
   std::vector<bool> black;
   if (!in || !DecodeLogo(bytes.str(), preview.shape, black)) {
-    wxMessageDialog(nullptr, "Failed! Please retry - ", "Message", wxOK | wxICON_NONE | wxDIALOG_NO_PARENT)
-        .ShowModal();
+    wxMessageDialog(nullptr, "Failed! Please retry - ", "Message", wxOK | wxICON_NONE | wxDIALOG_NO_PARENT).ShowModal();
     Refresh();
     return;
   }
@@ -190,11 +190,11 @@ void LogoPage::OkClicked() {
   // The tool writes a bitmap whatever a ".txt" target is called; the text
   // form is its drawing of the logo, which it prints, so that is copied.
   if (target.EndsWith(".txt"))
-    runner_.Run(CommandKind::kKeepPane, runner_.Gammu(" --copybitmap " + QuotePath(kind.File()) + " >gammu.tmp && cp gammu.tmp " +
-                                          QuotePath(target)));
+    runner_.Run(CommandKind::kKeepPane, runner_.Gammu(" --copybitmap " + QuotePath(kind.File()) + IntoOutput(true) +
+                                                      " && cp " + kOutputFile + " " + QuotePath(target)));
   else
-    runner_.Run(CommandKind::kKeepPane, runner_.Gammu(" --copybitmap " + QuotePath(kind.File()) + " " + QuotePath(target) +
-                                          " " + kind.word + " >gammu.tmp"));
+    runner_.Run(CommandKind::kKeepPane, runner_.Gammu(" --copybitmap " + QuotePath(kind.File()) + " " +
+                                                      QuotePath(target) + " " + kind.word + IntoOutput(true)));
 }
 
 }  // namespace quorvel

@@ -41,7 +41,7 @@ void AdvancedPage::RunFreshBare(const wxString& rest) { runner_.Run(CommandKind:
 
 // The warning shows the exact line; any answer but Cancel runs it.
 void AdvancedPage::NetMonitor(wxCommandEvent&) {
-  const wxString line = runner_.Gammu(" --nokianetmonitor " + Typed(testNumber_) + " > gammu.tmp");
+  const wxString line = runner_.Gammu(" --nokianetmonitor " + Typed(testNumber_) + IntoOutput());
   runner_.Run(CommandKind::kShowBare, line, line, [this, &line] {
     return AskFourAnswers(runner_.Frame(),
                           "WARNING! This commandline will be executed:\n" + line + "\n ARE YOU SURE?",
@@ -50,20 +50,20 @@ void AdvancedPage::NetMonitor(wxCommandEvent&) {
 }
 
 void AdvancedPage::NokiaSetOperator(wxCommandEvent&) {
-  RunFreshBare(" --nokiasetoperatorname " + Typed(operatorName_) + " > gammu.tmp");
+  RunFreshBare(" --nokiasetoperatorname " + Typed(operatorName_) + IntoOutput());
 }
 
 void AdvancedPage::NokiaSetVibraLevel(wxCommandEvent&) {
-  RunFreshBare(" --nokiasetvibralevel " + Typed(vibraLevel_) + " > gammu.tmp");
+  RunFreshBare(" --nokiasetvibralevel " + Typed(vibraLevel_) + IntoOutput());
 }
 
 void AdvancedPage::GetVoiceRecord(wxCommandEvent&) {
-  RunFreshBare(" --nokiagetvoicerecord " + Typed(voiceRecord_) + " > gammu.tmp");
+  RunFreshBare(" --nokiagetvoicerecord " + Typed(voiceRecord_) + IntoOutput());
 }
 
 // The user's own command line: what is typed follows the debug word.
 void AdvancedPage::SendCommandLine(wxCommandEvent&) {
-  RunFreshBare(" " + Typed(commandLine_) + " > gammu.tmp");
+  RunFreshBare(" " + Typed(commandLine_) + IntoOutput());
 }
 
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 #pragma once
 #include "pages/page.h"
+#include "runner/runner.h"
 
 namespace quorvel {
 
@@ -15,14 +16,14 @@ class AdvancedPage : public Page {
   void RunFreshBare(const wxString& rest);
 
   void NetMonitor(wxCommandEvent&);
-  void NokiaGetOperator(wxCommandEvent&) { RunFreshBare(" --nokiagetoperatorname  > gammu.tmp"); }
+  void NokiaGetOperator(wxCommandEvent&) { RunFreshBare(" --nokiagetoperatorname " + IntoOutput()); }
   void NokiaSetOperator(wxCommandEvent&);
-  void NokiaNetMonitor36(wxCommandEvent&) { RunFreshBare(" --nokianetmonitor36  > gammu.tmp"); }
+  void NokiaNetMonitor36(wxCommandEvent&) { RunFreshBare(" --nokianetmonitor36 " + IntoOutput()); }
   void NokiaSetVibraLevel(wxCommandEvent&);
   void GetVoiceRecord(wxCommandEvent&);
-  void GetFileSystem(wxCommandEvent&) { RunFreshBare(" --getfilesystem  > gammu.tmp"); }
-  void NokiaTests(wxCommandEvent&) { RunFreshBare(" --nokiaselftests  > gammu.tmp"); }
-  void NokiaSetPhoneMenus(wxCommandEvent&) { RunFreshBare(" --nokiasetphonemenus  > gammu.tmp"); }
+  void GetFileSystem(wxCommandEvent&) { RunFreshBare(" --getfilesystem " + IntoOutput()); }
+  void NokiaTests(wxCommandEvent&) { RunFreshBare(" --nokiaselftests " + IntoOutput()); }
+  void NokiaSetPhoneMenus(wxCommandEvent&) { RunFreshBare(" --nokiasetphonemenus " + IntoOutput()); }
   void SendCommandLine(wxCommandEvent&);
 
   wxTextCtrl* testNumber_ = nullptr;

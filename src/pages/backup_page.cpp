@@ -13,9 +13,7 @@ namespace quorvel {
 
 void BackupPage::RunShown(const wxString& rest) { runner_.Run(CommandKind::kShow, runner_.Gammu(rest)); }
 
-wxString BackupPage::Range(const wxTextCtrl* start, const wxTextCtrl* stop) {
-  return Typed(start) + " " + Typed(stop);
-}
+wxString BackupPage::Range(const wxTextCtrl* start, const wxTextCtrl* stop) { return Typed(start) + " " + Typed(stop); }
 
 void BackupPage::Build() {
   const auto button = [this](const char* caption, wxPoint pos, const char* name, std::function<void()> run,
@@ -23,25 +21,28 @@ void BackupPage::Build() {
     MakeButton(parent ? parent : this, caption, pos, size, name)
         ->Bind(wxEVT_BUTTON, [run = std::move(run)](wxCommandEvent&) { run(); });
   };
-  const auto field = [this](wxPoint pos, const char* name, wxWindow* parent = nullptr,
-                            const char* text = "1", wxSize size = {20, 20}) {
+  const auto field = [this](wxPoint pos, const char* name, wxWindow* parent = nullptr, const char* text = "1",
+                            wxSize size = {20, 20}) {
     return MakeField(parent ? parent : this, text, pos, size, name);
   };
 
-  button("Backup sms", {440, 10}, "GetAllSMSButton2", [this] { RunShown(" --backupsms smsback.txt > gammu.tmp"); });
-  button("Restore sms", {520, 10}, "RestoreSMSButton", [this] { RunShown(" --restoresms smsback.txt > gammu.tmp"); });
-  button("Backup phone settings", {10, 10}, "BackupButton", [this] { RunShown(" --backup settback.txt > gammu.tmp"); });
-  button("Restore settings", {150, 10}, "RestoreSettingsButton", [this] { RunShown(" --restore backup.txt > gammu.tmp"); });
+  button("Backup sms", {440, 10}, "GetAllSMSButton2", [this] { RunShown(" --backupsms smsback.txt" + IntoOutput()); });
+  button("Restore sms", {520, 10}, "RestoreSMSButton",
+         [this] { RunShown(" --restoresms smsback.txt" + IntoOutput()); });
+  button("Backup phone settings", {10, 10}, "BackupButton",
+         [this] { RunShown(" --backup settback.txt" + IntoOutput()); });
+  button("Restore settings", {150, 10}, "RestoreSettingsButton",
+         [this] { RunShown(" --restore backup.txt" + IntoOutput()); });
 
   button("Get ToDo", {10, 80}, "GetToDoButton",
-         [this] { RunShown(" --gettodo " + Range(todoStart_, todoStop_) + " > gammu.tmp"); });
+         [this] { RunShown(" --gettodo " + Range(todoStart_, todoStop_) + IntoOutput()); });
   todoStart_ = field({95, 80}, "GetToDoStart");
   todoStop_ = field({120, 80}, "GetToDoStop");
-  button("Get calendar", {10, 105}, "GetCalendarButton", [this] { RunShown(" --getallcalendar  > gammu.tmp"); });
+  button("Get calendar", {10, 105}, "GetCalendarButton", [this] { RunShown(" --getallcalendar " + IntoOutput()); });
 
   const auto word = [](const wxRadioButton* todo) { return wxString(todo->GetValue() ? "TODO" : "PHONEBOOK"); };
   button("Get category", {10, 130}, "GetCategoryButton", [this, word] {
-    RunShown(" --getcategory " + word(categoryTodo_) + " " + Range(categoryStart_, categoryStop_) + " > gammu.tmp");
+    RunShown(" --getcategory " + word(categoryTodo_) + " " + Range(categoryStart_, categoryStop_) + IntoOutput());
   });
   categoryStart_ = field({95, 130}, "GetCategoryStart");
   categoryStop_ = field({120, 130}, "GetCategoryStop");
@@ -50,7 +51,7 @@ void BackupPage::Build() {
   MakeRadio(category, "Phonebook", {50, 12}, "GetCategoryPhonebook", {120, 20});
 
   button("Get all categories", {10, 155}, "GetAllCategoriesButton",
-         [this, word] { RunShown(" --getallcategory " + word(allCategoriesTodo_) + " > gammu.tmp"); }, nullptr,
+         [this, word] { RunShown(" --getallcategory " + word(allCategoriesTodo_) + IntoOutput()); }, nullptr,
          {120, 20});
   wxPanel* allCategories = MakePanel(this, {140, 155}, {150, 30}, "GetAllCategoriesPanel");
   allCategoriesTodo_ = MakeRadio(allCategories, "ToDo", {0, 5}, "GetAllCategoriesTodo");
@@ -64,28 +65,29 @@ void BackupPage::Build() {
     memories_[i] = MakeRadio(memory, memories[i], places[i], wxString("GetMem") + memories[i]);
   memoryStart_ = field({80, 65}, "GetMemoryStart", memory);
   memoryStop_ = field({110, 65}, "GetMemoryStop", memory);
-  button("GET", {100, 15}, "GetMemoryButton", [this] {
-    wxString type;
-    for (wxRadioButton* radio : memories_)
-      if (radio->GetValue()) type = radio->GetLabel();
-    RunShown(" --getmemory " + type + " " + Range(memoryStart_, memoryStop_) + " > gammu.tmp");
-  }, memory, {35, 30});
+  button("GET", {100, 15}, "GetMemoryButton",
+         [this] {
+           wxString type;
+           for (wxRadioButton* radio : memories_)
+             if (radio->GetValue()) type = radio->GetLabel();
+           RunShown(" --getmemory " + type + " " + Range(memoryStart_, memoryStop_) + IntoOutput());
+         },
+         memory, {35, 30});
 
-  button("Get SMS folders", {470, 40}, "GetSMSFoldersButton", [this] { RunShown(" --getsmsfolders  > gammu.tmp"); });
-  button("Get SMS", {430, 70}, "GetSMSButton", [this] {
-    RunShown(" --getsms " + Typed(smsFolder_) + " " + Range(smsStart_, smsStop_) + " > gammu.tmp");
-  });
+  button("Get SMS folders", {470, 40}, "GetSMSFoldersButton", [this] { RunShown(" --getsmsfolders " + IntoOutput()); });
+  button("Get SMS", {430, 70}, "GetSMSButton",
+         [this] { RunShown(" --getsms " + Typed(smsFolder_) + " " + Range(smsStart_, smsStop_) + IntoOutput()); });
   smsFolder_ = field({510, 71}, "GetSMSFolderName", nullptr, "folder", {50, 20});
   smsStart_ = field({560, 71}, "GetSMSFolderStart");
   smsStop_ = field({585, 71}, "GetSMSFolderStop");
-  button("Get all SMS", {430, 95}, "GetAllSMSButton", [this] { RunShown(" --getallsms  > gammu.tmp"); });
-  button("Get each SMS", {520, 95}, "GetEachSMSButton", [this] { RunShown(" --geteachsms  > gammu.tmp"); });
+  button("Get all SMS", {430, 95}, "GetAllSMSButton", [this] { RunShown(" --getallsms " + IntoOutput()); });
+  button("Get each SMS", {520, 95}, "GetEachSMSButton", [this] { RunShown(" --geteachsms " + IntoOutput()); });
   button("Get WAP bookmark", {450, 135}, "GetWapBookmarkButton",
-         [this] { RunShown(" --getwapbookmark " + Range(bookmarkStart_, bookmarkStop_) + "  > gammu.tmp"); });
+         [this] { RunShown(" --getwapbookmark " + Range(bookmarkStart_, bookmarkStop_) + " " + IntoOutput()); });
   bookmarkStart_ = field({560, 135}, "GetWapBookmarkStart");
   bookmarkStop_ = field({585, 135}, "GetWapBookmarkStop");
   button("Get WAP settings", {450, 160}, "GetWapSettingsButton",
-         [this] { RunShown(" --getwapsettings " + Range(wapStart_, wapStop_) + "  > gammu.tmp"); });
+         [this] { RunShown(" --getwapsettings " + Range(wapStart_, wapStop_) + " " + IntoOutput()); });
   wapStart_ = field({560, 160}, "GetWapSettingsStart");
   wapStop_ = field({585, 160}, "GetWapSettingsStop");
 

@@ -52,15 +52,15 @@ void ConfigPage::Build() {
 void ConfigPage::RunShown(const wxString& rest) { runner_.Run(CommandKind::kShow, runner_.Gammu(rest)); }
 
 void ConfigPage::GetProfile(wxCommandEvent&) {
-  RunShown(" --getprofile " + Typed(profileStart_) + " " + Typed(profileStop_) + " > gammu.tmp");
+  RunShown(" --getprofile " + Typed(profileStart_) + " " + Typed(profileStop_) + IntoOutput());
 }
 
 void ConfigPage::GetFMStation(wxCommandEvent&) {
-  RunShown(" --getfmstation " + Typed(fmStart_) + " " + Typed(fmStop_) + " > gammu.tmp");
+  RunShown(" --getfmstation " + Typed(fmStart_) + " " + Typed(fmStop_) + IntoOutput());
 }
 
 void ConfigPage::SetAlarm(wxCommandEvent&) {
-  RunShown(" --setalarm " + Typed(alarmHour_) + " " + Typed(alarmMinute_) + " > gammu.tmp");
+  RunShown(" --setalarm " + Typed(alarmHour_) + " " + Typed(alarmMinute_) + IntoOutput());
 }
 
 // The shell gets the code; the status bar, the last command and everything
@@ -73,7 +73,7 @@ void ConfigPage::EnterSecurityCode(wxCommandEvent&) {
   const wxString head = runner_.Gammu(" --entersecuritycode  " + type + " ");
   // The code goes through the tool's standard input ("-" in its place), so
   // no process's argument list ever holds it.
-  runner_.Run(CommandKind::kShow, head + "- > gammu.tmp", head + wxString('*', code.length()) + " > gammu.tmp", {},
+  runner_.Run(CommandKind::kShow, head + "-" + IntoOutput(), head + wxString('*', code.length()) + IntoOutput(), {},
               code.utf8_string() + "\n");
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "pages/page.h"
+#include "runner/runner.h"
 
 namespace quorvel {
 
@@ -16,15 +17,15 @@ class ConfigPage : public Page {
   // Runs "gammu " + debug word + `rest` as a command shown after the prefix.
   void RunShown(const wxString& rest);
 
-  void GetDisplayStatus(wxCommandEvent&) { RunShown(" --getdisplaystatus  > gammu.tmp"); }
+  void GetDisplayStatus(wxCommandEvent&) { RunShown(" --getdisplaystatus " + IntoOutput()); }
   void GetProfile(wxCommandEvent&);
-  void SetAutonetworkLogin(wxCommandEvent&) { RunShown(" --setautonetworklogin  > gammu.tmp"); }
-  void GetSecurityStatus(wxCommandEvent&) { RunShown(" --getsecuritystatus  > gammu.tmp"); }
+  void SetAutonetworkLogin(wxCommandEvent&) { RunShown(" --setautonetworklogin " + IntoOutput()); }
+  void GetSecurityStatus(wxCommandEvent&) { RunShown(" --getsecuritystatus " + IntoOutput()); }
   void EnterSecurityCode(wxCommandEvent&);
   void GetFMStation(wxCommandEvent&);
-  void GetDateTime(wxCommandEvent&) { RunShown(" --getdatetime  > gammu.tmp"); }
-  void SetDateTime(wxCommandEvent&) { RunShown(" --setdatetime  > gammu.tmp"); }
-  void GetAlarm(wxCommandEvent&) { RunShown(" --getalarm  > gammu.tmp"); }
+  void GetDateTime(wxCommandEvent&) { RunShown(" --getdatetime " + IntoOutput()); }
+  void SetDateTime(wxCommandEvent&) { RunShown(" --setdatetime " + IntoOutput()); }
+  void GetAlarm(wxCommandEvent&) { RunShown(" --getalarm " + IntoOutput()); }
   void SetAlarm(wxCommandEvent&);
 
   wxTextCtrl* profileStart_ = nullptr;

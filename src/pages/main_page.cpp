@@ -10,8 +10,7 @@
 namespace quorvel {
 
 const std::array<const char*, 5> MainPage::DebugTypes = {"nothing", "text", "textall", "errors", "binary"};
-const std::array<const char*, 7> MainPage::ResetTypes = {"PHONE", "DEV", "UIF", "ALL",
-                                                         "FACTORY", "SOFT", "HARD"};
+const std::array<const char*, 7> MainPage::ResetTypes = {"PHONE", "DEV", "UIF", "ALL", "FACTORY", "SOFT", "HARD"};
 
 namespace {
 // The word of the first selected button among buttons[from, to).
@@ -27,27 +26,26 @@ wxString SelectedWord(const std::array<wxRadioButton*, N>& buttons, const std::a
 
 void MainPage::Build() {
   MakeBox(this, "Phone specs", {300, 10}, {300, 150}, "BoxPhoneSpecs");
-  MakeButton(this, "Identify", {415, 165}, wxDefaultSize, "button")
-      ->Bind(wxEVT_BUTTON, &MainPage::Identify, this);
+  MakeButton(this, "Identify", {415, 165}, wxDefaultSize, "button")->Bind(wxEVT_BUTTON, &MainPage::Identify, this);
 
   MakeBox(this, "Gammu debug level", {10, 10}, {110, 130}, "BoxDebug");
   const char* debugCaptions[] = {"Nothing", "text", "textall", "errors", "binary"};
   for (std::size_t i = 0; i < debug_.size(); ++i)
-    debug_[i] = MakeRadio(this, debugCaptions[i], {30, 30 + 20 * static_cast<int>(i)},
-                          wxString::Format("Debug[%zu]", i + 1));
+    debug_[i] =
+        MakeRadio(this, debugCaptions[i], {30, 30 + 20 * static_cast<int>(i)}, wxString::Format("Debug[%zu]", i + 1));
 
   wxPanel* settings = MakePanel(this, {135, 10}, {115, 130}, "PanelReset");
   MakeBox(settings, "Reset phone settings", {0, 0}, {115, 130}, "BoxReset");
   for (std::size_t i = 0; i < 5; ++i)
-    reset_[i] = MakeRadio(settings, ResetTypes[i], {10, 20 + 20 * static_cast<int>(i)},
-                          wxString::Format("Reset[%zu]", i + 1));
+    reset_[i] =
+        MakeRadio(settings, ResetTypes[i], {10, 20 + 20 * static_cast<int>(i)}, wxString::Format("Reset[%zu]", i + 1));
   wxButton* settingsGo = MakeButton(settings, "GO!", {63, 40}, {40, 40}, "ResetSettingsButton");
 
   wxPanel* phone = MakePanel(this, {135, 140}, {115, 130}, "PanelResetPhone");
   MakeBox(phone, "Phone reset", {0, 0}, {115, 60}, "BoxReset");
   for (std::size_t i = 5; i < 7; ++i)
-    reset_[i] = MakeRadio(phone, ResetTypes[i], {10, 15 + 20 * static_cast<int>(i - 5)},
-                          wxString::Format("Reset[%zu]", i + 1));
+    reset_[i] =
+        MakeRadio(phone, ResetTypes[i], {10, 15 + 20 * static_cast<int>(i - 5)}, wxString::Format("Reset[%zu]", i + 1));
   wxButton* phoneGo = MakeButton(phone, "GO!", {65, 17}, {40, 35}, "ResetPhoneButton");
 
   for (wxRadioButton* button : debug_) button->Bind(wxEVT_RADIOBUTTON, &MainPage::DebugClicked, this);
@@ -69,30 +67,30 @@ void MainPage::ApplyInitialSelection() {
   resetParamPhone_ = ResetTypes[5];
 }
 
-void MainPage::Identify(wxCommandEvent&) { runner_.Run(CommandKind::kShowIdentify, runner_.Gammu(" --identify > gammu.tmp")); }
+void MainPage::Identify(wxCommandEvent&) {
+  runner_.Run(CommandKind::kShowIdentify, runner_.Gammu(" --identify" + IntoOutput()));
+}
 
 void MainPage::DebugClicked(wxCommandEvent&) {
   runner_.SetDebugLevel(SelectedWord(debug_, DebugTypes, 0, debug_.size()));
 }
 
-void MainPage::ResetSettingsClicked(wxCommandEvent&) {
-  resetParamSettings_ = SelectedWord(reset_, ResetTypes, 0, 5);
-}
+void MainPage::ResetSettingsClicked(wxCommandEvent&) { resetParamSettings_ = SelectedWord(reset_, ResetTypes, 0, 5); }
 
 void MainPage::ResetPhoneClicked(wxCommandEvent&) { resetParamPhone_ = SelectedWord(reset_, ResetTypes, 5, 7); }
 
 bool MainPage::ConfirmReset() const {
-  return AskFourAnswers(runner_.Frame(), "WARNING! PHONE IS GOING TO BE RESET! ARE YOU SURE?",
-                        "Phone reset warning") == wxOK;
+  return AskFourAnswers(runner_.Frame(), "WARNING! PHONE IS GOING TO BE RESET! ARE YOU SURE?", "Phone reset warning") ==
+         wxOK;
 }
 
 void MainPage::ResetSettings(wxCommandEvent&) {
-  const wxString line = runner_.Gammu(" --resetphonesettings " + resetParamSettings_ + " > gammu.tmp");
+  const wxString line = runner_.Gammu(" --resetphonesettings " + resetParamSettings_ + IntoOutput());
   runner_.Run(CommandKind::kShowBare, line, line, [this] { return ConfirmReset(); });
 }
 
 void MainPage::ResetPhone(wxCommandEvent&) {
-  const wxString line = runner_.Gammu(" --reset " + resetParamPhone_ + " > gammu.tmp");
+  const wxString line = runner_.Gammu(" --reset " + resetParamPhone_ + IntoOutput());
   runner_.Run(CommandKind::kShowBare, line, line, [this] { return ConfirmReset(); });
 }
 

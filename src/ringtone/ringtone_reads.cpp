@@ -8,16 +8,17 @@
 namespace quorvel {
 
 void GetRingtonesList(Runner& runner) {
-  runner.Run(CommandKind::kShow, runner.Gammu(" --getringtoneslist  > gammu.tmp"));
+  runner.Run(CommandKind::kShow, runner.Gammu(" --getringtoneslist " + IntoOutput()));
 }
 
 void GetRingtone(Runner& runner, const wxTextCtrl* location) {
-  runner.Run(CommandKind::kShow, runner.Gammu(" --getringtone  " + QuoteTyped(location->GetLineText(0)) + "  > gammu.tmp"));
+  runner.Run(CommandKind::kShow,
+             runner.Gammu(" --getringtone  " + QuoteTyped(location->GetLineText(0)) + " " + IntoOutput()));
 }
 
 void GetPhoneRingtone(Runner& runner, const wxTextCtrl* location) {
   runner.Run(CommandKind::kShow,
-             runner.Gammu(" --getphoneringtone  " + QuoteTyped(location->GetLineText(0)) + "   > gammu.tmp"));
+             runner.Gammu(" --getphoneringtone  " + QuoteTyped(location->GetLineText(0)) + "  " + IntoOutput()));
 }
 
 }  // namespace quorvel

@@ -26,12 +26,10 @@ void RingtonesPage::BuildReads() {
 }
 
 void RingtonesPage::Build() {
-  chooser_ = new FormatChooser(runner_.Frame(),
-                               {"RingtoneConvertFrame", "RingtoneFormatPanel", "okButtonRingtone",
-                                "CancelButtonRingtone"},
-                               {{"RTTL", {70, 20}, "RTTLRadio", ".rtt", "RTTL"},
-                                {"BInary", {70, 40}, "BinaryRadio", ".bin", "BINARY"}},
-                               [this] { okClickedRingtone(); });
+  chooser_ = new FormatChooser(
+      runner_.Frame(), {"RingtoneConvertFrame", "RingtoneFormatPanel", "okButtonRingtone", "CancelButtonRingtone"},
+      {{"RTTL", {70, 20}, "RTTLRadio", ".rtt", "RTTL"}, {"BInary", {70, 40}, "BinaryRadio", ".bin", "BINARY"}},
+      [this] { okClickedRingtone(); });
   chooser_->Select(0);
   chooser_->CentreOnParent();
 
@@ -71,8 +69,8 @@ void RingtonesPage::onLoadRingtone(wxCommandEvent&) { ChooseFile("Select rington
 
 void RingtonesPage::onSetRingtone(wxCommandEvent&) {
   if (ringtoneSource_.empty()) {
-    wxMessageBox("No ringtone! Choose one with \"Load ringtone\" first.", "Ringtone upload",
-                 wxOK | wxICON_INFORMATION, runner_.Frame());
+    wxMessageBox("No ringtone! Choose one with \"Load ringtone\" first.", "Ringtone upload", wxOK | wxICON_INFORMATION,
+                 runner_.Frame());
     return;
   }
   // A field of blanks only is empty: its option would take the next one.
@@ -83,9 +81,9 @@ void RingtonesPage::onSetRingtone(wxCommandEvent&) {
   // Scaling is a flag without a value for the tool: any text in the field
   // asks for it.
   const wxString scale = empty(scale_) ? " " : " -scale ";
-  runner_.Run(CommandKind::kFreshKeepPane, runner_.Gammu(" --setringtone " + RingtoneFile() + " " + piece(" -location ", location_) +
-                                        " " + scale + " " + piece(" -name ", name_) +
-                                        " >gammu.tmp"));
+  runner_.Run(CommandKind::kFreshKeepPane,
+              runner_.Gammu(" --setringtone " + RingtoneFile() + " " + piece(" -location ", location_) + " " + scale +
+                            " " + piece(" -name ", name_) + IntoOutput(true)));
 }
 
 void RingtonesPage::onRingtoneConvert(wxCommandEvent&) {
@@ -97,13 +95,13 @@ void RingtonesPage::okClickedRingtone() {
   const FormatChooser::Format& format = chooser_->Selected();
   const wxString target = runner_.Files().ChooseTarget("Save File As", "", format.extension);
   if (target.empty()) return;
-  runner_.Run(CommandKind::kFreshKeepPane, runner_.Gammu(" --copyringtone " + RingtoneFile() + " " + QuotePath(target) + " " +
-                                        format.word + " >gammu.tmp"));
+  runner_.Run(CommandKind::kFreshKeepPane, runner_.Gammu(" --copyringtone " + RingtoneFile() + " " + QuotePath(target) +
+                                                         " " + format.word + IntoOutput(true)));
 }
 
 void RingtonesPage::onRingtoneComposer(wxCommandEvent&) {
   if (ChooseFile("Select ringtone to be displayed in Nokia Composer format"))
-    runner_.Run(CommandKind::kFreshKeepPane, runner_.Gammu(" --nokiacomposer " + RingtoneFile() + " >gammu.tmp"));
+    runner_.Run(CommandKind::kFreshKeepPane, runner_.Gammu(" --nokiacomposer " + RingtoneFile() + IntoOutput(true)));
 }
 
 }  // namespace quorvel

@@ -103,8 +103,8 @@ void Runner::GammuShowOutput() {
     if (fd >= 0 && !in) close(fd);
     if (pane_) pane_->Clear();
     wxMessageDialog(nullptr,
-                    missing ? "Error in reading gammu's output: gammu.tmp not found!"
-                            : "Error in reading gammu's output: gammu.tmp is not a regular file!",
+                    wxString("Error in reading gammu's output: ") + kOutputFile +
+                        (missing ? " not found!" : " is not a regular file!"),
                     "Error", wxOK | wxICON_NONE | wxCENTRE | wxDIALOG_NO_PARENT)
         .ShowModal();
     return;

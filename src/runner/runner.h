@@ -17,6 +17,10 @@ namespace quorvel {
 constexpr const char* kOutputFile = "gammu.tmp";
 constexpr const char* kSavedOutputFile = "output.txt";
 
+// The end of a line that sends the tool's answer into the output file, as
+// the line shows it: " > gammu.tmp", or " >gammu.tmp" where it is `tight`.
+inline wxString IntoOutput(bool tight = false) { return wxString(tight ? " >" : " > ") + kOutputFile; }
+
 // Status prefixes.
 constexpr const char* kPrefixThreeBlanks = "GAMMU command line:   ";
 constexpr const char* kPrefixTwoBlanks = "GAMMU command line:  ";
