@@ -279,27 +279,20 @@ const std::vector<Group>& SettingsGroups() {
   return groups;
 }
 
-const Group kMessages = {"Messages", {"sms."}, nullptr, nullptr};
-
-// The key of a message's entry ("sms.12.text") without its field: "sms.12".
-std::string MessageOf(const std::string& key) { return key.substr(0, key.find('.', 4)); }
-
-int WriteBackup(const std::string& file, const std::vector<std::pair<const Group*, std::set<std::string>>>& chosen,
-                const char* what) {
+int WriteBackup(const std::string& file, const std::vector<const Group*>& chosen) {
   Phone phone;
-  std::string text = std::string("; Quorvel phone simulator backup: ") + what + "\n";
+  std::string text = "; Quorvel phone simulator backup: phone data\n";
   long entries = 0;
-  for (const auto& [group, only] : chosen) {
+  for (const Group* group : chosen) {
     text += "\n[" + std::string(group->name) + "]\n";
     for (const std::string& prefix : group->prefixes)
       for (const auto& [key, value] : phone.With(prefix)) {
-        if (!only.empty() && !only.count(MessageOf(key))) continue;
         text += key + " = " + Escape(value) + "\n";
         ++entries;
       }
   }
   if (!WriteFile(file, text)) return Error("cannot write backup file \"" + file + "\".");
-  std::cout << "Backup of " << what << " written to \"" << file << "\": " << entries << " entries.\n";
+  std::cout << "Backup of phone data written to \"" << file << "\": " << entries << " entries.\n";
   return 0;
 }
 
@@ -335,14 +328,14 @@ int BackupSms(const Args& a) {
 int Backup(const Args& a) {
   if (a.empty()) return Error("missing backup file name.");
   if (Ask("Use Unicode subformat of backup file?") == Answer::kEndOfInput) return kEndOfInputStatus;
-  std::vector<std::pair<const Group*, std::set<std::string>>> chosen;
+  std::vector<const Group*> chosen;
   Answer answer = Answer::kNo;
   for (const Group& group : SettingsGroups()) {
     if (group.backupNoun) answer = Ask(std::string("Backup phone ") + group.backupNoun + "?");
     if (answer == Answer::kEndOfInput) return kEndOfInputStatus;
-    if (answer == Answer::kYes) chosen.push_back({&group, {}});
+    if (answer == Answer::kYes) chosen.push_back(&group);
   }
-  return WriteBackup(a[0], chosen, "phone data");
+  return WriteBackup(a[0], chosen);
 }
 
 // Reads a backup file: the entries under each group it names.
@@ -353,15 +346,13 @@ bool ReadBackup(const std::string& file, Found& found, int& code) {
     code = Error("cannot open backup file \"" + file + "\".");
     return false;
   }
-  std::vector<Group> all = SettingsGroups();
-  all.push_back(kMessages);
   const Group* current = nullptr;
   for (std::string line : Split(text, '\n')) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[' && line.back() == ']') {
       current = nullptr;
-      for (const Group& g : all)
+      for (const Group& g : SettingsGroups())
         if (line == "[" + std::string(g.name) + "]") current = &g;
       if (current) found[current->name];
       continue;
@@ -386,7 +377,7 @@ int Restore(const Args& a) {
   Found found;
   int code = 0;
   if (!ReadBackup(a[0], found, code)) return code;
-  if (found.empty() || found.count(kMessages.name)) return Error("\"" + a[0] + "\" is not a backup file.");
+  if (found.empty()) return Error("\"" + a[0] + "\" is not a backup file.");
   if (Ask("Do you want to set phone date/time? (NOTE: in some phones it's required to correctly restore "
           "calendar notes and other items)") == Answer::kEndOfInput)
     return kEndOfInputStatus;

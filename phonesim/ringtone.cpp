@@ -63,12 +63,6 @@ bool Valid(const Ringtone& r, std::string& why) {
   return true;
 }
 
-std::string Trim(const std::string& s) {
-  const std::size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
 bool ParseText(const std::string& text, Ringtone& r, std::string& why) {
   const std::size_t c1 = text.find(':');
   const std::size_t c2 = c1 == std::string::npos ? c1 : text.find(':', c1 + 1);

@@ -21,6 +21,9 @@ const char* Env(const char* name);
 std::string Escape(const std::string& bytes);
 std::string Unescape(const std::string& text);
 
+// `text` without blanks, tabs and line ends around it.
+std::string Trim(const std::string& text);
+
 // Prints "Error: message" as one line on standard output; returns 1.
 int Error(const std::string& message);
 

@@ -107,12 +107,6 @@ std::string Field(const std::map<std::string, std::string>& fields, const std::s
   return found == fields.end() ? std::string() : found->second;
 }
 
-std::string Trimmed(const std::string& s) {
-  const std::size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
-}
-
 }  // namespace
 
 std::string ToSmsBackup(const std::vector<std::map<std::string, std::string>>& messages) {
@@ -182,7 +176,7 @@ bool FromSmsBackup(const std::string& text, std::vector<std::map<std::string, st
   };
   bool any = false;
   while (std::getline(in, line)) {
-    line = Trimmed(line);
+    line = Trim(line);
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[') {
       if (!finish()) return false;
@@ -194,7 +188,7 @@ bool FromSmsBackup(const std::string& text, std::vector<std::map<std::string, st
     }
     const std::size_t eq = line.find('=');
     if (!current || eq == std::string::npos) return false;
-    const std::string key = Trimmed(line.substr(0, eq)), value = Trimmed(line.substr(eq + 1));
+    const std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
     if (key.size() == 6 && key.rfind("Text", 0) == 0) {
       hexLines[key] = value;
     } else if (key == "Number") {

@@ -59,6 +59,12 @@ std::string Unescape(const std::string& text) {
   return out;
 }
 
+std::string Trim(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 int Error(const std::string& message) {
   std::cout << "Error: " << message << "\n";
   return 1;

@@ -73,8 +73,7 @@ void RingtonesPage::onSetRingtone(wxCommandEvent&) {
                  runner_.Frame());
     return;
   }
-  // A field of blanks only is empty: its option would take the next one.
-  const auto empty = [](const wxTextCtrl* field) { return field->GetLineText(0).Trim().empty(); };
+  const auto empty = [](const wxTextCtrl* field) { return IsBlank(field->GetLineText(0)); };
   const auto piece = [&](const char* option, const wxTextCtrl* field) {
     return empty(field) ? wxString(" ") : option + Typed(field);
   };

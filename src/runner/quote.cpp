@@ -29,9 +29,9 @@ wxString QuotePath(const wxString& path) {
   return path.empty() ? wxString() : SingleQuoted(path);
 }
 
-wxString QuoteOneValue(const wxString& value) {
-  return wxString(value).Trim().empty() ? wxString() : SingleQuoted(value);
-}
+bool IsBlank(const wxString& value) { return value.find_first_not_of(" \t") == wxString::npos; }
+
+wxString QuoteOneValue(const wxString& value) { return IsBlank(value) ? wxString() : SingleQuoted(value); }
 
 wxString QuoteTyped(const wxString& value) {
   wxString out;

@@ -13,6 +13,10 @@ wxString QuotePath(const wxString& path);
 // would interpret is single-quoted so that it arrives literally.
 wxString QuoteTyped(const wxString& value);
 
+// Whether a typed value holds nothing but blanks: then it is no value, and
+// an option given it would take the next option as its value.
+bool IsBlank(const wxString& value);
+
 // A typed value that the tool takes as one argument, blanks and all; a value
 // of blanks only is no value and gives an empty string.
 wxString QuoteOneValue(const wxString& value);

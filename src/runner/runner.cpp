@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include <wx/file.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
@@ -53,16 +54,14 @@ bool Runner::Run(CommandKind kind, const wxString& run, const wxString& shown,
   // What the pane shows afterwards must be this command's answer: the shell
   // creates the file afresh, and a file planted there (a link, a pipe) goes.
   RemoveFile(kOutputFile);
-  const ShellEnd end = ShellCall(steps.addRedirect ? run + " > " + kOutputFile : run, shown, frame_, input);
-  if (end.startError != 0 || !end.shellError.empty()) {
+  const ShellEnd end = ShellCall(steps.addRedirect ? run + IntoOutput() : run, shown, frame_, input);
+  const bool started = end.startError == 0;
+  if (!started || !end.shellError.empty()) {
     if (pane_) pane_->Clear();
     if (steps.putStatus) SetStatus(status + " (not run)");
-    const wxString reason = end.startError != 0 ? wxString::FromUTF8(std::strerror(end.startError))
-                                                : DecodeToolText(end.shellError);
-    wxMessageBox(FitForBox((end.startError != 0 ? "The command could not be started: "
-                                                 : "The command could not be run: ") +
-                           reason + "."),
-                 "Command not run", wxOK | wxICON_ERROR, frame_);
+    const wxString why = started ? "The command could not be run: " + DecodeToolText(end.shellError)
+                                 : "The command could not be started: " + wxString::FromUTF8(std::strerror(end.startError));
+    wxMessageBox(FitForBox(why + "."), "Command not run", wxOK | wxICON_ERROR, frame_);
     return false;
   }
   if (steps.putStatus && end.stopped) SetStatus(status + " (stopped)");
@@ -100,7 +99,7 @@ void Runner::GammuShowOutput() {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(fd >= 0 ? fdopen(fd, "rb") : nullptr, std::fclose);
   if (!in) {
     const bool missing = errno == ENOENT;
-    if (fd >= 0 && !in) close(fd);
+    if (fd >= 0) close(fd);
     if (pane_) pane_->Clear();
     wxMessageDialog(nullptr,
                     wxString("Error in reading gammu's output: ") + kOutputFile +
@@ -127,10 +126,7 @@ void Runner::SaveOutput() {
     return tell(wxString("cannot read ") + kOutputFile + " (" +
                 (error == EINVAL ? wxString("not a regular file") : reason(error)) + ")");
   }
-  std::unique_ptr<int, void (*)(int*)> inGuard(new int(in), [](int* fd) {
-    close(*fd);
-    delete fd;
-  });
+  const wxFile source(in);  // closes it when the save ends
   // The saved copy is a regular file of its own: never written through a
   // link into another file, never into a pipe or a device.
   struct stat target;

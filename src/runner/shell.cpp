@@ -297,6 +297,65 @@ class InputBlocker : public wxEventFilter {
   wxWindow* allowed_ = nullptr;
 };
 
+// What the user sees and can do while the program waits: no input reaches
+// the windows, a busy cursor once the wait passes a tenth of a second (it
+// costs a few milliseconds to put up and take down), and after a second the
+// running window with Stop, which calls `onStop` once.
+class Waiting {
+ public:
+  Waiting(wxWindow* parent, const wxString& shown, std::function<void()> onStop)
+      : parent_(parent), shown_(shown), onStop_(std::move(onStop)) {}
+
+  // Puts up the cursor and the window when their time has come; the window
+  // waits while `windowMayShow` is false.
+  void Tick(bool windowMayShow = true) {
+    if (!busy_ && clock_.Time() >= kBusyCursorAfterMs) busy_.emplace();
+    if (!window_ && windowMayShow && clock_.Time() >= kProgressAfterMs) {
+      window_ = std::make_unique<CommandProgress>(parent_, shown_, [this] { Stop(); });
+      window_->SetToolLine(toolLine_);
+      blocker_.Allow(window_.get());
+      window_->Show();
+      window_->Raise();
+    }
+    if (window_ && !stopped_) window_->SetElapsedSeconds(clock_.Time() / 1000);
+  }
+
+  void Stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    onStop_();
+    if (window_) window_->MarkStopping();
+  }
+  bool Stopped() const { return stopped_; }
+
+  // The tool's latest line of progress, for the window now or once it shows.
+  void SetToolLine(const wxString& text) {
+    toolLine_ = text;
+    if (window_) window_->SetToolLine(text);
+  }
+
+  // Lets input reach `window` alone (a question box), or, with none, the
+  // running window again.
+  void AllowOnly(wxWindow* window) { blocker_.Allow(window ? window : window_.get()); }
+
+  ~Waiting() {
+    if (window_) window_->Hide();
+  }
+  Waiting(const Waiting&) = delete;
+  Waiting& operator=(const Waiting&) = delete;
+
+ private:
+  wxWindow* parent_;
+  wxString shown_;
+  std::function<void()> onStop_;
+  InputBlocker blocker_;
+  std::optional<wxBusyCursor> busy_;
+  wxStopWatch clock_;
+  std::unique_ptr<CommandProgress> window_;
+  wxString toolLine_;
+  bool stopped_ = false;
+};
+
 }  // namespace
 
 ShellEnd ShellCall(const wxString& line, const wxString& shown, wxWindow* parent, const std::string& input) {
@@ -304,10 +363,6 @@ ShellEnd ShellCall(const wxString& line, const wxString& shown, wxWindow* parent
   // An answer written after the tool has gone must not end this program.
   static const bool pipeSignalIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
   (void)pipeSignalIgnored;
-  InputBlocker blocker;
-  // The busy cursor costs a few milliseconds to put up and take down: only
-  // commands that last long enough to notice get it.
-  std::optional<wxBusyCursor> busy;
 
   // The tool reads its answers (and a security code) from the one pipe and
   // writes its questions and progress into the other.
@@ -338,36 +393,31 @@ ShellEnd ShellCall(const wxString& line, const wxString& shown, wxWindow* parent
     else if (loop.IsRunning()) loop.Exit();
   });
 
-  bool& stopped = end.stopped;
   bool killed = false;
-  wxStopWatch clock, sinceStop;
-  std::unique_ptr<CommandProgress> progress;
-  const auto stop = [&] {
-    if (stopped) return;
-    stopped = true;
+  wxStopWatch sinceStop;
+  Waiting waiting(parent, shown, [&] {
     sinceStop.Start();
     kill(-pid, SIGTERM);
-    if (progress) progress->MarkStopping();
-  };
+  });
 
   ToolErrorText errors;
   wxTimer questionQuiet;
   ErrorWatch errorWatch(fromTool.read, [&](const std::string& bytes) {
     errors.Add(bytes);
-    if (progress) progress->SetToolLine(DecodeToolText(errors.Latest()));
+    waiting.SetToolLine(DecodeToolText(errors.Latest()));
     // A question is asked once the tool has been quiet for a moment after it.
     questionQuiet.Stop();
     if (ParseQuestion(errors.Pending())) questionQuiet.StartOnce(kQuestionQuietMs);
   });
   questionQuiet.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     const std::optional<ToolQuestion> question = ParseQuestion(errors.Pending());
-    if (!question || ended || stopped || asking) return;
+    if (!question || ended || waiting.Stopped() || asking) return;
     QuestionBox box(parent, *question);
     asking = &box;
-    blocker.Allow(&box);
+    waiting.AllowOnly(&box);
     const int answer = box.ShowModal();
     asking = nullptr;
-    blocker.Allow(progress.get());
+    waiting.AllowOnly(nullptr);
     if (ended) {
       if (loop.IsRunning()) loop.Exit();
       return;
@@ -379,77 +429,50 @@ ShellEnd ShellCall(const wxString& line, const wxString& shown, wxWindow* parent
         WriteAll(toTool.write, word.data(), word.size());
         return;
       }
-    stop();  // Escape or the close box
+    waiting.Stop();  // Escape or the close box
   });
 
   wxTimer tick;
   tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     if (ended) return;
-    if (!busy && clock.Time() >= kBusyCursorAfterMs) busy.emplace();
-    if (stopped && !killed && sinceStop.Time() >= kKillAfterMs) {
+    if (waiting.Stopped() && !killed && sinceStop.Time() >= kKillAfterMs) {
       killed = true;
       kill(-pid, SIGKILL);
     }
-    if (!progress && !asking && clock.Time() >= kProgressAfterMs) {
-      progress = std::make_unique<CommandProgress>(parent, shown, stop);
-      progress->SetToolLine(DecodeToolText(errors.Latest()));
-      blocker.Allow(progress.get());
-      progress->Show();
-      progress->Raise();
-    }
-    if (progress && !stopped) progress->SetElapsedSeconds(clock.Time() / 1000);
+    waiting.Tick(!asking);
   });
   tick.Start(kTickMs);
   if (!ended) loop.Run();
   tick.Stop();
   questionQuiet.Stop();
   toTool.CloseWrite();
+  end.stopped = waiting.Stopped();
   // The shell is gone; whatever it started that ignored the request goes now.
-  if (stopped) kill(-pid, SIGKILL);
+  if (end.stopped) kill(-pid, SIGKILL);
   errorWatch.Drain();
-  if (progress) progress->Hide();
-  if (!stopped) {
+  if (!end.stopped) {
     end.signal = EndingSignal(status, errors);
-    const std::vector<std::string> complaints = errors.ShellMessages();
-    if (!complaints.empty()) end.shellError = complaints.front();
+    end.shellError = errors.ShellComplaint();
   }
   return end;
 }
 
 bool WaitWithProgress(wxWindow* parent, const wxString& shown, const std::function<bool()>& done,
                       const std::function<void()>& stop) {
-  InputBlocker blocker;
-  std::optional<wxBusyCursor> busy;
-  std::unique_ptr<CommandProgress> progress;
-  bool stopped = false;
-  wxStopWatch clock;
+  Waiting waiting(parent, shown, stop);
   wxGUIEventLoop loop;
-  const auto onStop = [&] {
-    if (stopped) return;
-    stopped = true;
-    stop();
-    if (progress) progress->MarkStopping();
-  };
   wxTimer tick;
   tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     if (done()) {
       if (loop.IsRunning()) loop.Exit();
       return;
     }
-    if (!busy && clock.Time() >= kBusyCursorAfterMs) busy.emplace();
-    if (!progress && clock.Time() >= kProgressAfterMs) {
-      progress = std::make_unique<CommandProgress>(parent, shown, onStop);
-      blocker.Allow(progress.get());
-      progress->Show();
-      progress->Raise();
-    }
-    if (progress && !stopped) progress->SetElapsedSeconds(clock.Time() / 1000);
+    waiting.Tick();
   });
   tick.Start(kWaitTickMs);
   if (!done()) loop.Run();
   tick.Stop();
-  if (progress) progress->Hide();
-  return stopped;
+  return waiting.Stopped();
 }
 
 std::string SignalName(int signal) {

@@ -26,7 +26,6 @@ bool Blank(const std::string& text) {
 }
 
 constexpr const char* kShellName = "/bin/sh: ";
-constexpr std::size_t kKeptShellMessages = 8;
 constexpr std::size_t kRecentLines = 4;
 
 // "/bin/sh: 1: cannot create x: No such file" -> "cannot create x: No such file".
@@ -42,17 +41,15 @@ std::string ShellMessage(const std::string& line) {
 
 void ToolErrorText::EndLine() {
   if (!Blank(pending_)) lastLine_ = pending_;
-  if (pending_.rfind(kShellName, 0) == 0 && shellMessages_.size() < kKeptShellMessages)
-    shellMessages_.push_back(ShellMessage(pending_));
+  if (shellMessage_.empty() && pending_.rfind(kShellName, 0) == 0) shellMessage_ = ShellMessage(pending_);
   recent_.push_back(pending_.substr(0, 256));
   if (recent_.size() > kRecentLines) recent_.erase(recent_.begin());
   pending_.clear();
 }
 
-std::vector<std::string> ToolErrorText::ShellMessages() const {
-  std::vector<std::string> messages = shellMessages_;
-  if (pending_.rfind(kShellName, 0) == 0) messages.push_back(ShellMessage(pending_));
-  return messages;
+std::string ToolErrorText::ShellComplaint() const {
+  if (shellMessage_.empty() && pending_.rfind(kShellName, 0) == 0) return ShellMessage(pending_);
+  return shellMessage_;
 }
 
 bool ToolErrorText::RecentLine(const std::string& text) const {

@@ -29,9 +29,10 @@ class ToolErrorText {
   // end after a question, and the next one follows on the same line).
   void Answered() { pending_.clear(); }
 
-  // Lines the shell itself wrote ("/bin/sh: 1: cannot create gammu.tmp:
-  // Read-only file system"), without its name and line number.
-  std::vector<std::string> ShellMessages() const;
+  // The first line the shell itself wrote ("/bin/sh: 1: cannot create
+  // gammu.tmp: Read-only file system"), without its name and line number;
+  // empty when it wrote none.
+  std::string ShellComplaint() const;
   // Whether one of the last few lines is exactly `text`.
   bool RecentLine(const std::string& text) const;
 
@@ -40,7 +41,7 @@ class ToolErrorText {
 
   std::string pending_;
   std::string lastLine_;
-  std::vector<std::string> shellMessages_;
+  std::string shellMessage_;
   std::vector<std::string> recent_;
 };
 

@@ -1,5 +1,7 @@
 #include "sms/sms_options.h"
 
+#include "runner/quote.h"
+
 namespace quorvel {
 
 const std::array<const char*, 6> SMSDurationTypes = {"HOUR", "6HOURS", "DAY", "3DAYS", "WEEK", "MAX"};
@@ -10,8 +12,7 @@ wxString PairOption(bool ticked, bool on, const char* enable, const char* disabl
 }
 
 wxString ValueOption(bool chosen, const wxString& typed, const wxString& quoted, const char* option) {
-  // A value of blanks only is no value: the option would take the next one.
-  return chosen && !wxString(typed).Trim().empty() ? option + quoted : wxString(" ");
+  return chosen && !IsBlank(typed) ? option + quoted : wxString(" ");
 }
 
 wxString SendLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient,
@@ -28,8 +29,7 @@ wxString SendLine(const SmsOptions& o, const wxString& debugLevel, const wxStrin
 // it there, so the report option keeps only its blank.
 wxString SaveLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient) {
   wxString line = "gammu " + debugLevel + " --savesms TEXT";
-  // Without a number the option would take the next option as its value.
-  if (!wxString(recipient).Trim().empty()) line += " -sender " + recipient;
+  if (!IsBlank(recipient)) line += " -sender " + recipient;
   return line + o.reply + o.class0 + o.fax + o.voice + o.mail + " " + o.void_ + o.unicode + o.inputUnicode +
          o.read + o.sent + " < sms.txt";
 }

@@ -22,7 +22,7 @@ extern const std::array<const char*, 6> SMSDurationTypes;
 // the disable option with Off; a cleared box gives two blanks.
 wxString PairOption(bool ticked, bool on, const char* enable, const char* disable);
 
-// `option` + `value` when the choice is made and the value is not empty,
+// `option` + `value` when the choice is made and the value is not blank,
 // otherwise one blank.
 wxString ValueOption(bool chosen, const wxString& typed, const wxString& quoted, const char* option);
 

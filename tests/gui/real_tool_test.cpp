@@ -136,11 +136,6 @@ TEST_F(RealTool, TheToolsSampleRingtoneConvertsAndShowsInComposerForm) {
   EXPECT_EQ(again.substr(0, again.find('\n')), "Ringtone \"AxelF\" (tempo = 112 Beats Per Minute)");
 }
 
-}  // namespace
-}  // namespace quorvel::test
-
-namespace quorvel::test {
-namespace {
 
 // The tool's questions, answered by the user, with the tool's own backups.
 TEST_F(RealTool, MessagesBackedUpAndRestoredWithTheUsersAnswers) {
@@ -187,29 +182,23 @@ TEST_F(RealTool, SettingsBackupIsOneTheToolRestores) {
   EXPECT_NE(Tool("getmemory ME 1").find("Last name            : \"Smith\""), std::string::npos);
 }
 
-}  // namespace
-}  // namespace quorvel::test
-
-namespace quorvel::test {
-namespace {
 
 // The simulator and the tool read each other's logo files as the same
 // picture.
 TEST_F(RealTool, LogoFilesPassBetweenTheToolAndTheSimulator) {
-  const auto sim = [&](const std::string& args) { return Simulator(args); };
   const auto rows = [](const std::string& drawing) { return drawing.substr(drawing.find('\n') + 1); };
   const std::string aliens = kMedia + "aliens.nlm";
 
   // The tool's sample, read by the simulator; the tool's own drawing.
-  EXPECT_EQ(sim("--copybitmap " + aliens), Tool("--copybitmap " + aliens));
+  EXPECT_EQ(Simulator("--copybitmap " + aliens), Tool("--copybitmap " + aliens));
   // Files each writes, read by the other.
-  sim("--getbitmap STARTUP sim.nlm");
-  sim("--getbitmap OPERATOR sim.bmp");
+  Simulator("--getbitmap STARTUP sim.nlm");
+  Simulator("--getbitmap OPERATOR sim.bmp");
   Tool("--copybitmap " + aliens + " tool.bmp");
   Tool("--copybitmap " + aliens + " tool.nlm");
   for (const char* file : {"sim.nlm", "sim.bmp", "tool.bmp", "tool.nlm"}) {
     SCOPED_TRACE(file);
-    const std::string byTool = Tool(std::string("--copybitmap ") + file), bySim = sim(std::string("--copybitmap ") + file);
+    const std::string byTool = Tool(std::string("--copybitmap ") + file), bySim = Simulator(std::string("--copybitmap ") + file);
     EXPECT_NE(byTool.find('#'), std::string::npos) << byTool;
     EXPECT_EQ(rows(byTool), rows(bySim));
   }
@@ -219,36 +208,29 @@ TEST_F(RealTool, LogoFilesPassBetweenTheToolAndTheSimulator) {
 // file without a final line feed (its sample and its own output among
 // them), so it is given its sample with one.
 TEST_F(RealTool, RingtoneFilesPassBetweenTheToolAndTheSimulator) {
-  const auto sim = [&](const std::string& args) { return Simulator(args); };
   const std::string axelf = kMedia + "axelf.txt";
   WriteBytes(Path("axelf-lf.txt"), ReadBytes(axelf) + "\n");
-  sim("--copyringtone " + axelf + " sim.rtt RTTL");
+  Simulator("--copyringtone " + axelf + " sim.rtt RTTL");
   const std::string byTool = Tool("--nokiacomposer axelf-lf.txt");
   EXPECT_NE(byTool.find("This ringtone in Nokia Composer"), std::string::npos) << byTool;
   EXPECT_EQ(Tool("--nokiacomposer sim.rtt"), byTool);
 
   Tool("--copyringtone axelf-lf.txt tool.rtt RTTL");
-  const std::string bySim = sim("--nokiacomposer " + axelf);
+  const std::string bySim = Simulator("--nokiacomposer " + axelf);
   EXPECT_EQ(bySim.find("Error"), std::string::npos) << bySim;
-  EXPECT_EQ(sim("--nokiacomposer tool.rtt"), bySim);
+  EXPECT_EQ(Simulator("--nokiacomposer tool.rtt"), bySim);
 }
 
-}  // namespace
-}  // namespace quorvel::test
-
-namespace quorvel::test {
-namespace {
 
 // An SMS backup written by either is restored by the other, text for text.
 TEST_F(RealTool, SmsBackupsPassBetweenTheToolAndTheSimulator) {
-  const auto sim = [&](const std::string& args) { return Simulator(args); };
   WriteBytes(Path("message.txt"), kMessage);
   WriteBytes(Path("yes.txt"), "no\nALL\n");
   WriteBytes(Path("all.txt"), "ALL\n");
 
   // The simulator's backup, restored by the tool.
-  sim("--savesms TEXT -sender +390123 < message.txt");
-  sim("--backupsms sim-back.txt < yes.txt");
+  Simulator("--savesms TEXT -sender +390123 < message.txt");
+  Simulator("--backupsms sim-back.txt < yes.txt");
   int status = -1;
   Tool("restoresms sim-back.txt < all.txt", &status);
   EXPECT_EQ(status, 0);
@@ -262,17 +244,12 @@ TEST_F(RealTool, SmsBackupsPassBetweenTheToolAndTheSimulator) {
   ASSERT_EQ(status, 0);
   Tool("backupsms tool-back.txt < yes.txt", &status);
   ASSERT_EQ(status, 0);
-  EXPECT_NE(sim("--restoresms tool-back.txt < all.txt").find("Restored"), std::string::npos);
-  const std::string onSim = sim("--getallsms");
+  EXPECT_NE(Simulator("--restoresms tool-back.txt < all.txt").find("Restored"), std::string::npos);
+  const std::string onSim = Simulator("--getallsms");
   EXPECT_NE(onSim.find("from the tool \xE2\x82\xAC"), std::string::npos) << onSim;
   EXPECT_NE(onSim.find(kMessage), std::string::npos) << onSim;
 }
 
-}  // namespace
-}  // namespace quorvel::test
-
-namespace quorvel::test {
-namespace {
 
 // The same lines to the tool's dummy phone and to the simulator: what the
 // program depends on must agree (the exit status, silence where the tool is
