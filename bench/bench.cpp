@@ -138,7 +138,8 @@ class StartupOnceApp : public wxApp {
 
 // Save output in a process of its own, so that its memory peak is its own.
 int SaveOutputOnce() {
-  quorvel::Runner runner(nullptr);
+  quorvel::Session session(nullptr);
+  quorvel::Runner runner(nullptr, session);
   const long before = PeakKiB();
   const double ms = Time([&] { runner.SaveOutput(); });
   std::printf("%.3f %ld\n", ms, PeakKiB() - before);
@@ -164,7 +165,7 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, bool s
     referenceMem.push_back(peak);
   }
   double o = Median(ours), r = Median(reference);
-  rows.push_back({"start-up to ready, probe included", o, r, "ms", o / r, "<= 1.3", o / r <= 1.3});
+  rows.push_back({"start-up to ready, probe included", o, r, "ms", o / r, "<= 1.2", o / r <= 1.2});
   o = Median(oursMem) / 1024, r = Median(referenceMem) / 1024;
   rows.push_back({"peak memory after start-up", o, r, "MiB", o / r, "<= 1.25", o / r <= 1.25});
   if (startupOnly) return rows;
@@ -175,6 +176,12 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, bool s
   if (!frame) return rows;
   auto* identify = dynamic_cast<wxButton*>(wxWindow::FindWindowByName("button", frame));
   const std::string line = "gammu nothing --identify > gammu.tmp";
+  // The reference shows the same answer in a plain multi-line field of the
+  // pane's size, in a window of its own beside the main window.
+  auto* shown = new wxFrame(nullptr, wxID_ANY, "reference", wxPoint(660, 10), wxSize(640, 441));
+  auto* plain = new wxTextCtrl(shown, wxID_ANY, "", wxPoint(0, 276), wxSize(633, 100),
+                               wxTE_MULTILINE | wxTE_READONLY);
+  shown->Show();
   ours.clear();
   reference.clear();
   for (int i = 0; i < 60; ++i) {
@@ -190,10 +197,13 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, bool s
       SpawnAndWait(line);
       std::ifstream in("gammu.tmp", std::ios::binary);
       std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      plain->ChangeValue(wxString::FromUTF8(all));
+      shown->Update();
     }));
   }
   o = Median(ours), r = Median(reference);
   rows.push_back({"command round trip, click to output shown", o, r, "ms", o / r, "<= 1.15", o / r <= 1.15});
+  shown->Destroy();
 
   quorvel::Runner& runner = frame->GetRunner();
   wxTextCtrl* pane = frame->OutputText();

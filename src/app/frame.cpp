@@ -1,5 +1,9 @@
 #include "app/frame.h"
 
+#include <functional>
+
+#include <gtk/gtk.h>
+
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -12,41 +16,87 @@
 #include "app/accessible_names.h"
 #include "app/compact_style.h"
 #include "app/texts.h"
+#include "runner/output_lines.h"
 #include "logo/logo_page.h"
 #include "pages/advanced_page.h"
 #include "pages/backup_page.h"
 #include "pages/config_page.h"
 #include "pages/main_page.h"
 #include "ringtone/ringtones_page.h"
-#include "runner/output_lines.h"
 #include "runner/shell.h"
 #include "runner/status_bar.h"
 #include "sms/sms_page.h"
 
 namespace quorvel {
 
+namespace {
+
+// A notebook whose pages may be built when first shown: the owner builds a
+// page on being told it is about to be shown, whether the program selects
+// it or the user clicks its tab.
+class PageBook : public wxNotebook {
+ public:
+  PageBook(wxWindow* parent, std::function<bool(std::size_t)> isBuilt, std::function<void(std::size_t)> build)
+      : wxNotebook(parent, wxID_ANY, wxPoint(10, 10), wxSize(620, 250), 0, "Tabs"),
+        isBuilt_(std::move(isBuilt)),
+        build_(std::move(build)) {
+    g_signal_connect(GetHandle(), "switch-page", G_CALLBACK(OnSwitch), this);
+  }
+
+ protected:
+  int DoSetSelection(std::size_t page, int flags) override {
+    if (page < GetPageCount()) build_(page);
+    return wxNotebook::DoSetSelection(page, flags);
+  }
+
+ private:
+  // A tab clicked before its page was built: GTK is kept from showing the
+  // stand-in, and the page is built and selected right after.
+  static void OnSwitch(GtkNotebook* widget, GtkWidget*, guint page, PageBook* book) {
+    if (book->isBuilt_(page)) return;
+    g_signal_stop_emission_by_name(widget, "switch-page");
+    book->CallAfter([book, page] { book->SetSelection(page); });
+  }
+
+  std::function<bool(std::size_t)> isBuilt_;
+  std::function<void(std::size_t)> build_;
+};
+
+template <class T>
+Page* Make(wxNotebook* tabs, Runner& runner, Session& session) {
+  return new T(tabs, runner, session);
+}
+
+}  // namespace
+
 MainFrame::MainFrame()
     : wxFrame(nullptr, wxID_ANY, LoadingTitle(), wxPoint(10, 10), wxSize(10, 10),
               wxSYSTEM_MENU | wxCAPTION | wxCLOSE_BOX, "frame"),
-      runner_(this) {
+      session_(this),
+      runner_(this, session_),
+      slots_{{{"Main", &Make<MainPage>},
+              {"Phone config", &Make<ConfigPage>},
+              {"SMS", &Make<SmsPage>},
+              {"Logo", &Make<LogoPage>},
+              {"Ringtones", &Make<RingtonesPage>},
+              {"Backup phone data", &Make<BackupPage>},
+              {"Advanced", &Make<AdvancedPage>}}} {
   // The theme draws the window's background. Without this, every repaint
   // would first set up a drawing context for an erase event nobody
   // handles, looking up the window's font and colours in the theme.
   SetBackgroundStyle(wxBG_STYLE_SYSTEM);
   SetSize(kFrameWidth, kFrameHeight);
   Centre(wxBOTH);
-  formatDialog_ = LogoPage::MakeFormatDialog(this);
 
   BuildMenus();
   SetStatusBar(new StatusBar(this));
   SetStatusText("GAMMU command line:");
   Bind(wxEVT_MENU, &MainFrame::OnQuit, this, wxID_EXIT);
-  logoPreviews_ = LogoPage::MakePreviews();
   Bind(wxEVT_MENU, &MainFrame::OnAbout, this, wxID_ABOUT);
   Bind(wxEVT_MENU, &MainFrame::OnHelp, this, wxID_HELP);
   Show();
 
-  BuildPages();
+  BuildWindow();
 }
 
 MainFrame::~MainFrame() = default;
@@ -63,17 +113,19 @@ void MainFrame::BuildMenus() {
   SetMenuBar(bar);
 }
 
-void MainFrame::BuildPages() {
+void MainFrame::BuildWindow() {
   auto* panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(640, 276), wxTAB_TRAVERSAL, "panel");
-  tabs_ = new wxNotebook(panel, wxID_ANY, wxPoint(10, 10), wxSize(620, 250), 0, "Tabs");
+  tabs_ = new PageBook(
+      panel, [this](std::size_t index) { return slots_[index].page != nullptr; },
+      [this](std::size_t index) { BuildPage(index); });
 
-  auto* mainPage = new MainPage(tabs_, runner_);
-  auto* config = new ConfigPage(tabs_, runner_);
-  auto* sms = new SmsPage(tabs_, runner_);
-  auto* logo = new LogoPage(tabs_, runner_, formatDialog_, std::move(logoPreviews_));
-  auto* ringtones = new RingtonesPage(tabs_, runner_);
-  auto* backup = new BackupPage(tabs_, runner_);
-  auto* advanced = new AdvancedPage(tabs_, runner_);
+  // The page shown at start is built now; the others stand in as empty
+  // panels until they are built.
+  slots_[0].page = slots_[0].make(tabs_, runner_, session_);
+  tabs_->AddPage(slots_[0].page, slots_[0].caption);
+  for (std::size_t i = 1; i < slots_.size(); ++i)
+    tabs_->AddPage(new wxPanel(tabs_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "pageToBuild"),
+                   slots_[i].caption);
 
   output_ = new wxTextCtrl(this, wxID_ANY, "", wxPoint(0, 276), wxSize(633, 100),
                            wxTE_MULTILINE | wxVSCROLL, wxDefaultValidator, "OutputText");
@@ -84,39 +136,54 @@ void MainFrame::BuildPages() {
   auto* save = new wxButton(panel, wxID_ANY, "Save output", wxPoint(350, 260), wxSize(80, 20), 0,
                             wxDefaultValidator, "OutputSaveButton");
   save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runner_.SaveOutput(); });
-
-  mainPage->Build();
-  config->Build();
-  backup->Build();
-  ringtones->BuildReads();  // they share the Backup page's read handlers
-  sms->Build();
-  advanced->Build();
-  logo->Build();
-  ringtones->Build();
-  selectionOrder_ = {mainPage, sms, backup, ringtones};
   NameControlsForScreenReaders(this);
 }
 
+void MainFrame::BuildPage(std::size_t index) {
+  Slot& slot = slots_[index];
+  if (slot.page) return;
+  Page* page = slot.make(tabs_, runner_, session_);
+  slot.page = page;
+  wxWindow* standIn = tabs_->GetPage(index);
+  tabs_->InsertPage(index, page, slot.caption, false);
+  tabs_->RemovePage(index + 1);
+  standIn->Destroy();
+  NameControlsForScreenReaders(page);
+}
+
+bool MainFrame::AllPagesBuilt() const {
+  for (const Slot& slot : slots_)
+    if (!slot.page) return false;
+  return true;
+}
+
+void MainFrame::OnIdle(wxIdleEvent& event) {
+  event.Skip();
+  for (std::size_t i = 0; i < slots_.size(); ++i)
+    if (!slots_[i].page) {
+      BuildPage(i);
+      if (!AllPagesBuilt()) event.RequestMore();
+      return;
+    }
+  Unbind(wxEVT_IDLE, &MainFrame::OnIdle, this);
+}
+
 bool MainFrame::ProbeTool() {
-  RemoveFile(kOutputFile);
-  const wxString probe = wxString("gammu --version > ") + kOutputFile;
-  ShellCall(probe, probe, this);  // whatever went wrong shows as no answer
-  wxFileName out(kOutputFile);
-  if (!out.FileExists() || out.GetSize() == 0) {
+  const std::optional<std::string> first = runner_.Probe();
+  if (!first) {
     wxMessageBox(kNotFoundText, kNotFoundCaption, wxOK | wxICON_INFORMATION, this);
     return false;
   }
-  const std::string first = FirstLineOf(kOutputFile);
-  runner_.SetOs(CurrentOsFacts());
-  SetTitle(RunningTitle(runner_.Os().osVer, DecodeToolText(first)));
+  session_.SetOs(CurrentOsFacts());
+  SetTitle(RunningTitle(session_.Os().osVer, DecodeToolText(*first)));
   return true;
 }
 
 void MainFrame::Finish() {
-  for (Page* page : selectionOrder_) page->ApplyInitialSelection();
   Show();
   GetStatusBar()->Bind(wxEVT_LEFT_UP, &MainFrame::OnClickStatus, this);
   GetStatusBar()->Bind(wxEVT_RIGHT_UP, &MainFrame::OnClickStatus, this);
+  Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);
 }
 
 void MainFrame::OnQuit(wxCommandEvent&) { Close(true); }

@@ -1,55 +1,71 @@
 #pragma once
-#include <memory>
-#include <vector>
+#include <array>
+#include <cstddef>
 
 #include <wx/frame.h>
 
 #include "runner/runner.h"
+#include "runner/session.h"
 
+class wxIdleEvent;
 class wxNotebook;
 class wxTextCtrl;
 
 namespace quorvel {
 
-class FormatChooser;
 class Page;
-struct LogoPreviews;
 
 constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 441;
 
-// The main window. Construction builds it up to the pages' controls; the
-// tool probe and the last start-up steps follow in StartUp().
+// The main window. Construction builds it with the page shown at start; the
+// tool probe and the last start-up steps follow in StartUp(). The other
+// pages are built when first needed: on the first switch to their tab at
+// the latest, otherwise in idle time once the window is ready, one per pass.
 class MainFrame : public wxFrame {
  public:
+  static constexpr std::size_t kPageCount = 7;
+
   MainFrame();
   ~MainFrame() override;
 
   // Asks the tool for its version. When nothing comes back, shows the
   // not-found box and returns false; otherwise sets the OS facts and the title.
   bool ProbeTool();
-  // Initial selections and the status-bar click, once the tool has answered.
+  // The status-bar click, and the building of the other pages, once the
+  // tool has answered.
   void Finish();
 
   Runner& GetRunner() { return runner_; }
+  Session& GetSession() { return session_; }
   wxTextCtrl* OutputText() const { return output_; }
   wxNotebook* Tabs() const { return tabs_; }
+  // Whether every page has been built.
+  bool AllPagesBuilt() const;
 
  private:
+  // One notebook page: its tab's caption, how it is made and, once made, it.
+  struct Slot {
+    const char* caption;
+    Page* (*make)(wxNotebook* tabs, Runner& runner, Session& session);
+    Page* page = nullptr;
+  };
+
   void BuildMenus();
-  void BuildPages();
+  void BuildWindow();
+  // Builds the page at `index` in place of its stand-in, if not built yet.
+  void BuildPage(std::size_t index);
+  void OnIdle(wxIdleEvent& event);
   void OnQuit(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
   void OnHelp(wxCommandEvent& event);
   void OnClickStatus(wxMouseEvent& event);
 
+  Session session_;
   Runner runner_;
   wxNotebook* tabs_ = nullptr;
   wxTextCtrl* output_ = nullptr;
-  std::vector<Page*> selectionOrder_;
-  // Built early in start-up, handed to the Logo page when it is built.
-  FormatChooser* formatDialog_ = nullptr;
-  std::unique_ptr<LogoPreviews> logoPreviews_;
+  std::array<Slot, kPageCount> slots_;
 };
 
 // The whole start-up up to the event loop. Returns the shown main window, or

@@ -14,6 +14,7 @@
 
 #include "runner/quote.h"
 #include "runner/runner.h"
+#include "runner/session.h"
 #include "runner/shell.h"
 
 namespace quorvel {
@@ -41,21 +42,6 @@ bool LogoPreview::Black(int x, int y) {
   return dc_.GetPixel(x, y, &colour) && colour.Red() < 128;
 }
 
-FormatChooser* LogoPage::MakeFormatDialog(wxWindow* frame) {
-  auto* chooser = new FormatChooser(frame, {"FormatDialog", "FormatPanel", "okButton", "CancelButton"},
-                                    {{"NLM (Nokia Logo Manager", {20, 20}, "nlmRadio", ".nlm", ""},
-                                     {"BMP (Windows BitMaP)", {20, 40}, "bmpRadio", ".bmp", ""},
-                                     {"ASCII (text format)", {20, 60}, "ASCIIRadio", ".txt", ""}});
-  chooser->Select(2);
-  return chooser;
-}
-
-LogoPage::LogoPage(wxNotebook* tabs, Runner& runner, FormatChooser* formatDialog,
-                   std::unique_ptr<LogoPreviews> previews)
-    : Page(tabs, "tabLogo", "Logo", runner), formatDialog_(formatDialog), previews_(std::move(previews)) {
-  startup_.preview = &previews_->startup;
-  operator_.preview = &previews_->operator_;
-}
 
 void LogoPage::BuildKind(Kind& kind, const KindLayout& at) {
   const wxString name = at.namePrefix;
@@ -72,7 +58,16 @@ void LogoPage::BuildKind(Kind& kind, const KindLayout& at) {
   kind.label = MakeLabel(this, "xxxx", {110, at.nameY}, name + "NameText");
 }
 
-void LogoPage::Build() {
+LogoPage::LogoPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs, "tabLogo", runner, session) {
+  formatDialog_ = new FormatChooser(Top(), {"FormatDialog", "FormatPanel", "okButton", "CancelButton"},
+                                    {{"NLM (Nokia Logo Manager", {20, 20}, "nlmRadio", ".nlm", ""},
+                                     {"BMP (Windows BitMaP)", {20, 40}, "bmpRadio", ".bmp", ""},
+                                     {"ASCII (text format)", {20, 60}, "ASCIIRadio", ".txt", ""}},
+                                    [this] { OkClicked(); });
+  formatDialog_->Select(2);
+  startup_.preview = &previews_.startup;
+  operator_.preview = &previews_.operator_;
+
   BuildKind(startup_, {"Startup logo", "LogoStartup", 5, 116, 20, 95, 75});
   BuildKind(operator_, {"Operator logo", "LogoOperator", 122, 100, 137, 192, 162});
   MakeLabel(this, "NetCode", {105, 175}, "LogoOperatorNetCodeLabel", {60, 20});
@@ -85,18 +80,17 @@ void LogoPage::Build() {
   MakeButton(this, "Set", {490, 120}, {40, 20}, "PictureSetButton");
 
   Bind(wxEVT_PAINT, &LogoPage::onPaint, this);
-  formatDialog_->OnSave([this] { OkClicked(); });
 }
 
 void LogoPage::onPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
-  previews_->startup.PaintOn(dc);
-  previews_->operator_.PaintOn(dc);
+  previews_.startup.PaintOn(dc);
+  previews_.operator_.PaintOn(dc);
 }
 
 void LogoPage::GetClick(Kind& kind) {
   if (kind.type == OPERATOR) RemoveFile(kind.downloadFile);
-  if (!runner_.Run(CommandKind::kKeepPane, runner_.Gammu(wxString(" --getbitmap ") + kind.word + " " +
+  if (!runner_.Run(CommandKind::kKeepPane, session_.Gammu(wxString(" --getbitmap ") + kind.word + " " +
                                                          kind.downloadFile + " " + IntoOutput(true))))
     return;
   // The tool prints the logo drawn as text when the download worked: more
@@ -104,14 +98,14 @@ void LogoPage::GetClick(Kind& kind) {
   const wxFileName output(kOutputFile);
   if (output.FileExists()) {
     if (output.GetSize() <= 1000) {
-      wxMessageBox("Logo downloading FAILED!", "Logo download", wxOK | wxICON_ERROR, runner_.Frame());
+      wxMessageBox("Logo downloading FAILED!", "Logo download", wxOK | wxICON_ERROR, Top());
       return;
     }
     wxMessageBox(wxString("Logo downloaded and saved to ") + kind.savedText, "Logo download", wxOK | wxICON_INFORMATION,
-                 runner_.Frame());
+                 Top());
     // Draw the downloaded file again (one file name: the tool shows it).
     if (kind.type == OPERATOR)
-      runner_.Run(CommandKind::kKeepPane, runner_.Gammu(" --copybitmap logo-op.nlm" + IntoOutput(true)));
+      runner_.Run(CommandKind::kKeepPane, session_.Gammu(" --copybitmap logo-op.nlm" + IntoOutput(true)));
   }
   Preview(kind);
   // The download is now this kind's logo, wherever the last load came from.
@@ -121,36 +115,36 @@ void LogoPage::GetClick(Kind& kind) {
 
 void LogoPage::SetClick(Kind& kind) {
   if (kind.fileName.empty()) {
-    wxMessageBox("No logo!", "Logo upload", wxOK | wxICON_INFORMATION, runner_.Frame());
+    wxMessageBox("No logo!", "Logo upload", wxOK | wxICON_INFORMATION, Top());
     return;
   }
   wxString line = wxString(" --setbitmap ") + kind.word + " " + QuotePath(kind.File());
   // The tool takes the network code as one argument ("000 00").
   if (kind.type == OPERATOR) line += " " + QuoteOneValue(netCode_->GetLineText(0));
-  if (!runner_.Run(CommandKind::kFreshKeepPane, runner_.Gammu(line + IntoOutput(true)))) return;
+  if (!runner_.Run(CommandKind::kFreshKeepPane, session_.Gammu(line + IntoOutput(true)))) return;
   // The tool prints nothing when the upload worked.
   const wxFileName output(kOutputFile);
   if (!output.FileExists()) return;
   wxMessageBox(output.GetSize() == 0 ? "Logo uploaded." : "Logo NOT uploaded.", "Logo upload",
-               wxOK | wxICON_INFORMATION, runner_.Frame());
+               wxOK | wxICON_INFORMATION, Top());
 }
 
 void LogoPage::FileOpen(Kind& kind) {
-  const wxString path = runner_.Files().Choose("Open File", "*.txt;*.bmp;*.nlm", wxFD_OPEN);
+  const wxString path = session_.Files().Choose("Open File", "*.txt;*.bmp;*.nlm", wxFD_OPEN);
   if (path.empty()) return;
   const wxFileName file(path);
   kind.fileName = file.GetFullName();
-  kind.filePath = file.GetPath() + runner_.Os().slash;
+  kind.filePath = file.GetPath() + session_.Os().slash;
   // The tool draws bitmaps and NLM files as text; a text logo already is one.
   const wxString ending = kind.fileName.Right(4);
   if (ending == ".bmp" || ending == ".nlm")
-    runner_.Run(CommandKind::kQuiet, runner_.Gammu(" --copybitmap " + QuotePath(kind.File()) + IntoOutput(true)));
+    runner_.Run(CommandKind::kQuiet, session_.Gammu(" --copybitmap " + QuotePath(kind.File()) + IntoOutput(true)));
   kind.label->SetLabel(kind.fileName);
   Preview(kind);
 }
 
 void LogoPage::Preview(Kind& kind) {
-  if (!runner_.Os().isLinux) OpenLogo(kind, kOutputFile);
+  if (!session_.Os().isLinux) OpenLogo(kind, kOutputFile);
 }
 
 void LogoPage::OpenLogo(Kind& kind, const char* logoFile) {
@@ -174,7 +168,7 @@ void LogoPage::OpenLogo(Kind& kind, const char* logoFile) {
 void LogoPage::ShowSaveDialog(LogoType type) {
   // Nothing to convert yet: the tool would take the target for the source.
   if ((type == OPERATOR ? operator_ : startup_).fileName.empty()) {
-    wxMessageBox("No logo!", "Logo conversion", wxOK | wxICON_INFORMATION, runner_.Frame());
+    wxMessageBox("No logo!", "Logo conversion", wxOK | wxICON_INFORMATION, Top());
     return;
   }
   logoType_ = type;
@@ -184,16 +178,16 @@ void LogoPage::ShowSaveDialog(LogoType type) {
 
 void LogoPage::OkClicked() {
   formatDialog_->Hide();
-  const wxString target = runner_.Files().ChooseTarget("Save File As", "*.*", formatDialog_->Selected().extension);
+  const wxString target = session_.Files().ChooseTarget("Save File As", "*.*", formatDialog_->Selected().extension);
   if (target.empty()) return;
   const Kind& kind = logoType_ == OPERATOR ? operator_ : startup_;
   // The tool writes a bitmap whatever a ".txt" target is called; the text
   // form is its drawing of the logo, which it prints, so that is copied.
   if (target.EndsWith(".txt"))
-    runner_.Run(CommandKind::kKeepPane, runner_.Gammu(" --copybitmap " + QuotePath(kind.File()) + IntoOutput(true) +
+    runner_.Run(CommandKind::kKeepPane, session_.Gammu(" --copybitmap " + QuotePath(kind.File()) + IntoOutput(true) +
                                                       " && cp " + kOutputFile + " " + QuotePath(target)));
   else
-    runner_.Run(CommandKind::kKeepPane, runner_.Gammu(" --copybitmap " + QuotePath(kind.File()) + " " +
+    runner_.Run(CommandKind::kKeepPane, session_.Gammu(" --copybitmap " + QuotePath(kind.File()) + " " +
                                                       QuotePath(target) + " " + kind.word + IntoOutput(true)));
 }
 

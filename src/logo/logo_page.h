@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -39,16 +38,9 @@ struct LogoPreviews {
 // Startup and operator logos: download, upload, load, convert, preview.
 class LogoPage : public Page {
  public:
-  // Start-up builds the format chooser and the pictures before the pages.
-  static FormatChooser* MakeFormatDialog(wxWindow* frame);
-  static std::unique_ptr<LogoPreviews> MakePreviews() { return std::make_unique<LogoPreviews>(); }
+  LogoPage(wxNotebook* tabs, Runner& runner, Session& session);
 
-  LogoPage(wxNotebook* tabs, Runner& runner, FormatChooser* formatDialog,
-           std::unique_ptr<LogoPreviews> previews);
-
-  void Build() override;
-
-  LogoPreviews& Previews() { return *previews_; }
+  LogoPreviews& Previews() { return previews_; }
   FormatChooser* FormatDialog() const { return formatDialog_; }
 
  private:
@@ -85,8 +77,8 @@ class LogoPage : public Page {
   void OkClicked();
   void onPaint(wxPaintEvent&);
 
-  FormatChooser* formatDialog_;
-  std::unique_ptr<LogoPreviews> previews_;
+  FormatChooser* formatDialog_ = nullptr;
+  LogoPreviews previews_;
   Kind startup_{STARTUP, "STARTUP", "logo.nlm", "LOGO.NLM", "", ""};
   Kind operator_{OPERATOR, "OPERATOR", "logo-op.nlm", "LOGO-OP.NLM", "", ""};
   LogoType logoType_ = kNone;

@@ -7,10 +7,12 @@
 
 #include "runner/four_answer_box.h"
 #include "runner/runner.h"
+#include "runner/session.h"
 
 namespace quorvel {
 
-void AdvancedPage::Build() {
+AdvancedPage::AdvancedPage(wxNotebook* tabs, Runner& runner, Session& session)
+    : Page(tabs, "tabAdvanced", runner, session) {
   const auto button = [this](const char* caption, wxPoint pos, wxSize size, const char* name,
                              void (AdvancedPage::*handler)(wxCommandEvent&)) {
     MakeButton(this, caption, pos, size, name)->Bind(wxEVT_BUTTON, handler, this);
@@ -37,13 +39,13 @@ void AdvancedPage::Build() {
   commandLine_ = MakeField(this, "", {10, 185}, {280, 20}, "SendCommandLineText");
 }
 
-void AdvancedPage::RunFreshBare(const wxString& rest) { runner_.Run(CommandKind::kFreshShowBare, runner_.Gammu(rest)); }
+void AdvancedPage::RunFreshBare(const wxString& rest) { runner_.Run(CommandKind::kFreshShowBare, session_.Gammu(rest)); }
 
 // The warning shows the exact line; any answer but Cancel runs it.
 void AdvancedPage::NetMonitor(wxCommandEvent&) {
-  const wxString line = runner_.Gammu(" --nokianetmonitor " + Typed(testNumber_) + IntoOutput());
+  const wxString line = session_.Gammu(" --nokianetmonitor " + Typed(testNumber_) + IntoOutput());
   runner_.Run(CommandKind::kShowBare, line, line, [this, &line] {
-    return AskFourAnswers(runner_.Frame(),
+    return AskFourAnswers(Top(),
                           "WARNING! This commandline will be executed:\n" + line + "\n ARE YOU SURE?",
                           "Nokia netmonitor warning") != wxCANCEL;
   });

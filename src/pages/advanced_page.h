@@ -7,9 +7,7 @@ namespace quorvel {
 // The network-monitor test and the Nokia service commands.
 class AdvancedPage : public Page {
  public:
-  AdvancedPage(wxNotebook* tabs, Runner& runner) : Page(tabs, "tabAdvanced", "Advanced", runner) {}
-
-  void Build() override;
+  AdvancedPage(wxNotebook* tabs, Runner& runner, Session& session);
 
  private:
   // Runs "gammu " + debug word + `rest` as a fresh command shown bare.

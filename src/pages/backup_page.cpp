@@ -6,16 +6,18 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "ringtone/ringtone_reads.h"
+#include "pages/ringtone_reads.h"
 #include "runner/runner.h"
+#include "runner/session.h"
 
 namespace quorvel {
 
-void BackupPage::RunShown(const wxString& rest) { runner_.Run(CommandKind::kShow, runner_.Gammu(rest)); }
+void BackupPage::RunShown(const wxString& rest) { runner_.Run(CommandKind::kShow, session_.Gammu(rest)); }
 
 wxString BackupPage::Range(const wxTextCtrl* start, const wxTextCtrl* stop) { return Typed(start) + " " + Typed(stop); }
 
-void BackupPage::Build() {
+BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session)
+    : Page(tabs, "tabBackup", runner, session) {
   const auto button = [this](const char* caption, wxPoint pos, const char* name, std::function<void()> run,
                              wxWindow* parent = nullptr, wxSize size = wxDefaultSize) {
     MakeButton(parent ? parent : this, caption, pos, size, name)
@@ -91,15 +93,13 @@ void BackupPage::Build() {
   wapStart_ = field({560, 160}, "GetWapSettingsStart");
   wapStop_ = field({585, 160}, "GetWapSettingsStop");
 
-  button("Get ringtones list", {280, 125}, "GetRingtonesListButton", [this] { GetRingtonesList(runner_); });
-  button("Get ringtone", {280, 150}, "GetRingtoneButton", [this] { GetRingtone(runner_, ringtoneLocation_); });
+  button("Get ringtones list", {280, 125}, "GetRingtonesListButton", [this] { GetRingtonesList(runner_, session_); });
+  button("Get ringtone", {280, 150}, "GetRingtoneButton", [this] { GetRingtone(runner_, session_, ringtoneLocation_); });
   ringtoneLocation_ = field({360, 152}, "GetRingtoneLocation");
   button("Get phone ringtone", {280, 175}, "GetPhoneRingtoneButton",
-         [this] { GetPhoneRingtone(runner_, phoneRingtoneLocation_); });
+         [this] { GetPhoneRingtone(runner_, session_, phoneRingtoneLocation_); });
   phoneRingtoneLocation_ = field({390, 177}, "GetPhoneRingtoneLocation");
-}
 
-void BackupPage::ApplyInitialSelection() {
   categoryTodo_->SetValue(true);
   allCategoriesTodo_->SetValue(true);
   memories_[0]->SetValue(true);

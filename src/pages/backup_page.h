@@ -8,10 +8,7 @@ namespace quorvel {
 // Backups and restores, and the reads of the phone's data.
 class BackupPage : public Page {
  public:
-  BackupPage(wxNotebook* tabs, Runner& runner) : Page(tabs, "tabBackup", "Backup phone data", runner) {}
-
-  void Build() override;
-  void ApplyInitialSelection() override;
+  BackupPage(wxNotebook* tabs, Runner& runner, Session& session);
 
  private:
   // Runs "gammu " + debug word + `rest` as a command shown after the prefix.

@@ -5,10 +5,12 @@
 #include <wx/textctrl.h>
 
 #include "runner/runner.h"
+#include "runner/session.h"
 
 namespace quorvel {
 
-void ConfigPage::Build() {
+ConfigPage::ConfigPage(wxNotebook* tabs, Runner& runner, Session& session)
+    : Page(tabs, "tabConfig", runner, session) {
   struct Row {
     const char* caption;
     wxPoint pos;
@@ -49,7 +51,7 @@ void ConfigPage::Build() {
   alarmMinute_ = MakeField(this, "00", {368, 183}, {30, 20}, "SetAlarmMinInput");
 }
 
-void ConfigPage::RunShown(const wxString& rest) { runner_.Run(CommandKind::kShow, runner_.Gammu(rest)); }
+void ConfigPage::RunShown(const wxString& rest) { runner_.Run(CommandKind::kShow, session_.Gammu(rest)); }
 
 void ConfigPage::GetProfile(wxCommandEvent&) {
   RunShown(" --getprofile " + Typed(profileStart_) + " " + Typed(profileStop_) + IntoOutput());
@@ -70,7 +72,7 @@ void ConfigPage::EnterSecurityCode(wxCommandEvent&) {
   for (wxRadioButton* button : codeTypes_)
     if (button->GetValue()) type = button->GetLabel();
   const wxString code = securityCode_->GetLineText(0);
-  const wxString head = runner_.Gammu(" --entersecuritycode  " + type + " ");
+  const wxString head = session_.Gammu(" --entersecuritycode  " + type + " ");
   // The code goes through the tool's standard input ("-" in its place), so
   // no process's argument list ever holds it.
   runner_.Run(CommandKind::kShow, head + "-" + IntoOutput(), head + wxString('*', code.length()) + IntoOutput(), {},

@@ -9,9 +9,7 @@ namespace quorvel {
 // Display status, profiles, security, FM stations, clock and alarm.
 class ConfigPage : public Page {
  public:
-  ConfigPage(wxNotebook* tabs, Runner& runner) : Page(tabs, "tabConfig", "Phone config", runner) {}
-
-  void Build() override;
+  ConfigPage(wxNotebook* tabs, Runner& runner, Session& session);
 
  private:
   // Runs "gammu " + debug word + `rest` as a command shown after the prefix.

@@ -29,12 +29,10 @@ class FormatChooser : public wxFrame {
   };
 
   FormatChooser(wxWindow* parent, const Names& names, std::vector<Format> formats,
-                std::function<void()> onSave = {});
+                std::function<void()> onSave);
 
   const Format& Selected() const;
   void Select(std::size_t index);
-  // What Save does, for a chooser built before its page.
-  void OnSave(std::function<void()> onSave) { onSave_ = std::move(onSave); }
 
  private:
   std::function<void()> onSave_;

@@ -6,6 +6,7 @@
 
 #include "runner/four_answer_box.h"
 #include "runner/runner.h"
+#include "runner/session.h"
 
 namespace quorvel {
 
@@ -24,7 +25,8 @@ wxString SelectedWord(const std::array<wxRadioButton*, N>& buttons, const std::a
 }
 }  // namespace
 
-void MainPage::Build() {
+MainPage::MainPage(wxNotebook* tabs, Runner& runner, Session& session)
+    : Page(tabs, "tabMain", runner, session) {
   MakeBox(this, "Phone specs", {300, 10}, {300, 150}, "BoxPhoneSpecs");
   MakeButton(this, "Identify", {415, 165}, wxDefaultSize, "button")->Bind(wxEVT_BUTTON, &MainPage::Identify, this);
 
@@ -53,26 +55,24 @@ void MainPage::Build() {
   for (std::size_t i = 5; i < 7; ++i) reset_[i]->Bind(wxEVT_RADIOBUTTON, &MainPage::ResetPhoneClicked, this);
   settingsGo->Bind(wxEVT_BUTTON, &MainPage::ResetSettings, this);
   phoneGo->Bind(wxEVT_BUTTON, &MainPage::ResetPhone, this);
-}
 
-void MainPage::ApplyInitialSelection() {
   for (wxRadioButton* button : debug_) button->SetValue(false);
   for (wxRadioButton* button : reset_) button->SetValue(false);
   debug_[0]->SetValue(true);
   reset_[0]->SetValue(true);
   reset_[5]->SetValue(true);
   // Selecting from the program raises no event: the words are set here.
-  runner_.SetDebugLevel(DebugTypes[0]);
+  session_.SetDebugLevel(DebugTypes[0]);
   resetParamSettings_ = ResetTypes[0];
   resetParamPhone_ = ResetTypes[5];
 }
 
 void MainPage::Identify(wxCommandEvent&) {
-  runner_.Run(CommandKind::kShowIdentify, runner_.Gammu(" --identify" + IntoOutput()));
+  runner_.Run(CommandKind::kShowIdentify, session_.Gammu(" --identify" + IntoOutput()));
 }
 
 void MainPage::DebugClicked(wxCommandEvent&) {
-  runner_.SetDebugLevel(SelectedWord(debug_, DebugTypes, 0, debug_.size()));
+  session_.SetDebugLevel(SelectedWord(debug_, DebugTypes, 0, debug_.size()));
 }
 
 void MainPage::ResetSettingsClicked(wxCommandEvent&) { resetParamSettings_ = SelectedWord(reset_, ResetTypes, 0, 5); }
@@ -80,17 +80,17 @@ void MainPage::ResetSettingsClicked(wxCommandEvent&) { resetParamSettings_ = Sel
 void MainPage::ResetPhoneClicked(wxCommandEvent&) { resetParamPhone_ = SelectedWord(reset_, ResetTypes, 5, 7); }
 
 bool MainPage::ConfirmReset() const {
-  return AskFourAnswers(runner_.Frame(), "WARNING! PHONE IS GOING TO BE RESET! ARE YOU SURE?", "Phone reset warning") ==
+  return AskFourAnswers(Top(), "WARNING! PHONE IS GOING TO BE RESET! ARE YOU SURE?", "Phone reset warning") ==
          wxOK;
 }
 
 void MainPage::ResetSettings(wxCommandEvent&) {
-  const wxString line = runner_.Gammu(" --resetphonesettings " + resetParamSettings_ + IntoOutput());
+  const wxString line = session_.Gammu(" --resetphonesettings " + resetParamSettings_ + IntoOutput());
   runner_.Run(CommandKind::kShowBare, line, line, [this] { return ConfirmReset(); });
 }
 
 void MainPage::ResetPhone(wxCommandEvent&) {
-  const wxString line = runner_.Gammu(" --reset " + resetParamPhone_ + IntoOutput());
+  const wxString line = session_.Gammu(" --reset " + resetParamPhone_ + IntoOutput());
   runner_.Run(CommandKind::kShowBare, line, line, [this] { return ConfirmReset(); });
 }
 

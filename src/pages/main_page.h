@@ -8,10 +8,7 @@ namespace quorvel {
 // Debug level, Identify and the two resets.
 class MainPage : public Page {
  public:
-  MainPage(wxNotebook* tabs, Runner& runner) : Page(tabs, "tabMain", "Main", runner) {}
-
-  void Build() override;
-  void ApplyInitialSelection() override;
+  MainPage(wxNotebook* tabs, Runner& runner, Session& session);
 
   const wxString& ResetParamSettings() const { return resetParamSettings_; }
   const wxString& ResetParamPhone() const { return resetParamPhone_; }

@@ -12,11 +12,10 @@
 
 namespace quorvel {
 
-Page::Page(wxNotebook* tabs, const wxString& name, const wxString& caption, Runner& runner)
+Page::Page(wxNotebook* tabs, const wxString& name, Runner& runner, Session& session)
     : wxPanel(tabs, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name),
-      runner_(runner) {
-  tabs->AddPage(this, caption);
-}
+      runner_(runner),
+      session_(session) {}
 
 wxButton* Page::MakeButton(wxWindow* parent, const wxString& caption, wxPoint pos, wxSize size,
                            const wxString& name) {

@@ -1,8 +1,9 @@
 #pragma once
 // What every notebook page has: its panel, the runner it sends commands
-// through, a step that builds its controls and one that applies its initial
-// selections after the tool has answered; and the small makers every page
-// uses to place its controls at their fixed pixels under their own names.
+// through and the session it shares with the other pages; and the small
+// makers every page uses to place its controls at their fixed pixels under
+// their own names. Each page builds its controls, with their initial
+// selections, in its constructor; whoever makes it puts it in the notebook.
 #include <wx/panel.h>
 
 class wxButton;
@@ -16,15 +17,11 @@ class wxTextCtrl;
 namespace quorvel {
 
 class Runner;
+class Session;
 
 class Page : public wxPanel {
  public:
-  Page(wxNotebook* tabs, const wxString& name, const wxString& caption, Runner& runner);
-
-  // Creates the page's controls and binds their handlers.
-  virtual void Build() {}
-  // Sets the selections and the words that mirror them.
-  virtual void ApplyInitialSelection() {}
+  Page(wxNotebook* tabs, const wxString& name, Runner& runner, Session& session);
 
  protected:
   static wxButton* MakeButton(wxWindow* parent, const wxString& caption, wxPoint pos, wxSize size,
@@ -45,7 +42,11 @@ class Page : public wxPanel {
   // otherwise read it.
   static wxString Typed(const wxTextCtrl* field);
 
+  // The main window: what the page's boxes and dialogs stand over.
+  wxWindow* Top() const { return wxGetTopLevelParent(const_cast<Page*>(this)); }
+
   Runner& runner_;
+  Session& session_;
 };
 
 }  // namespace quorvel

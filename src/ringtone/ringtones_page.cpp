@@ -8,26 +8,26 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "ringtone/ringtone_reads.h"
+#include "pages/ringtone_reads.h"
 #include "runner/quote.h"
 #include "runner/runner.h"
+#include "runner/session.h"
 
 namespace quorvel {
 
-void RingtonesPage::BuildReads() {
+RingtonesPage::RingtonesPage(wxNotebook* tabs, Runner& runner, Session& session)
+    : Page(tabs, "tabRingtones", runner, session) {
   MakeButton(this, "Get ringtones list", {10, 10}, wxDefaultSize, "GetRingtonesListButton2")
-      ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { GetRingtonesList(runner_); });
+      ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { GetRingtonesList(runner_, session_); });
   wxButton* get = MakeButton(this, "Get ringtone", {10, 35}, wxDefaultSize, "GetRingtoneButton2");
   wxTextCtrl* location = MakeField(this, "1", {90, 35}, {20, 20}, "GetRingtoneLocation2");
-  get->Bind(wxEVT_BUTTON, [this, location](wxCommandEvent&) { GetRingtone(runner_, location); });
+  get->Bind(wxEVT_BUTTON, [this, location](wxCommandEvent&) { GetRingtone(runner_, session_, location); });
   wxButton* phone = MakeButton(this, "Get phone ringtone", {10, 60}, wxDefaultSize, "GetPhoneRingtoneButton2");
   wxTextCtrl* phoneLocation = MakeField(this, "1", {120, 60}, {20, 20}, "GetPhoneRingtoneLocation2");
-  phone->Bind(wxEVT_BUTTON, [this, phoneLocation](wxCommandEvent&) { GetPhoneRingtone(runner_, phoneLocation); });
-}
+  phone->Bind(wxEVT_BUTTON, [this, phoneLocation](wxCommandEvent&) { GetPhoneRingtone(runner_, session_, phoneLocation); });
 
-void RingtonesPage::Build() {
   chooser_ = new FormatChooser(
-      runner_.Frame(), {"RingtoneConvertFrame", "RingtoneFormatPanel", "okButtonRingtone", "CancelButtonRingtone"},
+      Top(), {"RingtoneConvertFrame", "RingtoneFormatPanel", "okButtonRingtone", "CancelButtonRingtone"},
       {{"RTTL", {70, 20}, "RTTLRadio", ".rtt", "RTTL"}, {"BInary", {70, 40}, "BinaryRadio", ".bin", "BINARY"}},
       [this] { okClickedRingtone(); });
   chooser_->Select(0);
@@ -51,14 +51,12 @@ void RingtonesPage::Build() {
       ->Bind(wxEVT_BUTTON, &RingtonesPage::onRingtoneComposer, this);
 }
 
-void RingtonesPage::ApplyInitialSelection() { chooser_->Select(0); }
-
 bool RingtonesPage::ChooseFile(const wxString& prompt) {
-  const wxString path = runner_.Files().Choose(prompt, "*.txt", wxFD_OPEN);
+  const wxString path = session_.Files().Choose(prompt, "*.txt", wxFD_OPEN);
   if (path.empty()) return false;
   const wxFileName file(path);
   ringtoneSource_ = file.GetFullName();
-  ringtonePath_ = file.GetPath() + runner_.Os().slash;
+  ringtonePath_ = file.GetPath() + session_.Os().slash;
   memory_->SetLabel(ringtoneSource_);
   return true;
 }
@@ -70,7 +68,7 @@ void RingtonesPage::onLoadRingtone(wxCommandEvent&) { ChooseFile("Select rington
 void RingtonesPage::onSetRingtone(wxCommandEvent&) {
   if (ringtoneSource_.empty()) {
     wxMessageBox("No ringtone! Choose one with \"Load ringtone\" first.", "Ringtone upload", wxOK | wxICON_INFORMATION,
-                 runner_.Frame());
+                 Top());
     return;
   }
   const auto empty = [](const wxTextCtrl* field) { return IsBlank(field->GetLineText(0)); };
@@ -81,7 +79,7 @@ void RingtonesPage::onSetRingtone(wxCommandEvent&) {
   // asks for it.
   const wxString scale = empty(scale_) ? " " : " -scale ";
   runner_.Run(CommandKind::kFreshKeepPane,
-              runner_.Gammu(" --setringtone " + RingtoneFile() + " " + piece(" -location ", location_) + " " + scale +
+              session_.Gammu(" --setringtone " + RingtoneFile() + " " + piece(" -location ", location_) + " " + scale +
                             " " + piece(" -name ", name_) + IntoOutput(true)));
 }
 
@@ -92,15 +90,15 @@ void RingtonesPage::onRingtoneConvert(wxCommandEvent&) {
 void RingtonesPage::okClickedRingtone() {
   chooser_->Hide();
   const FormatChooser::Format& format = chooser_->Selected();
-  const wxString target = runner_.Files().ChooseTarget("Save File As", "", format.extension);
+  const wxString target = session_.Files().ChooseTarget("Save File As", "", format.extension);
   if (target.empty()) return;
-  runner_.Run(CommandKind::kFreshKeepPane, runner_.Gammu(" --copyringtone " + RingtoneFile() + " " + QuotePath(target) +
+  runner_.Run(CommandKind::kFreshKeepPane, session_.Gammu(" --copyringtone " + RingtoneFile() + " " + QuotePath(target) +
                                                          " " + format.word + IntoOutput(true)));
 }
 
 void RingtonesPage::onRingtoneComposer(wxCommandEvent&) {
   if (ChooseFile("Select ringtone to be displayed in Nokia Composer format"))
-    runner_.Run(CommandKind::kFreshKeepPane, runner_.Gammu(" --nokiacomposer " + RingtoneFile() + IntoOutput(true)));
+    runner_.Run(CommandKind::kFreshKeepPane, session_.Gammu(" --nokiacomposer " + RingtoneFile() + IntoOutput(true)));
 }
 
 }  // namespace quorvel

@@ -7,13 +7,7 @@ namespace quorvel {
 // Upload, conversion and composer view of a ringtone file, and the reads.
 class RingtonesPage : public Page {
  public:
-  RingtonesPage(wxNotebook* tabs, Runner& runner) : Page(tabs, "tabRingtones", "Ringtones", runner) {}
-
-  // The page is built in two steps: the reads come with the Backup page's
-  // controls, the rest (with the format chooser) after the Logo page.
-  void BuildReads();
-  void Build() override;
-  void ApplyInitialSelection() override;
+  RingtonesPage(wxNotebook* tabs, Runner& runner, Session& session);
 
   FormatChooser* Chooser() const { return chooser_; }
 

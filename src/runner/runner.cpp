@@ -21,6 +21,7 @@
 
 #include "runner/box_text.h"
 #include "runner/output_lines.h"
+#include "runner/session.h"
 #include "runner/shell.h"
 
 namespace quorvel {
@@ -40,7 +41,8 @@ KindSteps StepsOf(CommandKind kind) {
   return {};
 }
 
-Runner::Runner(wxFrame* frame) : frame_(frame), os_(OsFactsFrom("Linux")), files_(frame) {}
+Runner::Runner(wxFrame* frame, const Session& session) : frame_(frame), session_(session) {}
+
 
 bool Runner::Run(CommandKind kind, const wxString& run, const wxString& shown,
                  const std::function<bool()>& confirm, const std::string& input) {
@@ -94,6 +96,19 @@ int OpenRegular(const char* name) {
 
 }  // namespace
 
+std::optional<std::string> Runner::Probe() {
+  RemoveFile(kOutputFile);
+  const wxString probe = "gammu --version" + IntoOutput();
+  ShellCall(probe, probe, frame_);  // whatever went wrong shows as no answer
+  const int fd = OpenRegular(kOutputFile);
+  if (fd < 0) return std::nullopt;
+  struct stat about;
+  const bool empty = fstat(fd, &about) != 0 || about.st_size == 0;
+  close(fd);
+  if (empty) return std::nullopt;
+  return FirstLineOf(kOutputFile);
+}
+
 void Runner::GammuShowOutput() {
   const int fd = OpenRegular(kOutputFile);
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(fd >= 0 ? fdopen(fd, "rb") : nullptr, std::fclose);
@@ -109,7 +124,7 @@ void Runner::GammuShowOutput() {
     return;
   }
   // One update replaces whatever the pane held.
-  const wxString text = ComposePaneText(ReadShownLines(in.get()), os_);
+  const wxString text = ComposePaneText(ReadShownLines(in.get()), session_.Os());
   if (pane_) pane_->ChangeValue(text);
 }
 

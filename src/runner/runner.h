@@ -1,12 +1,11 @@
 #pragma once
 // The one road by which every tool command runs and its output is shown.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <wx/string.h>
 
-#include "runner/file_chooser.h"
-#include "runner/os_facts.h"
 
 class wxFrame;
 class wxTextCtrl;
@@ -53,9 +52,15 @@ struct KindSteps {
 
 KindSteps StepsOf(CommandKind kind);
 
+class Session;
+
+// Runs the pages' commands and shows their answers. Its boxes, progress
+// window and status line belong to the main window; the pane is set once
+// the window has it.
 class Runner {
  public:
-  explicit Runner(wxFrame* frame);
+  // `session` gives the system's facts the pane's text is composed with.
+  Runner(wxFrame* frame, const Session& session);
 
   void SetPane(wxTextCtrl* pane) { pane_ = pane; }
 
@@ -69,9 +74,6 @@ class Runner {
            const std::function<bool()>& confirm = {}, const std::string& input = {});
   bool Run(CommandKind kind, const wxString& line) { return Run(kind, line, line); }
 
-  // "gammu " + the debug-level word + `rest`: how every page line begins.
-  wxString Gammu(const wxString& rest) const { return "gammu " + debugLevel_ + rest; }
-
   // Empties the pane and fills it with the first lines of gammu.tmp.
   void GammuShowOutput();
   // Copies gammu.tmp byte for byte into output.txt.
@@ -80,23 +82,18 @@ class Runner {
   void ShowLastCommand();
   void SetStatus(const wxString& text);
 
-  const wxString& DebugLevel() const { return debugLevel_; }
-  void SetDebugLevel(const wxString& word) { debugLevel_ = word; }
   const wxString& Cli() const { return cli_; }
 
-  const OsFacts& Os() const { return os_; }
-  void SetOs(const OsFacts& os) { os_ = os; }
-
-  wxFrame* Frame() const { return frame_; }
-  FileChooser& Files() { return files_; }
+  // Asks the tool for its version through the shell, as every command
+  // runs; returns the first line of its answer, or nothing when nothing
+  // came back.
+  std::optional<std::string> Probe();
 
  private:
   wxFrame* frame_;
+  const Session& session_;
   wxTextCtrl* pane_ = nullptr;
-  wxString debugLevel_ = "nothing";
   wxString cli_ = "[nothing]";
-  OsFacts os_;
-  FileChooser files_;
 };
 
 }  // namespace quorvel

@@ -211,8 +211,16 @@ class ExitWatch : public wxEventLoopSourceHandler {
 // program told to end must not leave the tool running behind it, holding the
 // phone's device and writing gammu.tmp.
 volatile sig_atomic_t runningGroup = 0;
+// A signal that came while the command was being started, before its group
+// was known; it is acted on as soon as the group is.
+volatile sig_atomic_t pendingSignal = 0;
 
 void EndRunningCommandAndDie(int signal) {
+  if (runningGroup == 0) {
+    pendingSignal = signal;
+    // The group may have become known meanwhile, after the starter looked.
+    if (runningGroup == 0) return;
+  }
   const pid_t group = runningGroup;
   if (group > 0) {
     kill(-group, SIGTERM);
@@ -225,19 +233,29 @@ void EndRunningCommandAndDie(int signal) {
   raise(signal);
 }
 
-// Puts the handler in place for the length of one command.
+// Puts the handler in place for the length of one command, from before the
+// command starts: a signal that came in between would otherwise end the
+// program and leave the tool behind.
 class EndSignals {
  public:
-  explicit EndSignals(pid_t group) {
-    runningGroup = group;
+  EndSignals() {
+    pendingSignal = 0;
     struct sigaction action {};
     action.sa_handler = EndRunningCommandAndDie;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &saved_[i]);
   }
+  // The command runs as `group`; a signal that came while it started is
+  // acted on now.
+  void Watch(pid_t group) {
+    runningGroup = group;
+    if (pendingSignal != 0) EndRunningCommandAndDie(pendingSignal);
+  }
   ~EndSignals() {
     for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &saved_[i], nullptr);
     runningGroup = 0;
+    // No command started, yet the program was told to end.
+    if (pendingSignal != 0) raise(pendingSignal);
   }
   EndSignals(const EndSignals&) = delete;
   EndSignals& operator=(const EndSignals&) = delete;
@@ -372,11 +390,12 @@ ShellEnd ShellCall(const wxString& line, const wxString& shown, wxWindow* parent
     return end;
   }
   pid_t pid = -1;
+  EndSignals endSignals;
   end.startError = SpawnShell(line.utf8_string(), toTool.read, fromTool.write, pid);
   toTool.CloseRead();
   fromTool.CloseWrite();
   if (end.startError != 0) return end;
-  EndSignals endSignals(pid);
+  endSignals.Watch(pid);
   fcntl(toTool.write, F_SETFL, fcntl(toTool.write, F_GETFL) | O_NONBLOCK);
   WriteAll(toTool.write, input.data(), input.size());
 

@@ -14,6 +14,7 @@
 
 #include "runner/box_text.h"
 #include "runner/runner.h"
+#include "runner/session.h"
 
 namespace quorvel {
 
@@ -45,7 +46,8 @@ void SmsPage::PairRadio(const Pair& pair) {
   PairChecked(pair);
 }
 
-void SmsPage::Build() {
+SmsPage::SmsPage(wxNotebook* tabs, Runner& runner, Session& session)
+    : Page(tabs, "tabSMS", runner, session) {
   // A plain check box whose option is `option` while ticked and `cleared` otherwise.
   const auto check = [this](wxWindow* parent, const char* caption, wxPoint pos, const char* name,
                             wxString SmsOptions::*option, const char* ticked, const char* cleared) {
@@ -112,9 +114,7 @@ void SmsPage::Build() {
       ->Bind(wxEVT_BUTTON, &SmsPage::SaveSMS, this);
   MakeButton(this, "Other...", {555, 170}, {50, 50}, "SMSOtherButton")
       ->Bind(wxEVT_BUTTON, &SmsPage::OtherSMSCommands, this);
-}
 
-void SmsPage::ApplyInitialSelection() {
   duration_[5]->SetValue(true);
   options_.duration = SMSDurationTypes[5];
   lenRadio_->SetValue(true);
@@ -141,7 +141,7 @@ bool SmsPage::WriteMessage(const char* notDone) {
   if (!written)
     wxMessageBox("The message could not be written to sms.txt (" + wxString::FromUTF8(std::strerror(error)) +
                      "). " + notDone,
-                 "SMS", wxOK | wxICON_ERROR, runner_.Frame());
+                 "SMS", wxOK | wxICON_ERROR, Top());
   return written;
 }
 
@@ -155,7 +155,7 @@ void SmsPage::ComputeUnicode() {
 
 void SmsPage::RunWithPreview(const wxString& line) {
   runner_.Run(CommandKind::kMessage, line, line, [this, &line] {
-    wxMessageBox(FitForBox(line), "DEBUG", wxOK | wxICON_INFORMATION, runner_.Frame());
+    wxMessageBox(FitForBox(line), "DEBUG", wxOK | wxICON_INFORMATION, Top());
     return true;  // the preview cannot stop the command
   });
 }
@@ -170,13 +170,13 @@ void SmsPage::SendSMS(wxCommandEvent&) {
   options_.cSet = value(cSetRadio_, cSetText_, " -smscset ");
   options_.cNumber = value(cNumberRadio_, cNumberText_, "-smscnumber ");
   ComputeUnicode();
-  RunWithPreview(SendLine(options_, runner_.DebugLevel(), Recipient(), Sender()));
+  RunWithPreview(SendLine(options_, session_.DebugLevel(), Recipient(), Sender()));
 }
 
 void SmsPage::SaveSMS(wxCommandEvent&) {
   if (!WriteMessage("Nothing was saved.")) return;
   ComputeUnicode();
-  RunWithPreview(SaveLine(options_, runner_.DebugLevel(), Recipient()));
+  RunWithPreview(SaveLine(options_, session_.DebugLevel(), Recipient()));
 }
 
 void SmsPage::OtherSMSCommands(wxCommandEvent&) {
@@ -185,7 +185,7 @@ void SmsPage::OtherSMSCommands(wxCommandEvent&) {
                "gammu --deleteallsms folder\n"
                "gammu --getsmsc start [stop]\n"
                "gammu --smsd FILES configfile\n",
-               "Developing...", wxOK | wxICON_INFORMATION, runner_.Frame());
+               "Developing...", wxOK | wxICON_INFORMATION, Top());
 }
 
 }  // namespace quorvel

@@ -9,10 +9,7 @@ namespace quorvel {
 // The message editor and every choice of how a message is sent or stored.
 class SmsPage : public Page {
  public:
-  SmsPage(wxNotebook* tabs, Runner& runner) : Page(tabs, "tabSMS", "SMS", runner) {}
-
-  void Build() override;
-  void ApplyInitialSelection() override;
+  SmsPage(wxNotebook* tabs, Runner& runner, Session& session);
 
   const SmsOptions& Options() const { return options_; }
 

@@ -74,19 +74,19 @@ TEST_F(AccessibilityTest, NoFocusableControlIsNameless) {
     wxWindow* window = wxWindow::FindWindowByName(chooser);
     ASSERT_NE(window, nullptr) << chooser;
     window->Show();
-    Settle();
+    Settle(window);
     EXPECT_EQ(Unnamed(window), std::vector<std::string>{}) << chooser;
     window->Hide();
   }
   QuestionBox question(frame_, ToolQuestion{"Delete each sms after backup? (yes/no/ALL/ONLY/NONE)",
                                             {"yes", "no", "ALL", "ONLY", "NONE"}});
   question.Show();
-  Settle();
+  Settle(&question);
   EXPECT_EQ(Unnamed(&question), std::vector<std::string>{});
   question.Hide();
   CommandProgress progress(frame_, "gammu nothing --backup settback.txt > gammu.tmp", [] {});
   progress.Show();
-  Settle();
+  Settle(&progress);
   EXPECT_EQ(Unnamed(&progress), std::vector<std::string>{});
 }
 

@@ -53,10 +53,7 @@ int ExpectFile::OnInvoked(wxFileDialog* dialog) const {
   if (answer_ != wxID_OK) return answer_;
   // GTK takes the path a moment later.
   dialog->SetPath(path_);
-  for (int i = 0; i < 50 && dialog->GetPath().empty(); ++i) {
-    wxYield();
-    wxMilliSleep(10);
-  }
+  WaitUntil([dialog] { return !dialog->GetPath().empty(); }, 500);
   return wxID_OK;
 }
 
@@ -86,6 +83,9 @@ void GuiTest::TearDown() {
 MainFrame* GuiTest::Start() {
   frame_ = StartUp();
   EXPECT_NE(frame_, nullptr) << "the tool did not answer";
+  if (frame_) {
+    EXPECT_TRUE(WaitUntil([this] { return frame_->AllPagesBuilt(); })) << "pages left unbuilt";
+  }
   return frame_;
 }
 
@@ -139,11 +139,28 @@ SimCall GuiTest::LastCall() const {
   return calls.empty() ? SimCall{} : calls.back();
 }
 
-void GuiTest::Settle() const {
-  for (int i = 0; i < 10; ++i) {
+bool WaitUntil(const std::function<bool()>& condition, int ms) {
+  const wxLongLong end = wxGetLocalTimeMillis() + ms;
+  while (!condition()) {
+    if (wxGetLocalTimeMillis() > end) return false;
     wxYield();
-    wxMilliSleep(10);
+    wxTheApp->ProcessIdle();
+    wxMilliSleep(1);
   }
+  return true;
+}
+
+void GuiTest::Settle(wxWindow* window) const {
+  if (!window) window = frame_;
+  bool painted = false;
+  const auto paint = [&painted](wxPaintEvent& event) {
+    painted = true;
+    event.Skip();
+  };
+  window->Bind(wxEVT_PAINT, paint);
+  window->Refresh();
+  EXPECT_TRUE(WaitUntil([&] { return painted; })) << window->GetName() << " was not painted";
+  window->Unbind(wxEVT_PAINT, paint);
 }
 
 wxString GuiTest::Status() const { return frame_->GetStatusBar()->GetStatusText(0); }

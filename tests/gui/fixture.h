@@ -36,6 +36,10 @@ class TestModalHook : public wxTestingModalHook {
   void ReportFailure(const wxString& message) override;
 };
 
+// Runs the event loop, idle time included, until `condition` holds or `ms`
+// milliseconds have passed; whether it held. Every GUI case waits with it.
+bool WaitUntil(const std::function<bool()>& condition, int ms = 5000);
+
 // One call of the simulator, from its log.
 struct SimCall {
   std::vector<std::string> args;  // argv[0] included
@@ -50,7 +54,8 @@ class GuiTest : public TempDirTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Start-up as the program does it; fails the test if the tool did not answer.
+  // Start-up as the program does it, until every page has been built;
+  // fails the test if the tool did not answer.
   MainFrame* Start();
 
   template <class T>
@@ -73,8 +78,9 @@ class GuiTest : public TempDirTest {
   void Tick(const wxString& box);
   // Sets fields for one case and puts their earlier texts back afterwards.
   void WithFields(const std::map<wxString, wxString>& fields, const std::function<void()>& action);
-  // Lets GTK lay out and paint what was just built.
-  void Settle() const;
+  // Until `window` (the main window when not given) has been laid out and
+  // painted since this call.
+  void Settle(wxWindow* window = nullptr) const;
   wxString Status() const;
   wxString Pane() const;
 

@@ -214,11 +214,11 @@ TEST_F(LogoTest, ConversionAsksTheFormatAndKeepsIt) {
 // Where the system is not Linux, Get and Load draw the tool's drawing.
 TEST_F(LogoTest, PreviewDrawsWhereTheSystemIsNotLinux) {
   for (const char* description : {"Linux 6.1 x86_64", "GNU/LINUX", "linux"}) {
-    frame_->GetRunner().SetOs(OsFactsFrom(description));
+    frame_->GetSession().SetOs(OsFactsFrom(description));
     Get("LogoStartupGetButton");
     EXPECT_EQ(Picture(page_->Previews().startup).find('#'), std::string::npos) << description;
   }
-  frame_->GetRunner().SetOs(OsFactsFrom("Windows 10 (build 19045)"));
+  frame_->GetSession().SetOs(OsFactsFrom("Windows 10 (build 19045)"));
   Get("LogoStartupGetButton");
   const std::string startup = Rows(ReadBytes(Path("gammu.tmp")));
   EXPECT_EQ(Picture(page_->Previews().startup), startup);

@@ -113,7 +113,7 @@ TEST_F(PagesTest, TypedShellCharactersReachTheToolLiterally) {
 TEST_F(PagesTest, StartsWithTheFirstButtonOfEachGroupAndItsWord) {
   for (const char* name : {"Debug[1]", "Reset[1]", "Reset[6]", "EnterSecurityRadioPIN"})
     EXPECT_TRUE(Find<wxRadioButton>(name)->GetValue()) << name;
-  EXPECT_EQ(frame_->GetRunner().DebugLevel(), "nothing");
+  EXPECT_EQ(frame_->GetSession().DebugLevel(), "nothing");
   EXPECT_EQ(Find<wxRadioButton>("Debug[1]")->GetLabel(), "Nothing");
   EXPECT_EQ(Find<wxTextCtrl>("EnterSecurityStatusText")->GetValue(), "1");
   EXPECT_TRUE(Find<wxTextCtrl>("EnterSecurityStatusText")->HasFlag(wxTE_PASSWORD));

@@ -18,6 +18,7 @@ namespace {
 class RunnerTest : public StartedGuiTest {
  protected:
   Runner& R() { return frame_->GetRunner(); }
+  Session& S() { return frame_->GetSession(); }
 };
 
 // Each kind's steps before the run, seen from inside the page's question
@@ -105,8 +106,8 @@ TEST_F(RunnerTest, TheMessageKindAddsTheRedirectionOnlyToTheRunLine) {
 }
 
 TEST_F(RunnerTest, IdentifyThroughTheSimulatorShowsItsAnswer) {
-  R().SetDebugLevel("text");
-  R().Run(CommandKind::kShowIdentify, R().Gammu(" --identify > gammu.tmp"));
+  S().SetDebugLevel("text");
+  R().Run(CommandKind::kShowIdentify, S().Gammu(" --identify > gammu.tmp"));
   EXPECT_EQ(Status(), "GAMMU command line:  gammu text --identify > gammu.tmp");
   EXPECT_EQ(R().Cli(), "gammu text --identify > gammu.tmp");
   EXPECT_TRUE(Pane().StartsWith("Device               : /dev/simulated0\nManufacturer"));
@@ -192,8 +193,7 @@ TEST_F(RunnerTest, ShellCallStaysPaintedBusyAndBlocksInput) {
   wxUIActionSimulator mouse;
   mouse.MouseMove(Find<wxButton>("OutputSaveButton")->GetScreenPosition() + wxPoint(10, 10));
   mouse.MouseClick();
-  Settle();
-  EXPECT_TRUE(Exists(Path("output.txt")));
+  EXPECT_TRUE(WaitUntil([this] { return Exists(Path("output.txt")); }));
 }
 
 // --- The output pane ---------------------------------------------------
@@ -228,7 +228,7 @@ TEST_F(RunnerTest, PaneShowsLongLinesInPiecesAndOddBytesAsText) {
 }
 
 TEST_F(RunnerTest, PaneOnOtherSystemsDropsLastCharacterAndEndsWithCrLf) {
-  R().SetOs(OsFactsFrom("Windows 10 (build 19045)"));
+  S().SetOs(OsFactsFrom("Windows 10 (build 19045)"));
   WriteBytes(Path("gammu.tmp"), "one\r\n\r\nthree");
   R().GammuShowOutput();
   // The text control reports its line ends as line feeds.
@@ -301,8 +301,8 @@ TEST_F(RunnerTest, LastCommandBoxOpensFromTheStatusBar) {
                               wxICON_INFORMATION, &parent));
   EXPECT_EQ(parent, frame_);
 
-  R().SetDebugLevel("text");
-  R().Run(CommandKind::kShowIdentify, R().Gammu(" --identify > gammu.tmp"));
+  S().SetDebugLevel("text");
+  R().Run(CommandKind::kShowIdentify, S().Gammu(" --identify > gammu.tmp"));
   // The SMS road leaves the last command as it was.
   WriteBytes(Path("sms.txt"), "hi");
   R().Run(CommandKind::kMessage, "gammu text --sendsms TEXT 123 < sms.txt", "gammu text --sendsms TEXT 123");
@@ -340,13 +340,11 @@ TEST_F(RunnerTest, TheStatusLineIsPaintedWhileALongCommandRunsAndAfterAShortOne)
   unsetenv("PHONESIM_DELAY_MS");
   paints = 0;
   R().Run(CommandKind::kShowIdentify, ": > gammu.tmp", "short");
-  Settle();
-  EXPECT_GT(paints, 0);
+  EXPECT_TRUE(WaitUntil([&] { return paints > 0; }));
   // And the window paints as usual between commands.
   paints = 0;
   bar->Refresh();
-  Settle();
-  EXPECT_GT(paints, 0);
+  EXPECT_TRUE(WaitUntil([&] { return paints > 0; }));
 }
 
 TEST_F(RunnerTest, StatusBarTellsScreenReadersItsText) {

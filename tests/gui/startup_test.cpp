@@ -5,8 +5,13 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <gtk/gtk.h>
+
+#include <wx/radiobut.h>
+
 #include "app/texts.h"
 #include "gui/fixture.h"
+#include "pages/page.h"
 
 namespace quorvel::test {
 namespace {
@@ -20,9 +25,9 @@ TEST_F(StartupTest, TitleCarriesOsAndOnlyTheFirstVersionLine) {
   ASSERT_NE(Start(), nullptr);
   EXPECT_EQ(frame_->GetTitle(),
             "Quorvel v. 0.3.30 running on " + wxGetOsDescription() + " Gammu 1.99.0-sim");
-  EXPECT_EQ(frame_->GetRunner().Os().osVer, wxGetOsDescription());
-  EXPECT_EQ(frame_->GetRunner().Os().slash, "/");
-  EXPECT_EQ(frame_->GetRunner().Os().cr, "\n");
+  EXPECT_EQ(frame_->GetSession().Os().osVer, wxGetOsDescription());
+  EXPECT_EQ(frame_->GetSession().Os().slash, "/");
+  EXPECT_EQ(frame_->GetSession().Os().cr, "\n");
 
   // The probe is the plain line, without a debug word.
   const auto calls = Calls();
@@ -37,7 +42,7 @@ TEST_F(StartupTest, StartsWithItsInitialState) {
   EXPECT_TRUE(frame_->GetTitle().EndsWith(" Quorvel phone simulator 0.1 (stand-in for Gammu 1.42.0)"));
   EXPECT_EQ(Status(), "GAMMU command line:");
   EXPECT_EQ(frame_->GetRunner().Cli(), "[nothing]");
-  EXPECT_EQ(frame_->GetRunner().DebugLevel(), "nothing");
+  EXPECT_EQ(frame_->GetSession().DebugLevel(), "nothing");
   EXPECT_TRUE(frame_->IsShown());
   EXPECT_FALSE(frame_->OutputText()->IsEditable());
   EXPECT_EQ(Pane(), "");
@@ -87,8 +92,73 @@ TEST_F(StartupTest, NoAnswerShowsNotFoundBox) {
     ASSERT_NE(parent, nullptr);
     EXPECT_EQ(parent->GetLabel(), "Quorvel v. 0.3.30  loading...");
     EXPECT_EQ(ReadBytes(Path("gammu.tmp")), "");
-    wxTheApp->ProcessIdle();
+    // Idle time builds nothing for a window that is gone: no page is left.
+    for (int pass = 0; pass < 8; ++pass) wxTheApp->ProcessIdle();
+    EXPECT_TRUE(wxTopLevelWindows.IsEmpty());
+    for (const char* page : {"tabMain", "tabSMS", "tabAdvanced"})
+      EXPECT_EQ(wxWindow::FindWindowByName(page), nullptr) << page;
   }
+}
+
+const char* const kPageNames[] = {"tabMain", "tabConfig", "tabSMS", "tabLogo",
+                                  "tabRingtones", "tabBackup", "tabAdvanced"};
+
+// The window is ready before the pages nobody looks at yet: each of them
+// is built in idle time, one per pass, and after those passes all are.
+TEST_F(StartupTest, IdleTimeBuildsEveryPageOnePerPass) {
+  frame_ = StartUp();
+  ASSERT_NE(frame_, nullptr);
+  wxNotebook* tabs = frame_->Tabs();
+  const auto built = [&] {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < tabs->GetPageCount(); ++i) count += dynamic_cast<Page*>(tabs->GetPage(i)) != nullptr;
+    return count;
+  };
+  EXPECT_EQ(built(), 1u) << "only the page shown at start";
+  for (std::size_t pass = 1; pass < 7; ++pass) {
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(built(), pass + 1);
+  }
+  EXPECT_TRUE(frame_->AllPagesBuilt());
+  ASSERT_EQ(tabs->GetPageCount(), 7u);
+  for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(tabs->GetPage(i)->GetName(), kPageNames[i]);
+  EXPECT_EQ(tabs->GetSelection(), 0);
+  // Their initial selections are made.
+  EXPECT_TRUE(Find<wxRadioButton>("GetCategoryTodo")->GetValue());
+  EXPECT_TRUE(Find<wxRadioButton>("SMSLenRadio")->GetValue());
+}
+
+// A tab chosen before idle time got to its page shows the page complete,
+// with its initial selections, whether the user clicks it (GTK switches
+// pages itself) or the program selects it; never an empty stand-in.
+TEST_F(StartupTest, ATabChosenRightAfterStartShowsItsPageComplete) {
+  frame_ = StartUp();
+  ASSERT_NE(frame_, nullptr);
+  wxNotebook* tabs = frame_->Tabs();
+  std::vector<wxString> shown;
+  tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [&](wxBookCtrlEvent& event) {
+    wxWindow* page = tabs->GetPage(event.GetSelection());
+    shown.push_back(dynamic_cast<Page*>(page) ? page->GetName() : wxString("(stand-in)"));
+    event.Skip();
+  });
+
+  gtk_notebook_set_current_page(GTK_NOTEBOOK(tabs->GetHandle()), 6);
+  ASSERT_TRUE(WaitUntil([&] { return tabs->GetSelection() == 6; }));
+  EXPECT_EQ(tabs->GetPage(6)->GetName(), "tabAdvanced");
+  EXPECT_NE(Find<wxWindow>("NokiaGetOperatorButton"), nullptr);
+
+  tabs->SetSelection(5);
+  EXPECT_EQ(tabs->GetSelection(), 5);
+  EXPECT_EQ(tabs->GetPage(5)->GetName(), "tabBackup");
+  EXPECT_TRUE(Find<wxRadioButton>("GetCategoryTodo")->GetValue());
+  EXPECT_TRUE(Find<wxRadioButton>("GetAllCategoriesTodo")->GetValue());
+  EXPECT_TRUE(Find<wxRadioButton>("GetMemDC")->GetValue());
+
+  EXPECT_EQ(shown, (std::vector<wxString>{"tabAdvanced", "tabBackup"}));
+  // Once idle time has built the rest, the order and captions are as ever.
+  ASSERT_TRUE(WaitUntil([this] { return frame_->AllPagesBuilt(); }));
+  for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(tabs->GetPage(i)->GetName(), kPageNames[i]);
+  EXPECT_EQ(tabs->GetPageText(5), "Backup phone data");
 }
 
 TEST_F(StartupTest, AboutAndHelpBoxes) {

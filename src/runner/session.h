@@ -1,0 +1,36 @@
+#pragma once
+// What the pages share besides the runner: the debug-level word every tool
+// line carries, the file dialog that remembers the last folder, and the
+// facts about the system the program runs on.
+#include <wx/string.h>
+
+#include "runner/file_chooser.h"
+#include "runner/os_facts.h"
+
+class wxWindow;
+
+namespace quorvel {
+
+class Session {
+ public:
+  // File dialogs open over `dialogParent` (the main window).
+  explicit Session(wxWindow* dialogParent) : os_(OsFactsFrom("Linux")), files_(dialogParent) {}
+
+  // "gammu " + the debug-level word + `rest`: how every page line begins.
+  wxString Gammu(const wxString& rest) const { return "gammu " + debugLevel_ + rest; }
+
+  const wxString& DebugLevel() const { return debugLevel_; }
+  void SetDebugLevel(const wxString& word) { debugLevel_ = word; }
+
+  const OsFacts& Os() const { return os_; }
+  void SetOs(const OsFacts& os) { os_ = os; }
+
+  FileChooser& Files() { return files_; }
+
+ private:
+  wxString debugLevel_ = "nothing";
+  OsFacts os_;
+  FileChooser files_;
+};
+
+}  // namespace quorvel
