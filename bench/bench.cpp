@@ -1,7 +1,7 @@
 // Each figure of the program measured side by side with its physical limit
 // in one run, printed as a table: figure, ours, reference, ratio, target.
 // Run under a display (bench/run.sh uses xvfb-run); `quorvel_bench startup`
-// prints only the start-up rows.
+// prints only the start-up rows, `quorvel_bench roundtrip` only the round trip.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -146,7 +146,7 @@ int SaveOutputOnce() {
   return 0;
 }
 
-std::vector<Row> Measure(const std::string& self, const std::string& dir, bool startupOnly) {
+std::vector<Row> Measure(const std::string& self, const std::string& dir, const std::string& only) {
   std::vector<Row> rows;
   const std::string work = dir + "/work";
   std::filesystem::create_directories(work);
@@ -154,7 +154,7 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, bool s
   // Start-up and memory: whole processes, interleaved.
   std::vector<double> ours, reference;
   std::vector<double> oursMem, referenceMem;
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < (only == "roundtrip" ? 0 : 20); ++i) {
     long peak = 0;
     double ready = 0;
     RunChild({self, "startup-once"}, work, &peak, &ready);
@@ -164,11 +164,14 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, bool s
     reference.push_back(ready);
     referenceMem.push_back(peak);
   }
-  double o = Median(ours), r = Median(reference);
-  rows.push_back({"start-up to ready, probe included", o, r, "ms", o / r, "<= 1.2", o / r <= 1.2});
-  o = Median(oursMem) / 1024, r = Median(referenceMem) / 1024;
-  rows.push_back({"peak memory after start-up", o, r, "MiB", o / r, "<= 1.25", o / r <= 1.25});
-  if (startupOnly) return rows;
+  double o = 0, r = 0;
+  if (!ours.empty()) {
+    o = Median(ours), r = Median(reference);
+    rows.push_back({"start-up to ready, probe included", o, r, "ms", o / r, "<= 1.2", o / r <= 1.2});
+    o = Median(oursMem) / 1024, r = Median(referenceMem) / 1024;
+    rows.push_back({"peak memory after start-up", o, r, "MiB", o / r, "<= 1.25", o / r <= 1.25});
+  }
+  if (only == "startup") return rows;
 
   // In-process figures on a real main window.
   if (chdir(work.c_str()) != 0) return rows;
@@ -204,6 +207,10 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, bool s
   o = Median(ours), r = Median(reference);
   rows.push_back({"command round trip, click to output shown", o, r, "ms", o / r, "<= 1.15", o / r <= 1.15});
   shown->Destroy();
+  if (only == "roundtrip") {
+    delete frame;
+    return rows;
+  }
 
   quorvel::Runner& runner = frame->GetRunner();
   wxTextCtrl* pane = frame->OutputText();
@@ -319,7 +326,7 @@ int main(int argc, char** argv) {
     if (!mkdtemp(tmpl)) return 1;
     const std::string self = std::filesystem::canonical("/proc/self/exe");
     setenv("PHONESIM_STATE", (std::string(tmpl) + "/phone").c_str(), 1);
-    Print(Measure(self, tmpl, mode == "startup"));
+    Print(Measure(self, tmpl, mode));
     std::filesystem::remove_all(tmpl);
   }
   wxTheApp->OnExit();

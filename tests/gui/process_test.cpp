@@ -4,13 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 #include <string>
-#include <thread>
 
 #include "gui/fixture.h"
 
@@ -39,19 +37,14 @@ class ProcessTest : public GuiTest {
     const std::string focus = "timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
                               " --name '" + title + "' windowfocus --sync";
     if (std::system(focus.c_str()) != 0) return false;
-    // The new window takes the focus change before it takes keys.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     return std::system(("xdotool key --clearmodifiers " + keys).c_str()) == 0;
   }
 
   // The exit status, or -1 when the program did not end within 20 seconds.
   int WaitForExit(pid_t pid) {
-    for (int i = 0; i < 200; ++i) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid)
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    int status = 0;
+    if (WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20000))
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return -1;
@@ -94,20 +87,11 @@ TEST_F(ProcessTest, EndingSignalsLeaveNoToolBehind) {
   for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(strsignal(signal));
     const pid_t pid = Launch();
-    bool toolRunning = false;
-    for (int i = 0; i < 200 && !toolRunning; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      toolRunning = ProcessesIn(dir_).size() >= 2;
-    }
-    ASSERT_TRUE(toolRunning) << "the tool never started";
+    ASSERT_TRUE(WaitUntil([&] { return ProcessesIn(dir_).size() >= 2; }, 10000)) << "the tool never started";
     kill(pid, signal);
     EXPECT_NE(WaitForExit(pid), -1);
-    bool left = true;
-    for (int i = 0; i < 40 && left; ++i) {
-      left = !ProcessesIn(dir_).empty();
-      if (left) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_FALSE(left) << "a process of the command outlived the program";
+    EXPECT_TRUE(WaitUntil([&] { return ProcessesIn(dir_).empty(); }, 2000))
+        << "a process of the command outlived the program";
   }
 }
 
