@@ -128,6 +128,8 @@ std::string Utf8Prefix(const std::string& text, std::size_t chars) {
   return text.substr(0, i);
 }
 
+}  // namespace
+
 bool FromUtf16(const std::string& in, std::string& out) {
   if (in.size() % 2) return false;
   for (std::size_t i = 0; i < in.size(); i += 2) {
@@ -155,6 +157,8 @@ bool FromUtf16(const std::string& in, std::string& out) {
   }
   return true;
 }
+
+namespace {
 
 bool PhoneNumber(const std::string& text) {
   if (text.empty()) return false;
@@ -256,46 +260,6 @@ int StoreMessage(const Args& a, bool sending) {
 int SendSms(const Args& a) { return StoreMessage(a, true); }
 int SaveSms(const Args& a) { return StoreMessage(a, false); }
 
-// --- Backups: "key = value" lines under [Group] headings ------------------
-
-struct Group {
-  const char* name;
-  std::vector<std::string> prefixes;
-  // What the tool's questions call it ("Backup phone todos?", "Restore
-  // phone todo?"); none: it goes with the group before it.
-  const char* backupNoun;
-  const char* restoreNoun;
-};
-
-const std::vector<Group>& SettingsGroups() {
-  static const std::vector<Group> groups = {
-      {"Phonebook", {"memory."}, "phonebook", "phonebook"},
-      {"Calendar", {"calendar."}, "calendar notes", "calendar notes"},
-      {"ToDo", {"todo."}, "todos", "todo"},
-      {"Categories", {"category."}, nullptr, nullptr},
-      {"WAP", {"wapbookmark.", "wapsettings."}, "WAP bookmarks", "WAP bookmarks"},
-      {"Settings", {"alarm.", "profile.", "fm."}, "profiles", "profiles"},
-  };
-  return groups;
-}
-
-int WriteBackup(const std::string& file, const std::vector<const Group*>& chosen) {
-  Phone phone;
-  std::string text = "; Quorvel phone simulator backup: phone data\n";
-  long entries = 0;
-  for (const Group* group : chosen) {
-    text += "\n[" + std::string(group->name) + "]\n";
-    for (const std::string& prefix : group->prefixes)
-      for (const auto& [key, value] : phone.With(prefix)) {
-        text += key + " = " + Escape(value) + "\n";
-        ++entries;
-      }
-  }
-  if (!WriteFile(file, text)) return Error("cannot write backup file \"" + file + "\".");
-  std::cout << "Backup of phone data written to \"" << file << "\": " << entries << " entries.\n";
-  return 0;
-}
-
 // Asks whether to delete after the backup, then folder by folder; writes
 // the tool's SMS backup format.
 int BackupSms(const Args& a) {
@@ -321,81 +285,6 @@ int BackupSms(const Args& a) {
   if (remove != Answer::kYes) return 0;
   for (long id : chosen) phone.EraseWith("sms." + std::to_string(id) + ".");
   phone.Save();
-  return 0;
-}
-
-// Asks about the text form, then kind by kind.
-int Backup(const Args& a) {
-  if (a.empty()) return Error("missing backup file name.");
-  if (Ask("Use Unicode subformat of backup file?") == Answer::kEndOfInput) return kEndOfInputStatus;
-  std::vector<const Group*> chosen;
-  Answer answer = Answer::kNo;
-  for (const Group& group : SettingsGroups()) {
-    if (group.backupNoun) answer = Ask(std::string("Backup phone ") + group.backupNoun + "?");
-    if (answer == Answer::kEndOfInput) return kEndOfInputStatus;
-    if (answer == Answer::kYes) chosen.push_back(&group);
-  }
-  return WriteBackup(a[0], chosen);
-}
-
-// Reads a backup file: the entries under each group it names.
-using Found = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
-bool ReadBackup(const std::string& file, Found& found, int& code) {
-  std::string text;
-  if (!ReadFile(file, text)) {
-    code = Error("cannot open backup file \"" + file + "\".");
-    return false;
-  }
-  const Group* current = nullptr;
-  for (std::string line : Split(text, '\n')) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == ';') continue;
-    if (line.front() == '[' && line.back() == ']') {
-      current = nullptr;
-      for (const Group& g : SettingsGroups())
-        if (line == "[" + std::string(g.name) + "]") current = &g;
-      if (current) found[current->name];
-      continue;
-    }
-    const std::size_t eq = line.find(" = ");
-    // A group holds its own kind of entries only: a backup sets nothing else.
-    const std::string key = eq == std::string::npos ? std::string() : line.substr(0, eq);
-    const bool ours = current && std::any_of(current->prefixes.begin(), current->prefixes.end(),
-                                             [&](const std::string& prefix) { return key.rfind(prefix, 0) == 0; });
-    if (!ours) {
-      code = Error("\"" + file + "\" is not a backup file.");
-      return false;
-    }
-    found[current->name].emplace_back(key, Unescape(line.substr(eq + 3)));
-  }
-  return true;
-}
-
-// Puts back the kinds of data the user chooses, replacing the phone's.
-int Restore(const Args& a) {
-  if (a.empty()) return Error("missing backup file name.");
-  Found found;
-  int code = 0;
-  if (!ReadBackup(a[0], found, code)) return code;
-  if (found.empty()) return Error("\"" + a[0] + "\" is not a backup file.");
-  if (Ask("Do you want to set phone date/time? (NOTE: in some phones it's required to correctly restore "
-          "calendar notes and other items)") == Answer::kEndOfInput)
-    return kEndOfInputStatus;
-  Phone phone;
-  long entries = 0;
-  Answer answer = Answer::kNo;
-  for (const Group& g : SettingsGroups()) {
-    if (g.restoreNoun && found.count(g.name)) answer = Ask(std::string("Restore phone ") + g.restoreNoun + "?");
-    if (answer == Answer::kEndOfInput) return kEndOfInputStatus;
-    if (!found.count(g.name) || answer != Answer::kYes) continue;
-    for (const std::string& prefix : g.prefixes) phone.EraseWith(prefix);
-    for (const auto& [key, value] : found[g.name]) {
-      phone.Set(key, value);
-      ++entries;
-    }
-  }
-  phone.Save();
-  std::cout << "Restored " << entries << " entries from \"" << a[0] << "\".\n";
   return 0;
 }
 

@@ -88,6 +88,14 @@ std::map<std::string, std::string> Seed();
 std::string ToSmsBackup(const std::vector<std::map<std::string, std::string>>& messages);
 bool FromSmsBackup(const std::string& text, std::vector<std::map<std::string, std::string>>& messages);
 
+// UTF-16 (big-endian) text as UTF-8; false when its length is odd.
+bool FromUtf16(const std::string& in, std::string& out);
+
+// Backups of the phone's data in the tool's text backup format, and
+// restoring them.
+int Backup(const Args& args);
+int Restore(const Args& args);
+
 // Every command of the simulator, by its option.
 const Commands& AllCommands();
 

@@ -251,12 +251,60 @@ TEST_F(RealTool, SmsBackupsPassBetweenTheToolAndTheSimulator) {
 }
 
 
+// A backup of phone data written by either, in either form (8-bit text or
+// Unicode), is restored by the other with the same entries and no question
+// about its checksum.
+TEST_F(RealTool, PhoneDataBackupsPassBetweenTheToolAndTheSimulator) {
+  WriteBytes(Path("entry.vcf"), "BEGIN:VCARD\nVERSION:2.1\nN:Smith;Anna\nTEL;CELL:+4912345\nEND:VCARD\n");
+  WriteBytes(Path("todo.vcs"), "BEGIN:VCALENDAR\nVERSION:1.0\nBEGIN:VTODO\nSUMMARY:Buy milk\nPRIORITY:2\n"
+                               "END:VTODO\nEND:VCALENDAR\n");
+  int status = -1;
+  Tool("addnew entry.vcf -yes -memory ME", &status);
+  ASSERT_EQ(status, 0);
+  Tool("addnew todo.vcs -yes", &status);
+  ASSERT_EQ(status, 0);
+  // Answers: the form, then every kind; the phonebook alone on restoring
+  // into the dummy phone, which cannot delete its WAP bookmarks.
+  WriteBytes(Path("plain.txt"), "no\nALL\n");
+  WriteBytes(Path("wide.txt"), "yes\nALL\n");
+  WriteBytes(Path("only.txt"), "ONLY\n");
+
+  for (const char* form : {"plain.txt", "wide.txt"}) {
+    SCOPED_TRACE(form);
+    // The tool's backup, restored by the simulator.
+    Tool(std::string("backup tool-back.txt < ") + form, &status);
+    ASSERT_EQ(status, 0);
+    Simulator("--restore tool-back.txt < plain.txt", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(Simulator("--getmemory ME 1 1").find("Name                 : \"Anna Smith\""), std::string::npos);
+    EXPECT_NE(Simulator("--getmemory ME 1 1").find("\"+4912345\""), std::string::npos);
+    EXPECT_NE(Simulator("--gettodo 1 1").find("Buy milk"), std::string::npos);
+    std::remove(Path("tool-back.txt").c_str());
+
+    // The simulator's backup, restored by the tool.
+    Simulator(std::string("--backup sim-back.txt < ") + form, &status);
+    ASSERT_EQ(status, 0);
+    Tool("deleteallmemory ME", &status);
+    Tool("restore sim-back.txt < only.txt", &status);
+    EXPECT_EQ(status, 0);
+    // (What the simulator holds now is what it restored from the tool.)
+    const std::string restored = Tool("getmemory ME 1");
+    EXPECT_NE(restored.find("Name                 : \"Anna Smith\""), std::string::npos) << restored;
+    EXPECT_NE(restored.find("\"+4912345\""), std::string::npos) << restored;
+    std::remove(Path("sim-back.txt").c_str());
+    // The next round starts from the tool's own entry again.
+    Tool("deleteallmemory ME", &status);
+    Tool("addnew entry.vcf -yes -memory ME", &status);
+  }
+}
+
 // The same lines to the tool's dummy phone and to the simulator: what the
 // program depends on must agree (the exit status, silence where the tool is
 // silent, an answer where it answers). Grows as commands are added.
 TEST_F(RealTool, TheSimulatorAnswersInTheToolsShape) {
   WriteBytes(Path("code.txt"), "1234\n");
   WriteBytes(Path("sms.txt"), "hello");
+  WriteBytes(Path("answers.txt"), "no\nALL\n");
   const char* const lines[] = {
       "nothing --identify",
       "nothing --getdisplaystatus",
@@ -280,6 +328,9 @@ TEST_F(RealTool, TheSimulatorAnswersInTheToolsShape) {
       "nothing --copyringtone /usr/share/doc/gammu/examples/media/axelf.txt copy.rtt RTTL",
       "nothing --nokiacomposer /usr/share/doc/gammu/examples/media/axelf.txt",
       "nothing --backupsms none.txt < /dev/null",
+      "nothing --backup data.txt < answers.txt",
+      "nothing --restore missing.txt",
+      "nothing --restore sms.txt < answers.txt",
       "nothing --nokiatests",
   };
   for (const char* line : lines) {

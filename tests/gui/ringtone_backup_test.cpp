@@ -117,10 +117,11 @@ TEST_F(RingtoneBackupTest, BackupThenRestoreReadsBackWhatWasWritten) {
   EXPECT_TRUE(Exists(Path("settback.txt")));
   Press("RestoreSettingsButton");
   expectLine("gammu nothing --restore backup.txt > gammu.tmp");
-  EXPECT_TRUE(Pane().StartsWith("Error: cannot open backup file \"backup.txt\"")) << Pane();
+  EXPECT_EQ(Pane(), "Can not open specified file.\n");
   ASSERT_EQ(std::system("cp settback.txt backup.txt"), 0);
   wxTEST_DIALOG(Press("RestoreSettingsButton"), ExpectQuestion("no"), ExpectQuestion("ALL"));
-  EXPECT_TRUE(Pane().StartsWith("Restored ")) << Pane();
+  EXPECT_TRUE(Pane().StartsWith("Please note that restoring data will cause existing data in phone to be deleted.\n"))
+      << Pane();
 }
 
 TEST_F(RingtoneBackupTest, UploadSendsTheChosenFileAndTheTypedPieces) {

@@ -186,7 +186,6 @@ TEST_F(PhoneSim, BadArgumentsGetOneErrorLine) {
       "nothing --getmemory XX 1 1",
       "nothing --getmemory ON 1 5",
       "nothing --getcategory OTHER 1 1",
-      "nothing --restore missing.txt",
       "nothing --getbitmap CALLER logo.nlm",
       "nothing --getbitmap STARTUP logo.gif",
       "nothing --setbitmap STARTUP missing.nlm",
@@ -347,16 +346,54 @@ TEST_F(PhoneSim, RestoreBringsBackWhatTheBackupHeld) {
   EXPECT_NE(Answered("nothing --restoresms smsback.txt", "yes\nno\nNONE\n").out.find("Restored 1 messages"),
             std::string::npos);
   EXPECT_NE(Gammu("nothing --getallsms").out.find("7 SMS parts"), std::string::npos);
-  EXPECT_EQ(Answered("nothing --restore smsback.txt", "ALL\n").code, 1) << "not a settings backup";
+  // Files that are no backup of phone data: the tool's words and statuses.
+  for (const char* file : {"smsback.txt", "junk.txt"}) {
+    Write("junk.txt", "hello\n");
+    const Result r = Answered(std::string("nothing --restore ") + file, "ALL\n");
+    EXPECT_EQ(r.code, 136) << file;
+    EXPECT_EQ(r.out, "File format not supported by Gammu.\n") << file;
+  }
+  const Result missing = Gammu("nothing --restore missing.txt");
+  EXPECT_EQ(missing.code, 128);
+  EXPECT_EQ(missing.out, "Can not open specified file.\n");
 
+  // The tool's backup format, with the checksum it checks.
   Answered("nothing --backup settback.txt", "no\nALL\n");
-  Gammu("nothing --setalarm 5 5");
-  Write("backup.txt", File("settback.txt"));
-  EXPECT_EQ(Answered("nothing --restoresms backup.txt", "ALL\n").code, 1) << "not an SMS backup";
-  Answered("nothing --restore backup.txt", "no\nALL\n");
-  EXPECT_NE(Gammu("nothing --getalarm").out.find("07:30"), std::string::npos);
-  Write("junk.txt", "hello\n");
-  EXPECT_EQ(Answered("nothing --restore junk.txt", "ALL\n").code, 1);
+  const std::string backup = File("settback.txt");
+  EXPECT_EQ(backup.rfind("; This file format was designed for Gammu", 0), 0u) << backup;
+  for (const char* part : {"\r\n[Backup]\r\n", "\r\n[PhonePBK001]\r\nLocation = 001\r\n",
+                           "Entry01Text = \"Home\"\r\nEntry01TextUnicode = 0048006F006D0065\r\n",
+                           "\r\n[SIMPBK001]\r\n", "\r\n[Calendar001]\r\n", "\r\n[TODO001]\r\n",
+                           "Text = \"Buy a new charger\"\r\n", "\r\n[WAPBookmark001]\r\n", "\r\n[Checksum]\r\nMD5="})
+    EXPECT_NE(backup.find(part), std::string::npos) << part;
+  EXPECT_EQ(backup.find("SIMPBK001]\r\nLocation = 001\r\nEntry00Type = NumberGeneral\r\n"), backup.find("SIMPBK001]"))
+      << "a SIM entry has no category";
+
+  // A changed backup: the tool's question about the checksum comes first.
+  // (The text's hex Unicode form is what counts when both are there.)
+  const auto hex = [](const std::string& text) {
+    std::string out;
+    char piece[8];
+    for (unsigned char c : text) std::snprintf(piece, sizeof piece, "00%02X", c), out += piece;
+    return out;
+  };
+  std::string changed = backup;
+  changed.replace(changed.find(hex("Buy a new charger")), hex("Buy a new charger").size(), hex("Buy a new cable!!"));
+  Write("backup.txt", changed);
+  const std::string asked = Questions("nothing --restore backup.txt", "yes\nno\nALL\n");
+  EXPECT_EQ(asked.rfind("Checksum in backup file do not match (original: ", 0), 0u) << asked;
+  EXPECT_NE(Gammu("nothing --gettodo 1 1").out.find("Buy a new cable!!"), std::string::npos);
+  // The backup as written restores without that question, replacing what changed.
+  Write("backup.txt", backup);
+  EXPECT_EQ(Questions("nothing --restore backup.txt", "no\nALL\n").find("Checksum"), std::string::npos);
+  EXPECT_NE(Gammu("nothing --gettodo 1 1").out.find("Buy a new charger"), std::string::npos);
+  // Unicode form: UTF-16 with its byte-order mark, read back the same.
+  Answered("nothing --backup wide.txt", "yes\nALL\n");
+  EXPECT_EQ(File("wide.txt").substr(0, 4), std::string("\xFE\xFF\0;", 4));
+  Write("backup.txt", changed);
+  Questions("nothing --restore backup.txt", "yes\nno\nALL\n");
+  EXPECT_EQ(Questions("nothing --restore wide.txt", "no\nALL\n").find("Checksum"), std::string::npos);
+  EXPECT_NE(Gammu("nothing --gettodo 1 1").out.find("Buy a new charger"), std::string::npos);
 }
 
 // The tool's questions, in its words and order, on standard error; the
@@ -395,8 +432,7 @@ TEST_F(PhoneSim, BackupsAskBeforeTheyActAndEndWithoutAnswers) {
             "Backup phone phonebook? (yes/no/ALL/ONLY/NONE) "
             "Backup phone calendar notes? (yes/no/ALL/ONLY/NONE) YES (always)\n"
             "Backup phone todos? (yes/no/ALL/ONLY/NONE) YES (always)\n"
-            "Backup phone WAP bookmarks? (yes/no/ALL/ONLY/NONE) YES (always)\n"
-            "Backup phone profiles? (yes/no/ALL/ONLY/NONE) YES (always)\n");
+            "Backup phone WAP bookmarks? (yes/no/ALL/ONLY/NONE) YES (always)\n");
   EXPECT_EQ(Gammu("nothing --restore set.txt").code, 3);
 }
 

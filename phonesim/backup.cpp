@@ -1,0 +1,587 @@
+// Backups of the phone's data in the tool's text backup format: a
+// "[Backup]" section about the phone, one section per entry
+// ("[PhonePBK001]", "[Calendar001]", ...), and a "[Checksum]" section whose
+// MD5 the tool checks before it restores. Lines end with carriage return
+// and line feed; the Unicode form is the same text in UTF-16 (big-endian,
+// with its byte-order mark).
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+
+#include "sim.h"
+
+namespace sim {
+
+namespace {
+
+// --- MD5 (RFC 1321), for the checksum ---------------------------------------
+
+std::string Md5Hex(const std::string& message) {
+  static const std::uint32_t k[64] = {
+      0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+      0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+      0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+      0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+      0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+      0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+      0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+      0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
+  static const int shifts[16] = {7, 12, 17, 22, 5, 9, 14, 20, 4, 11, 16, 23, 6, 10, 15, 21};
+  std::uint32_t state[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+  std::string data = message;
+  const std::uint64_t bits = static_cast<std::uint64_t>(message.size()) * 8;
+  data += static_cast<char>(0x80);
+  while (data.size() % 64 != 56) data += '\0';
+  for (int i = 0; i < 8; ++i) data += static_cast<char>((bits >> (8 * i)) & 0xff);
+  for (std::size_t block = 0; block < data.size(); block += 64) {
+    std::uint32_t w[16];
+    for (int i = 0; i < 16; ++i) {
+      w[i] = 0;
+      for (int b = 3; b >= 0; --b) w[i] = (w[i] << 8) | static_cast<unsigned char>(data[block + 4 * i + b]);
+    }
+    std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    for (int i = 0; i < 64; ++i) {
+      std::uint32_t f;
+      int g;
+      if (i < 16) {
+        f = (b & c) | (~b & d);
+        g = i;
+      } else if (i < 32) {
+        f = (d & b) | (~d & c);
+        g = (5 * i + 1) % 16;
+      } else if (i < 48) {
+        f = b ^ c ^ d;
+        g = (3 * i + 5) % 16;
+      } else {
+        f = c ^ (b | ~d);
+        g = (7 * i) % 16;
+      }
+      const std::uint32_t sum = a + f + k[i] + w[g];
+      const int s = shifts[(i / 16) * 4 + i % 4];
+      a = d;
+      d = c;
+      c = b;
+      b = b + ((sum << s) | (sum >> (32 - s)));
+    }
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+  }
+  std::string hex;
+  char piece[3];
+  for (std::uint32_t word : state)
+    for (int i = 0; i < 4; ++i) {
+      std::snprintf(piece, sizeof piece, "%02x", (word >> (8 * i)) & 0xff);
+      hex += piece;
+    }
+  return hex;
+}
+
+// --- Text in UTF-8, UTF-16 and the tool's hex form --------------------------
+
+// Code points of UTF-8 text; a malformed byte stands for itself.
+std::vector<std::uint32_t> CodePoints(const std::string& text) {
+  std::vector<std::uint32_t> points;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (c >= 0x80 && c < 0xC0) extra = 0;
+    if (i + extra >= text.size() + (extra ? 0 : 1)) extra = 0;
+    std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      const unsigned char next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) ok = false;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    if (!ok) {
+      cp = c;
+      extra = 0;
+    }
+    points.push_back(cp);
+    i += 1 + extra;
+  }
+  return points;
+}
+
+std::string Utf16Be(const std::string& text) {
+  std::string out;
+  for (std::uint32_t cp : CodePoints(text)) {
+    const auto unit = [&out](std::uint32_t u) {
+      out += static_cast<char>((u >> 8) & 0xff);
+      out += static_cast<char>(u & 0xff);
+    };
+    if (cp >= 0x10000 && cp <= 0x10FFFF) {
+      unit(0xD800 + ((cp - 0x10000) >> 10));
+      unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      unit(cp > 0xFFFF ? 0xFFFD : cp);
+    }
+  }
+  return out;
+}
+
+std::string HexOf(const std::string& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (unsigned char c : bytes) {
+    hex += digits[c >> 4];
+    hex += digits[c & 15];
+  }
+  return hex;
+}
+
+bool FromHex(const std::string& hex, std::string& bytes) {
+  if (hex.size() % 2) return false;
+  const auto digit = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+  };
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    const int high = digit(hex[i]), low = digit(hex[i + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes += static_cast<char>(high * 16 + low);
+  }
+  return true;
+}
+
+// A quoted value as the tool writes it: backslash, line feed and carriage
+// return escaped.
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out + "\"";
+}
+
+std::string Unquoted(const std::string& value) {
+  if (value.size() < 2 || value.front() != '"' || value.back() != '"') return value;
+  std::string out;
+  for (std::size_t i = 1; i + 1 < value.size(); ++i) {
+    if (value[i] == '\\' && i + 2 < value.size()) {
+      const char next = value[++i];
+      out += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+    } else {
+      out += value[i];
+    }
+  }
+  return out;
+}
+
+// --- The file's sections ---------------------------------------------------
+
+struct Section {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> entries;  // values as written
+};
+
+// Reads sections as the tool does: "[name]" starts one, "key = value" adds
+// to it (blanks around both dropped, a value left empty is no entry), ";"
+// and "#" start comments.
+std::vector<Section> ParseSections(const std::string& text) {
+  std::vector<Section> sections;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = Trim(text.substr(start, end - start));
+    start = end + 1;
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line[0] == '[') {
+      const std::size_t close = line.find(']');
+      if (close != std::string::npos && close > 1) sections.push_back({line.substr(1, close - 1), {}});
+      continue;
+    }
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos || eq == 0 || sections.empty()) continue;
+    const std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+    if (!key.empty() && !value.empty()) sections.back().entries.emplace_back(key, value);
+  }
+  return sections;
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  return true;
+}
+
+// The checksum the tool writes and checks: MD5 over each section's name
+// followed by its entries' names and values, the entries last to first (the
+// order its reader keeps them in), in the file's own encoding.
+std::string Checksum(const std::vector<Section>& sections, bool unicode) {
+  std::string all;
+  const auto add = [&](const std::string& text) { all += unicode ? Utf16Be(text) : text; };
+  for (const Section& s : sections) {
+    if (StartsWithNoCase(s.name, "Checksum")) continue;
+    add(s.name);
+    for (auto e = s.entries.rbegin(); e != s.entries.rend(); ++e) {
+      add(e->first);
+      add(e->second);
+    }
+  }
+  return Md5Hex(all);
+}
+
+const std::string* Find(const Section& s, const std::string& key) {
+  for (const auto& entry : s.entries)
+    if (entry.first.size() == key.size() && StartsWithNoCase(entry.first, key)) return &entry.second;
+  return nullptr;
+}
+
+// A text field: its hex Unicode form where there is one, else the quoted text.
+std::string TextOf(const Section& s, const std::string& key) {
+  if (const std::string* hex = Find(s, key + "Unicode")) {
+    std::string utf16, utf8;
+    if (FromHex(*hex, utf16) && FromUtf16(utf16, utf8)) return utf8;
+  }
+  const std::string* value = Find(s, key);
+  return value ? Unquoted(*value) : std::string();
+}
+
+std::string Field(const Section& s, const std::string& key) {
+  const std::string* value = Find(s, key);
+  return value ? *value : std::string();
+}
+
+std::string Capitalised(const std::string& word) {
+  std::string out = word;
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<char>(i ? std::tolower(static_cast<unsigned char>(out[i]))
+                                 : std::toupper(static_cast<unsigned char>(out[i])));
+  return out;
+}
+
+std::string Upper(std::string word) {
+  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return word;
+}
+
+// "20261215T100000Z" for a moment, in UTC; and back.
+std::string VTime(long long when) {
+  const std::time_t t = static_cast<std::time_t>(when);
+  std::tm parts{};
+  char text[32];
+  if (!gmtime_r(&t, &parts) || std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts) == 0) return {};
+  return text;
+}
+
+bool FromVTime(const std::string& text, long long& when) {
+  if (text.size() < 15 || text[8] != 'T') return false;
+  long date = 0, time = 0;
+  if (!Number(text.substr(0, 8), date) || !Number(text.substr(9, 6), time)) return false;
+  std::tm parts{};
+  parts.tm_year = static_cast<int>(date / 10000) - 1900;
+  parts.tm_mon = static_cast<int>(date / 100 % 100) - 1;
+  parts.tm_mday = static_cast<int>(date % 100);
+  parts.tm_hour = static_cast<int>(time / 10000);
+  parts.tm_min = static_cast<int>(time / 100 % 100);
+  parts.tm_sec = static_cast<int>(time % 100);
+  if (parts.tm_mon < 0 || parts.tm_mon > 11 || parts.tm_mday < 1 || parts.tm_mday > 31 || parts.tm_hour > 23 ||
+      parts.tm_min > 59 || parts.tm_sec > 60)
+    return false;
+  when = static_cast<long long>(timegm(&parts));
+  return true;
+}
+
+std::vector<std::string> Fields(const std::string& value) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t bar = value.find('|', start);
+    fields.push_back(value.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) return fields;
+    start = bar + 1;
+  }
+}
+
+std::string Three(long n) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%03ld", n);
+  return text;
+}
+
+// --- The kinds of data a backup holds -----------------------------------------
+
+// A text entry as the tool writes it: quoted, and in the 8-bit form also as
+// hex UTF-16.
+void AddText(Section& s, const std::string& key, const std::string& text, bool unicode) {
+  s.entries.emplace_back(key, Quoted(text));
+  if (!unicode) s.entries.emplace_back(key + "Unicode", HexOf(Utf16Be(text)));
+}
+
+struct Kind {
+  const char* backupNoun;   // "Backup phone ...?"
+  const char* restoreNoun;  // "Restore phone ...?"
+  std::vector<std::pair<std::string, std::string>> sections;  // section name prefix, state prefix
+  // Appends the sections for the phone's entries of this kind.
+  void (*write)(const Phone& phone, std::vector<Section>& out, bool unicode);
+  // The state key and value for one section, or false when it holds none.
+  bool (*read)(const Section& s, const std::string& statePrefix, long index, std::string& key, std::string& value);
+};
+
+void WritePhonebook(const Phone& phone, std::vector<Section>& out, bool unicode) {
+  for (const auto& [memory, section] : {std::pair<const char*, const char*>{"ME", "PhonePBK"}, {"SM", "SIMPBK"}}) {
+    const std::string prefix = std::string("memory.") + memory + ".";
+    long n = 0;
+    for (const auto& [key, value] : phone.With(prefix)) {
+      long location = 0;
+      if (!Number(key.substr(prefix.size()), location)) continue;
+      const auto f = Fields(value);
+      Section s{section + Three(++n), {{"Location", Three(location)}}};
+      int entry = 0;
+      const auto type = [&](const char* what) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Entry%02dType", entry);
+        s.entries.emplace_back(name, what);
+        std::snprintf(name, sizeof name, "Entry%02d", entry);
+        return std::string(name);
+      };
+      if (f.size() > 1 && !f[1].empty()) AddText(s, type("NumberGeneral") + "Text", f[1], unicode), ++entry;
+      if (!f[0].empty()) AddText(s, type("Name") + "Text", f[0], unicode), ++entry;
+      long category = 0;
+      // SIM cards keep no categories.
+      if (memory == std::string("ME") && f.size() > 2 && Number(f[2], category) && category > 0)
+        s.entries.emplace_back(type("Category") + "Number", f[2]);
+      out.push_back(std::move(s));
+    }
+  }
+}
+
+bool ReadPhonebook(const Section& s, const std::string& statePrefix, long, std::string& key, std::string& value) {
+  long location = 0;
+  if (!Number(Field(s, "Location"), location) || location < 1 || location > 500) return false;
+  std::string name, first, last, number, category = "0";
+  for (int entry = 0; entry < 100; ++entry) {
+    char base[16];
+    std::snprintf(base, sizeof base, "Entry%02d", entry);
+    const std::string type = Field(s, std::string(base) + "Type");
+    if (type.empty()) continue;
+    const std::string text = TextOf(s, std::string(base) + "Text");
+    if (type == "Name") name = text;
+    else if (type == "FirstName") first = text;
+    else if (type == "LastName") last = text;
+    else if (StartsWithNoCase(type, "Number") && number.empty()) number = text;
+    else if (type == "Category") {
+      long n = 0;
+      if (Number(Field(s, std::string(base) + "Number"), n)) category = std::to_string(n);
+    }
+  }
+  if (name.empty()) name = Trim(first + " " + last);
+  if (name.find('|') != std::string::npos || number.find('|') != std::string::npos) return false;
+  key = statePrefix + std::to_string(location);
+  value = name + "|" + number + "|" + category;
+  return !(name.empty() && number.empty());
+}
+
+void WriteCalendar(const Phone& phone, std::vector<Section>& out, bool unicode) {
+  long n = 0;
+  for (const auto& [key, value] : phone.With("calendar.")) {
+    long location = 0;
+    if (!Number(key.substr(9), location)) continue;
+    const auto f = Fields(value);
+    const std::string start = f.size() > 1 ? VTime(std::atoll(f[1].c_str())) : std::string();
+    Section s{"Calendar" + Three(++n), {{"Location", std::to_string(location)}, {"Type", Capitalised(f[0])}}};
+    AddText(s, "Text", f.size() > 2 ? f[2] : "", unicode);
+    if (!start.empty()) s.entries.emplace_back("StartTime", start);
+    out.push_back(std::move(s));
+  }
+}
+
+bool ReadCalendar(const Section& s, const std::string& statePrefix, long index, std::string& key, std::string& value) {
+  long location = 0;
+  if (!Number(Field(s, "Location"), location) || location < 1) location = index;
+  long long when = 0;
+  const std::string text = TextOf(s, "Text"), type = Upper(Field(s, "Type"));
+  if (!FromVTime(Field(s, "StartTime"), when) || type.empty() || text.find('|') != std::string::npos ||
+      type.find('|') != std::string::npos)
+    return false;
+  key = statePrefix + std::to_string(location);
+  value = type + "|" + std::to_string(when) + "|" + text;
+  return true;
+}
+
+void WriteTodo(const Phone& phone, std::vector<Section>& out, bool unicode) {
+  long n = 0;
+  for (const auto& [key, value] : phone.With("todo.")) {
+    long location = 0;
+    if (!Number(key.substr(5), location)) continue;
+    const auto f = Fields(value);
+    Section s{"TODO" + Three(++n), {{"Location", std::to_string(location)}, {"Type", "Memo"}, {"Priority", f[0]}}};
+    AddText(s, "Text", f.size() > 1 ? f[1] : "", unicode);
+    out.push_back(std::move(s));
+  }
+}
+
+bool ReadTodo(const Section& s, const std::string& statePrefix, long index, std::string& key, std::string& value) {
+  long location = 0;
+  if (!Number(Field(s, "Location"), location) || location < 1) location = index;
+  std::string priority = Capitalised(Field(s, "Priority"));
+  if (priority != "High" && priority != "Low") priority = "Medium";
+  const std::string text = TextOf(s, "Text");
+  if (location > 20 || text.find('|') != std::string::npos) return false;
+  key = statePrefix + std::to_string(location);
+  value = priority + "|" + text;
+  return true;
+}
+
+void WriteBookmarks(const Phone& phone, std::vector<Section>& out, bool unicode) {
+  long n = 0;
+  for (const auto& [key, value] : phone.With("wapbookmark.")) {
+    const auto f = Fields(value);
+    Section s{"WAPBookmark" + Three(++n), {}};
+    AddText(s, "URL", f.size() > 1 ? f[1] : "", unicode);
+    AddText(s, "Title", f[0], unicode);
+    out.push_back(std::move(s));
+  }
+}
+
+bool ReadBookmark(const Section& s, const std::string& statePrefix, long index, std::string& key, std::string& value) {
+  const std::string url = TextOf(s, "URL"), title = TextOf(s, "Title");
+  if (index > 10 || url.empty() || title.find('|') != std::string::npos || url.find('|') != std::string::npos)
+    return false;
+  key = statePrefix + std::to_string(index);
+  value = title + "|" + url;
+  return true;
+}
+
+const std::vector<Kind>& Kinds() {
+  static const std::vector<Kind> kinds = {
+      {"phonebook", "phonebook", {{"PhonePBK", "memory.ME."}, {"SIMPBK", "memory.SM."}}, WritePhonebook, ReadPhonebook},
+      {"calendar notes", "calendar notes", {{"Calendar", "calendar."}}, WriteCalendar, ReadCalendar},
+      {"todos", "todo", {{"TODO", "todo."}}, WriteTodo, ReadTodo},
+      {"WAP bookmarks", "WAP bookmarks", {{"WAPBookmark", "wapbookmark."}}, WriteBookmarks, ReadBookmark},
+  };
+  return kinds;
+}
+
+std::string Serialise(const std::vector<Section>& sections) {
+  std::string text =
+      "; This file format was designed for Gammu and is compatible with Gammu+\r\n"
+      "; See <http://www.gammu.org> for more info\r\n";
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    if (i) text += "\r\n";
+    text += "[" + sections[i].name + "]\r\n";
+    for (const auto& [key, value] : sections[i].entries) text += key + " = " + value + "\r\n";
+  }
+  return text;
+}
+
+// The file's text in UTF-8, and whether it was the Unicode form.
+bool DecodeFile(const std::string& bytes, std::string& text, bool& unicode) {
+  unicode = bytes.size() >= 2 && ((bytes[0] == '\xFE' && bytes[1] == '\xFF') || (bytes[0] == '\xFF' && bytes[1] == '\xFE'));
+  if (!unicode) {
+    text = bytes;
+    return true;
+  }
+  std::string big = bytes.substr(2);
+  if (bytes[0] == '\xFF')
+    for (std::size_t i = 0; i + 1 < big.size(); i += 2) std::swap(big[i], big[i + 1]);
+  return FromUtf16(big, text);
+}
+
+constexpr int kCannotOpenStatus = 128;
+constexpr int kNotSupportedStatus = 136;
+
+}  // namespace
+
+int Backup(const Args& a) {
+  if (a.empty()) return Error("missing backup file name.");
+  const Answer unicode = Ask("Use Unicode subformat of backup file?");
+  if (unicode == Answer::kEndOfInput) return kEndOfInputStatus;
+  std::vector<const Kind*> chosen;
+  for (const Kind& kind : Kinds()) {
+    const Answer answer = Ask(std::string("Backup phone ") + kind.backupNoun + "?");
+    if (answer == Answer::kEndOfInput) return kEndOfInputStatus;
+    if (answer == Answer::kYes) chosen.push_back(&kind);
+  }
+  const bool wide = unicode == Answer::kYes;
+  Phone phone;
+  std::vector<Section> sections = {{"Backup",
+                                    {{"IMEI", "\"351234567890123\""},
+                                     {"Phone", "\"Quorvel phone simulator 0.1\""},
+                                     {"Creator", "\"Quorvel phone simulator 0.1 (stand-in for Gammu 1.42.0)\""},
+                                     {"DateTime", VTime(std::time(nullptr))},
+                                     {"Format", "1.05"}}}};
+  for (const Kind* kind : chosen) {
+    std::cout << "Checking phone " << kind->backupNoun << "\n";
+    kind->write(phone, sections, wide);
+  }
+  const std::string sum = Checksum(sections, wide);
+  std::string text = Serialise(sections) + "\r\n[Checksum]\r\nMD5=" + sum + "\r\n";
+  if (wide) text = "\xFE\xFF" + Utf16Be(text);
+  if (!WriteFile(a[0], text)) {
+    std::cout << "Error writing file.\n";
+    return kCannotOpenStatus;
+  }
+  return 0;
+}
+
+int Restore(const Args& a) {
+  if (a.empty()) return Error("missing backup file name.");
+  std::string bytes, text;
+  bool unicode = false;
+  if (!ReadFile(a[0], bytes)) {
+    std::cout << "Can not open specified file.\n";
+    return kCannotOpenStatus;
+  }
+  const std::vector<Section> sections = DecodeFile(bytes, text, unicode) ? ParseSections(text) : std::vector<Section>{};
+  const bool isBackup = !sections.empty() && std::any_of(sections.begin(), sections.end(), [](const Section& s) {
+    return s.name == "Backup";
+  });
+  if (!isBackup) {
+    std::cout << "File format not supported by Gammu.\n";
+    return kNotSupportedStatus;
+  }
+  std::cout << "Please note that restoring data will cause existing data in phone to be deleted.\n"
+               "Use addnew command if you just want to add some entries to your phone.\n";
+  for (const Section& s : sections) {
+    if (!StartsWithNoCase(s.name, "Checksum")) continue;
+    const std::string original = Field(s, "MD5"), now = Checksum(sections, unicode);
+    if (original == now) break;
+    const Answer go =
+        Ask("Checksum in backup file do not match (original: " + original + ", new: " + now + "). Continue?");
+    if (go == Answer::kEndOfInput) return kEndOfInputStatus;
+    if (go != Answer::kYes) return 0;
+    break;
+  }
+  if (Ask("Do you want to set phone date/time? (NOTE: in some phones it's required to correctly restore "
+          "calendar notes and other items)") == Answer::kEndOfInput)
+    return kEndOfInputStatus;
+
+  Phone phone;
+  for (const Kind& kind : Kinds()) {
+    // What the file holds of this kind; nothing of it, no question.
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::map<std::string, long> counts;
+    bool present = false;
+    for (const Section& s : sections)
+      for (const auto& [sectionPrefix, statePrefix] : kind.sections) {
+        if (!StartsWithNoCase(s.name, sectionPrefix)) continue;
+        present = true;
+        std::string key, value;
+        if (kind.read(s, statePrefix, ++counts[statePrefix], key, value)) entries.emplace_back(key, value);
+      }
+    if (!present) continue;
+    std::cout << entries.size() << " entries in backup file\n";
+    const Answer answer = Ask(std::string("Restore phone ") + kind.restoreNoun + "?");
+    if (answer == Answer::kEndOfInput) return kEndOfInputStatus;
+    if (answer != Answer::kYes) continue;
+    for (const auto& [sectionPrefix, statePrefix] : kind.sections) phone.EraseWith(statePrefix);
+    for (const auto& [key, value] : entries) phone.Set(key, value);
+  }
+  phone.Save();
+  return 0;
+}
+
+}  // namespace sim
