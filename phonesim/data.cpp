@@ -72,9 +72,14 @@ void PrintMessage(const Phone& phone, long id, long location, long folder) {
 }
 
 int GetSmsFolders(const Args&) {
-  std::cout << "Folders:\n";
-  for (long i = 0; i < kFolderCount; ++i)
-    std::cout << i + 1 << ". \"" << kFolders[i] << "\", phone memory\n";
+  // As the tool lists them: the name right-aligned, the memory, and what
+  // kind of folder it is where it is an inbox or an outbox.
+  const char* kinds[] = {", Inbox folder", ", Outbox folder", ", Outbox folder", ""};
+  for (long i = 0; i < kFolderCount; ++i) {
+    std::string name = kFolders[i];
+    if (name.size() < 30) name.insert(0, 30 - name.size(), ' ');
+    std::cout << i + 1 << ". \"" << name << "\", phone memory" << kinds[i] << "\n";
+  }
   return 0;
 }
 
@@ -379,19 +384,24 @@ int GetMemory(const Args& a) {
                                                      {"VM", 1},  {"SM", 250}, {"ME", 500}};
   if (a.empty() || !sizes.count(a[0])) return Error("memory type must be DC, MC, RC, ON, VM, SM or ME.");
   Phone phone;
-  return EachLocation(a, 1, sizes.at(a[0]), [&](long i) {
+  long empty = 0, filled = 0;
+  const int code = EachLocation(a, 1, sizes.at(a[0]), [&](long i) {
     const std::string value = phone.Get("memory." + a[0] + "." + std::to_string(i));
     std::cout << "Memory " << a[0] << ", Location " << i << "\n";
     if (value.empty()) {
-      std::cout << "Entry is empty\n\n";
+      std::cout << "Empty entry\n\n";
+      ++empty;
       return;
     }
+    ++filled;
     const auto f = Split(value, '|');
+    if (f.size() > 1 && !At(f, 1).empty()) std::cout << "General number       : \"" << At(f, 1) << "\"\n";
     if (!At(f, 0).empty()) std::cout << "Name                 : \"" << At(f, 0) << "\"\n";
-    if (f.size() > 1) std::cout << "General number       : \"" << At(f, 1) << "\"\n";
     if (f.size() > 2 && At(f, 2) != "0") std::cout << "Category             : " << At(f, 2) << "\n";
     std::cout << "\n";
   });
+  if (code == 0) std::cout << empty << " entries empty, " << filled << " entries filled\n";
+  return code;
 }
 
 int GetWapBookmark(const Args& a) {
