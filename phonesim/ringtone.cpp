@@ -1,5 +1,6 @@
 // Ringtones: the phone's ringtones, ringtone text (the one-line
-// name:defaults:notes notation), a binary form and the keypad composer view.
+// name:defaults:notes notation), the tool's binary form and the keypad
+// composer view.
 #include <algorithm>
 #include <cctype>
 #include <iostream>
@@ -39,7 +40,7 @@ struct Ringtone {
 
 bool ValidDuration(int d) { return d == 1 || d == 2 || d == 4 || d == 8 || d == 16 || d == 32; }
 bool ValidOctave(int o) { return o >= 3 && o <= 8; }
-bool ValidTempo(int b) { return b >= 25 && b <= 900; }
+bool ValidTempo(int b) { return b >= 1 && b <= 999; }
 
 // What every reader checks before a ringtone is taken, so that whatever is
 // read can be written in either form and read back.
@@ -136,6 +137,7 @@ bool ParseText(const std::string& text, Ringtone& r, std::string& why) {
     static const int base[] = {9, 11, 0, 2, 4, 5, 7};  // a..g
     if (letter == 'p') n.pitch = kPause;
     else if (letter >= 'a' && letter <= 'g') n.pitch = base[letter - 'a'];
+    else if (letter == 'h') n.pitch = 11;  // B, as the tool writes it
     else {
       why = "bad note \"" + item + "\"";
       return false;
@@ -158,94 +160,216 @@ bool ParseText(const std::string& text, Ringtone& r, std::string& why) {
   return Valid(r, why);
 }
 
-// The text form, writing only what differs from the defaults.
+// The text form as the tool writes it: the default duration is the one
+// most used (sixteenths and thirty-seconds counting twice), the default
+// octave the one most used by notes, the style of the first note in the
+// header ("s=N", "s=S"; continuous is not written), then only what differs
+// from the defaults, B written "h". It ends with a line feed, which the
+// tool's own files lack: the tool drops the last note of a file without one.
 std::string ToText(const Ringtone& r) {
-  std::string text = r.name + ":d=" + std::to_string(r.duration) + ",o=" + std::to_string(r.octave) +
-                     (r.style != 'N' ? std::string(",s=") + r.style : std::string()) + ",b=" + std::to_string(r.bpm) +
-                     ":";
-  for (std::size_t i = 0; i < r.notes.size(); ++i) {
-    const Note& n = r.notes[i];
-    if (i) text += ',';
+  static const int durations[] = {1, 2, 4, 8, 16, 32};
+  const auto durationIndex = [](int d) {
+    int i = 0;
+    while (i < 5 && durations[i] != d) ++i;
+    return i;
+  };
+  int counts[6] = {};
+  int octaves[10] = {};
+  char style = r.style, headerStyle = 0;
+  for (const Note& n : r.notes) {
     if (n.style) {
-      text += std::string("s=") + n.style;
+      style = n.style;
       continue;
     }
-    if (n.duration != r.duration) text += std::to_string(n.duration);
+    if (!headerStyle) headerStyle = style;
+    const int i = durationIndex(n.duration);
+    counts[i] += i >= 4 ? 2 : 1;
+    if (n.pitch != kPause && n.octave >= 1 && n.octave <= 9) ++octaves[n.octave];
+  }
+  int k = 0, best = 0;
+  for (int i = 0; i < 6; ++i)
+    if (counts[i] > best) k = i, best = counts[i];
+  const int duration = durations[k];
+  best = 0;
+  for (int o = 1; o <= 9; ++o)
+    if (octaves[o] > best) k = o - 1, best = octaves[o];
+  const int octave = k + 1;
+  if (!headerStyle) headerStyle = style;
+
+  static const char* const letters[] = {"c", "c#", "d", "d#", "e", "f", "f#", "g", "g#", "a", "a#", "h"};
+  std::string text = r.name + ":d=" + std::to_string(duration) + ",o=" + std::to_string(octave) + "," +
+                     (headerStyle == 'N' ? "s=N," : headerStyle == 'S' ? "s=S," : "") + "b=" + std::to_string(r.bpm) +
+                     ":";
+  bool first = true;
+  style = headerStyle;
+  char pending = r.style;
+  for (const Note& n : r.notes) {
+    if (n.style) {
+      pending = n.style;
+      continue;
+    }
+    if (pending != style) {
+      text += std::string(first ? "" : ",") + "s=" + pending;
+      first = false;
+      style = pending;
+    }
+    text += first ? "" : ",";
+    first = false;
+    if (n.duration != duration) text += std::to_string(n.duration);
     // The dot before the octave, as the tool reads it ("16d.6").
-    text += n.pitch == kPause ? "p" : kPitches[n.pitch];
+    text += n.pitch == kPause ? "p" : letters[n.pitch];
     if (n.dotted) text += '.';
-    if (n.pitch != kPause && n.octave != r.octave) text += std::to_string(n.octave);
+    if (n.pitch != kPause && n.octave != octave) text += std::to_string(n.octave);
   }
   return text + "\n";
 }
 
-// "QRT" 1, name length and name, default duration, default octave, tempo
-// (2 bytes, little end first), note count (2 bytes), then 4 bytes a note:
-// duration, pitch (0-11 from c, 255 pause, 254 a change of style to the
-// letter in the octave byte), octave, dotted (0 or 1). A default style other
-// than normal opens the notes as such a change.
+// --- The tool's binary form (a Nokia binary ringtone) ------------------------
+// 00 00 0C 01 2C, the name, 00 00, then the frame: 02 FC 09 00 0A 01, the
+// sounds as pairs (what: 0x40 silence, 114 + note for c-h from octave 4,
+// each octave above 12 more; how long: in units of 60000 / tempo / 256 of
+// a whole note's 128, at most 125 a pair) and a fixed ending.
+
+const std::string kBinaryHead("\x00\x00\x0C\x01\x2C", 5);
+const std::string kFrameHead("\x02\xFC\x09\x00\x0A\x01", 6);
+const std::string kFrameEnd("\x40\x7D\x40\x5C\x0A\xFE\x40\x20\x40\x7D\x40\x37\x0A\xFE\x0A\x0A\x40\x32\x07\x0B", 20);
+constexpr int kSilence = 0x40;
+constexpr std::size_t kMostNotes = 500;
+
 std::string ToBinary(const Ringtone& r) {
-  std::vector<Note> notes = r.notes;
-  if (r.style != 'N') {
-    Note style;
-    style.style = r.style;
-    notes.insert(notes.begin(), style);
-  }
-  std::string out = "QRT\x01";
-  const std::string name = r.name.substr(0, 255);
-  out += static_cast<char>(name.size());
-  out += name;
-  out += static_cast<char>(r.duration);
-  out += static_cast<char>(r.octave);
-  out += static_cast<char>(r.bpm & 0xFF);
-  out += static_cast<char>(r.bpm >> 8);
-  out += static_cast<char>(notes.size() & 0xFF);
-  out += static_cast<char>(notes.size() >> 8);
-  for (const Note& n : notes) {
-    out += static_cast<char>(n.style ? 0 : n.duration);
-    out += static_cast<char>(n.style ? 254 : n.pitch == kPause ? 255 : n.pitch);
-    out += static_cast<char>(n.style ? n.style : n.octave);
-    out += static_cast<char>(n.dotted ? 1 : 0);
-  }
-  return out;
-}
-
-bool FromBinary(const std::string& in, Ringtone& r) {
-  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(in[at]); };
-  if (in.size() < 5 || in.compare(0, 4, "QRT\x01") != 0) return false;
-  const std::size_t nameLength = byte(4);
-  std::size_t at = 5 + nameLength;
-  if (in.size() < at + 6) return false;
-  r.name = in.substr(5, nameLength);
-  r.duration = byte(at);
-  r.octave = byte(at + 1);
-  r.bpm = byte(at + 2) | byte(at + 3) << 8;
-  const std::size_t count = byte(at + 4) | byte(at + 5) << 8;
-  at += 6;
-  if (in.size() < at + 4 * count) return false;
-  for (std::size_t i = 0; i < count; ++i, at += 4) {
-    Note n;
-    if (byte(at + 1) == 254) {
-      n.style = static_cast<char>(byte(at + 2));
-    } else {
-      n.duration = byte(at);
-      n.pitch = byte(at + 1) == 255 ? kPause : byte(at + 1) < 12 ? byte(at + 1) : 99;
-      n.octave = byte(at + 2);
-      n.dotted = byte(at + 3) != 0;
+  std::string out = kBinaryHead + r.name + std::string("\0\0", 2) + kFrameHead;
+  const auto put = [&out](int what, int length) {
+    out += static_cast<char>(what);
+    out += static_cast<char>(length);
+  };
+  char style = r.style;
+  int last = 0;
+  for (const Note& n : r.notes) {
+    if (n.style) {
+      style = n.style;
+      continue;
     }
-    r.notes.push_back(n);
+    int what = kSilence;
+    if (n.pitch != kPause) what = 114 + n.pitch + (n.octave >= 5 && n.octave <= 7 ? 12 * (n.octave - 4) : 0);
+    const int whole = 128 / n.duration;
+    int units = 60000 * (n.dotted ? whole * 3 / 2 : whole) / r.bpm / 256;
+    // Staccato: the note sounds for one unit, silence for the rest; a
+    // natural note starts after one unit of silence; the same note twice
+    // has that silence between, whatever the style.
+    if (style == 'S') {
+      if (units) put(what, 1), --units;
+      what = kSilence;
+    }
+    if (style != 'C' && what != kSilence && units) put(kSilence, 1), --units;
+    if (what != kSilence && what == last && units) put(kSilence, 1), --units;
+    for (; units > 125; units -= 125) put(what, 125);
+    put(what, units);
+    last = what;
   }
-  std::string why;
-  return Valid(r, why);
+  return out + kFrameEnd;
 }
 
-bool Load(const std::string& file, Ringtone& r, int& code) {
+// Reads the tool's binary form as the tool does: sounds of the same note
+// (or silences) one after another join, repeats are unrolled, trailing
+// silence goes, and the tempo is the slowest (to the nearest unit, then
+// within 2, 3, 4 units) at which every length is a whole, dotted,
+// double-dotted or two-thirds note; the notes come back continuous.
+bool FromBinary(const std::string& in, Ringtone& r) {
+  if (in.compare(0, kBinaryHead.size(), kBinaryHead) != 0) return false;
+  const std::size_t nameEnd = in.find('\0', kBinaryHead.size());
+  if (nameEnd == std::string::npos || nameEnd + 2 > in.size()) return false;
+  r.name = in.substr(kBinaryHead.size(), nameEnd - kBinaryHead.size());
+  const std::string frame = in.substr(nameEnd + 2);
+  const auto byte = [&frame](std::size_t at) { return static_cast<int>(static_cast<unsigned char>(frame[at])); };
+
+  struct Sound {
+    int pitch;  // kPause for silence
+    int octave;
+    int length;
+  };
+  std::vector<Sound> sounds;
+  std::size_t repeatFrom = 0;
+  int repeat = 0, length = 0;
+  for (std::size_t i = 3; i < frame.size() && sounds.size() < kMostNotes;) {
+    const int command = byte(i++);
+    if (command != 0x06 && command != 0x00 && command != 0x09) {
+      if (i >= frame.size()) break;
+      length = byte(i++);
+    }
+    if (command >= 114 && command <= 161) {
+      const int octave = command <= 124 ? 4 : command <= 137 ? 5 : command <= 149 ? 6 : 7;
+      const int index = command - (command <= 124 ? 114 : command <= 137 ? 126 : command <= 149 ? 138 : 150);
+      const int pitch = index >= 0 && index <= 11 ? index : kPause;
+      if (!sounds.empty() && sounds.back().pitch == pitch && sounds.back().octave == octave)
+        sounds.back().length += length;
+      else
+        sounds.push_back({pitch, octave, length});
+    } else if (command == kSilence) {
+      if (!sounds.empty() && sounds.back().pitch == kPause) sounds.back().length += length;
+      else sounds.push_back({kPause, 0, length});
+    } else if (command == 0x05) {
+      repeat = length;
+      repeatFrom = sounds.size();
+    } else if (command == 0x06) {
+      const std::size_t repeatTo = sounds.size();
+      for (int z = 0; z < repeat - 1 && sounds.size() < kMostNotes; ++z)
+        for (std::size_t j = repeatFrom; j < repeatTo && sounds.size() < kMostNotes; ++j) sounds.push_back(sounds[j]);
+    } else if (command == 0x07 && length == 0x0B) {
+      break;
+    }
+  }
+  while (!sounds.empty() && sounds.back().pitch == kPause) sounds.pop_back();
+
+  static const int durations[] = {1, 2, 4, 8, 16, 32};
+  for (int accuracy = 1; accuracy < 5 && !sounds.empty(); ++accuracy) {
+    for (int speed = 1; speed < 1000; ++speed) {
+      int lengths[24];
+      lengths[0] = 30000 / speed;
+      for (int j = 0; j < 5; ++j) lengths[j + 1] = lengths[j] / 2;
+      for (int j = 0; j < 6; ++j) {
+        lengths[6 + j] = lengths[j] * 3 / 2;
+        lengths[12 + j] = lengths[j] * 9 / 4;
+        lengths[18 + j] = lengths[j] * 2 / 3;
+      }
+      const auto match = [&](int heard) {
+        for (int z = 0; z < 24; ++z)
+          if (heard - lengths[z] > -accuracy && heard - lengths[z] < accuracy) return z;
+        return -1;
+      };
+      if (!std::all_of(sounds.begin(), sounds.end(), [&](const Sound& s) { return match(s.length) >= 0; }))
+        continue;
+      r.bpm = speed;
+      r.style = 'C';
+      for (const Sound& s : sounds) {
+        const int z = match(s.length);
+        Note n;
+        int index = z % 6;
+        // Double-dotted reads as the next longer note; two-thirds as plain.
+        if (z / 6 == 2 && index > 0) --index;
+        n.duration = durations[index];
+        n.dotted = z / 6 == 1;
+        n.pitch = s.pitch;
+        n.octave = s.pitch == kPause ? 5 : s.octave;
+        r.notes.push_back(n);
+      }
+      std::string why;
+      return Valid(r, why);
+    }
+  }
+  return false;
+}
+
+// Reads a ringtone file of either form; `binary`, when given, tells which.
+bool Load(const std::string& file, Ringtone& r, int& code, bool* binary = nullptr) {
   std::string bytes, why;
   if (!ReadFile(file, bytes)) {
     code = Error("cannot open ringtone file \"" + file + "\".");
     return false;
   }
-  if (FromBinary(bytes, r) || ParseText(bytes, r, why)) return true;
+  const bool isBinary = bytes.compare(0, kBinaryHead.size(), kBinaryHead) == 0;
+  if (binary) *binary = isBinary;
+  if (isBinary ? FromBinary(bytes, r) : ParseText(bytes, r, why)) return true;
+  if (isBinary) why = "no tune the tool's reading finds in it";
   code = Error("\"" + file + "\" is not a ringtone: " + why + ".");
   return false;
 }
@@ -353,7 +477,13 @@ int NokiaComposer(const Args& a) {
   if (a.empty()) return Error("missing ringtone file.");
   Ringtone r;
   int code = 0;
-  if (!Load(a[0], r, code)) return code;
+  bool binary = false;
+  if (!Load(a[0], r, code, &binary)) return code;
+  if (binary) {
+    // As the tool answers for anything but the text form.
+    std::cout << "It can be RTTL ringtone only used with this option\n";
+    return 2;
+  }
   std::cout << Composer(r);
   return 0;
 }

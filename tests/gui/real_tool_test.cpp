@@ -219,6 +219,18 @@ TEST_F(RealTool, RingtoneFilesPassBetweenTheToolAndTheSimulator) {
   const std::string bySim = Simulator("--nokiacomposer " + axelf);
   EXPECT_EQ(bySim.find("Error"), std::string::npos) << bySim;
   EXPECT_EQ(Simulator("--nokiacomposer tool.rtt"), bySim);
+  // The text each writes is the same, but for the line feed the tool leaves out.
+  EXPECT_EQ(ReadBytes(Path("sim.rtt")), ReadBytes(Path("tool.rtt")) + "\n");
+
+  // The binary form, byte for byte as the tool writes it, and read back as
+  // the tool reads it (which finds its own tempo for the lengths).
+  Tool("--copyringtone axelf-lf.txt tool.bin BINARY");
+  Simulator("--copyringtone axelf-lf.txt sim.bin BINARY");
+  EXPECT_EQ(ReadBytes(Path("sim.bin")), ReadBytes(Path("tool.bin")));
+  Tool("--copyringtone tool.bin tool-read.rtt RTTL");
+  Simulator("--copyringtone tool.bin sim-read.rtt RTTL");
+  EXPECT_EQ(ReadBytes(Path("sim-read.rtt")), ReadBytes(Path("tool-read.rtt")) + "\n");
+  EXPECT_EQ(ReadBytes(Path("tool-read.rtt")).rfind("AxelF:d=32,o=5,b=248:", 0), 0u);
 }
 
 
@@ -327,6 +339,9 @@ TEST_F(RealTool, TheSimulatorAnswersInTheToolsShape) {
       "nothing --copybitmap /usr/share/doc/gammu/examples/media/aliens.nlm copy.nlm",
       "nothing --copyringtone /usr/share/doc/gammu/examples/media/axelf.txt copy.rtt RTTL",
       "nothing --nokiacomposer /usr/share/doc/gammu/examples/media/axelf.txt",
+      "nothing --copyringtone /usr/share/doc/gammu/examples/media/axelf.txt copy.bin BINARY",
+      "nothing --nokiacomposer copy.bin",
+      "nothing --copyringtone copy.bin back.rtt RTTL",
       "nothing --backupsms none.txt < /dev/null",
       "nothing --backup data.txt < answers.txt",
       "nothing --restore missing.txt",

@@ -188,14 +188,14 @@ TEST_F(RingtoneBackupTest, ConvertAsksTheFormatThenTheTarget) {
                            " RTTL >gammu.tmp";
   EXPECT_EQ(LastCall().shell, line);
   EXPECT_EQ(frame_->GetRunner().Cli().utf8_str().data(), line);
-  EXPECT_EQ(ReadBytes(Path("out.rtt")), "Tune:d=8,o=5,b=140:c,d,e,4c6\n");
+  EXPECT_EQ(ReadBytes(Path("out.rtt")), "Tune:d=8,o=5,s=N,b=140:c,d,e,4c6\n");
 
   // BInary, kept for the next time; a name ending in .rtt gets .bin.
   PressChoosing("RingtoneConvertButton", tune_);
   Find<wxRadioButton>("BinaryRadio")->SetValue(true);
   wxTEST_DIALOG(Click(wxWindow::FindWindowByName("okButtonRingtone")), ExpectFile(Path("tune.rtt")));
   EXPECT_EQ(LastCall().args.back(), "BINARY");
-  EXPECT_EQ(ReadBytes(Path("tune.rtt.bin")).substr(0, 4), std::string("QRT\x01", 4));
+  EXPECT_EQ(ReadBytes(Path("tune.rtt.bin")).substr(0, 9), std::string("\0\0\x0C\x01\x2CTune", 9));
   PressChoosing("RingtoneConvertButton", tune_);
   EXPECT_TRUE(Find<wxRadioButton>("BinaryRadio")->GetValue());
 

@@ -293,18 +293,30 @@ TEST_F(PhoneSim, UploadedLogosComeBackAndFailuresSaySo) {
 TEST_F(PhoneSim, RingtonesConvertBothWaysAndUpload) {
   Write("tune.txt", "Tune :d=8,o=5,b=140:c,d,e,f#.,g6,a.,b,4c6,16p,2a#7\n");
   EXPECT_EQ(Gammu("nothing --copyringtone tune.txt tune.rtt RTTL").code, 0);
-  EXPECT_EQ(File("tune.rtt"), "Tune:d=8,o=5,b=140:c,d,e,f#.,g6,a.,b,4c6,16p,2a#7\n");
+  // As the tool writes it: the most used duration and octave, the style, "h" for B.
+  EXPECT_EQ(File("tune.rtt"), "Tune:d=8,o=5,s=N,b=140:c,d,e,f#.,g6,a.,h,4c6,16p,2a#7\n");
+  EXPECT_EQ(Gammu("nothing --copyringtone tune.rtt again.rtt RTTL").code, 0);
+  EXPECT_EQ(File("again.rtt"), File("tune.rtt"));
+  // The tool's binary form: its header and name, its frame, its ending.
   EXPECT_EQ(Gammu("nothing --copyringtone tune.txt tune.bin BINARY").code, 0);
-  EXPECT_EQ(File("tune.bin").substr(0, 4), std::string("QRT\x01", 4));
+  const std::string binary = File("tune.bin");
+  EXPECT_EQ(binary.substr(0, 17), std::string("\0\0\x0C\x01\x2CTune\0\0\x02\xFC\x09\x00\x0A\x01", 17));
+  // The first note, an eighth c at 140 beats: a unit of silence, then 25 units of c.
+  EXPECT_EQ(binary.substr(17, 4), std::string("\x40\x01\x7E\x19", 4));
+  EXPECT_EQ(binary.substr(binary.size() - 2), "\x07\x0B");
+  // Read back as the tool reads it: continuous notes at the tempo that fits.
   EXPECT_EQ(Gammu("nothing --copyringtone tune.bin back.rtt RTTL").code, 0);
-  EXPECT_EQ(File("back.rtt"), File("tune.rtt"));
-  EXPECT_EQ(Gammu("nothing --copyringtone back.rtt again.bin BINARY").code, 0);
-  EXPECT_EQ(File("again.bin"), File("tune.bin"));
-  EXPECT_EQ(Gammu("nothing --nokiacomposer tune.bin").out,
+  EXPECT_EQ(File("back.rtt").rfind("Tune:d=", 0), 0u) << File("back.rtt");
+  EXPECT_EQ(File("back.rtt").find("s="), std::string::npos) << File("back.rtt");
+  // The composer view takes the text form only, as the tool's does.
+  const Result composerOfBinary = Gammu("nothing --nokiacomposer tune.bin");
+  EXPECT_EQ(composerOfBinary.code, 2);
+  EXPECT_EQ(composerOfBinary.out, "It can be RTTL ringtone only used with this option\n");
+  EXPECT_EQ(Gammu("nothing --nokiacomposer tune.txt").out,
             "Ringtone \"Tune\", tempo 140 beats per minute\n8c1 8d1 8e1 8.#f1 8g2 8.a1 8b1 4c2 16- 2#a3\n");
 
   EXPECT_EQ(Gammu("nothing --setringtone tune.txt  -location 3  -scale  -name 'Rock'\\''n'\\''Roll' mix >gammu.tmp").code, 0);
-  EXPECT_NE(Gammu("nothing --getringtone  3  ").out.find("Rock'n'Roll mix:d=8,o=5,b=140:c,d"), std::string::npos);
+  EXPECT_NE(Gammu("nothing --getringtone  3  ").out.find("Rock'n'Roll mix:d=8,o=5,s=N,b=140:c,d"), std::string::npos);
   EXPECT_EQ(Gammu("nothing --setringtone tune.txt  -location 9").code, 1);
   Write("bad.txt", "no notes here");
   EXPECT_EQ(Gammu("nothing --setringtone bad.txt").code, 1);
