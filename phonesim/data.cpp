@@ -1,6 +1,7 @@
 // Messages, backups and the phone's data: phonebook, calendar, to-do,
 // categories and WAP.
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <iostream>
 #include <set>
@@ -323,31 +324,39 @@ int RestoreSms(const Args& a) {
 
 // --- Phone data ---------------------------------------------------------------
 
+// The tool's layout: names padded to 21 columns, texts quoted.
+std::string Label(const std::string& name) { return name + std::string(name.size() < 21 ? 21 - name.size() : 0, ' ') + ": "; }
+
+std::string Capitalised(std::string word) {
+  for (std::size_t i = 0; i < word.size(); ++i)
+    word[i] = static_cast<char>(i ? std::tolower(static_cast<unsigned char>(word[i]))
+                                  : std::toupper(static_cast<unsigned char>(word[i])));
+  return word;
+}
+
 int GetCalendar(const Args&) {
   Phone phone;
-  const auto notes = Numbered(phone, "calendar.");
-  for (const auto& [location, value] : notes) {
+  for (const auto& [location, value] : Numbered(phone, "calendar.")) {
     const auto f = Split(value, '|');
-    std::cout << "Location     : " << location << "\n"
-              << "Note type    : " << (f.size() > 0 ? At(f, 0) : "") << "\n"
-              << "Start        : " << FormatTime(f.size() > 1 ? std::atoll(At(f, 1).c_str()) : 0, "%a %d %b %Y %H:%M:%S")
-              << "\n"
-              << "Text         : " << (f.size() > 2 ? At(f, 2) : "") << "\n\n";
+    std::cout << Label("Location") << location << "\n"
+              << Label("Note type") << Capitalised(At(f, 0)) << "\n"
+              << Label("Text") << "\"" << At(f, 2) << "\"\n"
+              << Label("Start") << FormatTime(std::atoll(At(f, 1).c_str()), "%a %b %d %H:%M:%S %Y") << "\n\n";
   }
-  std::cout << notes.size() << " calendar notes\n";
   return 0;
 }
 
+// Locations that hold nothing are passed over, as the tool does.
 int GetTodo(const Args& a) {
   Phone phone;
   return EachLocation(a, 0, 20, [&](long i) {
     const std::string value = phone.Get("todo." + std::to_string(i));
-    if (value.empty()) {
-      std::cout << "Location " << i << ": empty\n";
-      return;
-    }
+    if (value.empty()) return;
     const auto f = Split(value, '|');
-    std::cout << "Location " << i << "\nPriority : " << At(f, 0) << "\nText     : " << (f.size() > 1 ? At(f, 1) : "") << "\n\n";
+    std::cout << Label("Location") << i << "\n"
+              << Label("Note type") << "Memo (Miscellaneous)\n"
+              << Label("Priority") << At(f, 0) << "\n"
+              << Label("Text") << "\"" << At(f, 1) << "\"\n\n";
   });
 }
 
@@ -365,7 +374,8 @@ int GetCategory(const Args& a) {
   Phone phone;
   return EachLocation(a, 1, 10, [&](long i) {
     const std::string name = phone.Get("category." + a[0] + "." + std::to_string(i));
-    std::cout << "Location : " << i << "\nName     : " << (name.empty() ? "(empty)" : "\"" + name + "\"") << "\n\n";
+    std::cout << Label("Location") << i << "\n" << Label("Name") << (name.empty() ? "(empty)" : "\"" + name + "\"")
+              << "\n\n";
   });
 }
 
@@ -374,7 +384,8 @@ int GetAllCategories(const Args& a) {
   if (!CategoryType(a, code)) return code;
   Phone phone;
   const auto all = Numbered(phone, "category." + a[0] + ".");
-  for (const auto& [location, name] : all) std::cout << "Location : " << location << "\nName     : \"" << name << "\"\n\n";
+  for (const auto& [location, name] : all)
+    std::cout << Label("Location") << location << "\n" << Label("Name") << "\"" << name << "\"\n\n";
   std::cout << all.size() << " categories\n";
   return 0;
 }
@@ -404,16 +415,21 @@ int GetMemory(const Args& a) {
   return code;
 }
 
+// An empty location ends the listing with the tool's words and status.
 int GetWapBookmark(const Args& a) {
+  long from = 0, to = 0;
+  int code = 0;
+  if (!Range(a, 0, 10, from, to, code)) return code;
   Phone phone;
-  return EachLocation(a, 0, 10, [&](long i) {
+  for (long i = from; i <= to; ++i) {
     const auto f = Split(phone.Get("wapbookmark." + std::to_string(i)), '|');
     if (f.empty()) {
-      std::cout << "Bookmark " << i << ": empty\n";
-      return;
+      std::cout << "Empty entry.\n";
+      return 122;
     }
-    std::cout << "Name    : \"" << At(f, 0) << "\"\nAddress : \"" << (f.size() > 1 ? At(f, 1) : "") << "\"\n\n";
-  });
+    std::cout << Label("Name") << "\"" << At(f, 0) << "\"\n" << Label("Address") << "\"" << At(f, 1) << "\"\n";
+  }
+  return 0;
 }
 
 int GetWapSettings(const Args& a) {
@@ -421,11 +437,13 @@ int GetWapSettings(const Args& a) {
   return EachLocation(a, 0, 10, [&](long i) {
     const auto f = Split(phone.Get("wapsettings." + std::to_string(i)), '|');
     if (f.size() < 4) {
-      std::cout << "Settings " << i << ": empty\n";
+      std::cout << "Empty entry.\n";
       return;
     }
-    std::cout << "Settings " << i << "\nTitle      : \"" << At(f, 0) << "\"\nHomepage   : \"" << At(f, 1)
-              << "\"\nAccess point : \"" << At(f, 2) << "\"\nBearer     : " << At(f, 3) << "\n\n";
+    std::cout << Label("Title") << "\"" << At(f, 0) << "\"\n"
+              << Label("Homepage") << "\"" << At(f, 1) << "\"\n"
+              << Label("Access point") << "\"" << At(f, 2) << "\"\n"
+              << Label("Bearer") << At(f, 3) << "\n\n";
   });
 }
 

@@ -125,7 +125,9 @@ int GetDateTime(const Args&) {
   constexpr long long kCentury = 100LL * 366 * 24 * 3600;
   const long long offset = std::clamp(std::atoll(Phone().Get("clock.offset").c_str()), -kCentury, kCentury);
   const std::time_t now = std::time(nullptr) + static_cast<std::time_t>(offset);
-  std::cout << "Phone time is " << FormatTime(now, "%a %d %b %Y %H:%M:%S") << "\n";
+  std::cout << "Phone time is " << FormatTime(now, "%a %b %d %H:%M:%S %Y") << "\n"
+            << "Time format is 24 hours\n"
+            << "Date format is DD MM YYYY, date separator is .\n";
   return 0;
 }
 

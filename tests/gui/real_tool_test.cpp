@@ -332,6 +332,7 @@ TEST_F(RealTool, TheSimulatorAnswersInTheToolsShape) {
       "nothing --getsmsfolders",
       "nothing --getallsms",
       "nothing --getwapbookmark 1 1",
+      "nothing --getwapbookmark 1 3",
       "nothing --getfilesystem",
       "nothing --sendsms TEXT 123 -validity MAX < sms.txt",
       "nothing --savesms TEXT -sender 123 -read < sms.txt",

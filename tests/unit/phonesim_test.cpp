@@ -124,14 +124,14 @@ TEST_F(PhoneSim, AnswersTheCommandLinesThePagesSend) {
       {"nothing --getsms 1 1 2", "Location 2, folder \"Inbox\""},
       {"nothing --getallsms  ", "5 SMS parts in 5 SMS sequences"},
       {"nothing --geteachsms  ", "Folder 3 \"Sent items\": 1 message(s)"},
-      {"nothing --gettodo 1 2", "Text     : Back up the phone"},
-      {"nothing --getallcalendar  ", "Text         : Project review"},
-      {"nothing --getcategory PHONEBOOK 1 1", "Name     : \"Family\""},
+      {"nothing --gettodo 1 2", "Text                 : \"Back up the phone\""},
+      {"nothing --getallcalendar  ", "Text                 : \"Project review\""},
+      {"nothing --getcategory PHONEBOOK 1 1", "Name                 : \"Family\""},
       {"nothing --getallcategory TODO", "3 categories"},
       {"nothing --getmemory ME 1 1", "Name                 : \"Home\""},
       {"nothing --getmemory SM 3 3", "Empty entry\n\n1 entries empty, 0 entries filled\n"},
-      {"nothing --getwapbookmark 1 1  ", "Address : \"http://www.debian.org/\""},
-      {"nothing --getwapsettings 2 2  ", "Bearer     : CSD"},
+      {"nothing --getwapbookmark 1 1  ", "Address              : \"http://www.debian.org/\""},
+      {"nothing --getwapsettings 2 2  ", "Bearer               : CSD"},
       {"nothing --getringtoneslist  ", "1. \"Nokia tune\""},
       {"nothing --getringtone  1  ", "Nokia tune:d=4,o=5,b=225:"},
       {"nothing --getphoneringtone  2   ", "Phone ringtone 2: \"Ring ring\""},
@@ -161,7 +161,7 @@ TEST_F(PhoneSim, ChangesPersistAndResetsBringTheSeedBack) {
   Gammu("nothing --setdatetime");
   const std::time_t now = std::time(nullptr);
   char minute[32];
-  std::strftime(minute, sizeof minute, "%d %b %Y %H:%M", std::localtime(&now));
+  std::strftime(minute, sizeof minute, "%b %d %H:%M", std::localtime(&now));
   EXPECT_NE(Gammu("nothing --getdatetime").out.find(minute), std::string::npos);
 }
 
