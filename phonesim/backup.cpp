@@ -490,8 +490,6 @@ bool DecodeFile(const std::string& bytes, std::string& text, bool& unicode) {
   return FromUtf16(big, text);
 }
 
-constexpr int kCannotOpenStatus = 128;
-constexpr int kNotSupportedStatus = 136;
 
 }  // namespace
 
@@ -531,17 +529,14 @@ int Restore(const Args& a) {
   if (a.empty()) return Error("missing backup file name.");
   std::string bytes, text;
   bool unicode = false;
-  if (!ReadFile(a[0], bytes)) {
-    std::cout << "Can not open specified file.\n";
-    return kCannotOpenStatus;
-  }
+  if (!ReadFile(a[0], bytes)) return CannotOpen();
   const std::vector<Section> sections = DecodeFile(bytes, text, unicode) ? ParseSections(text) : std::vector<Section>{};
   const bool isBackup = !sections.empty() && std::any_of(sections.begin(), sections.end(), [](const Section& s) {
     return s.name == "Backup";
   });
   if (!isBackup) {
     std::cout << "File format not supported by Gammu.\n";
-    return kNotSupportedStatus;
+    return kFormatNotSupportedStatus;
   }
   std::cout << "Please note that restoring data will cause existing data in phone to be deleted.\n"
                "Use addnew command if you just want to add some entries to your phone.\n";

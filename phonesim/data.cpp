@@ -214,7 +214,7 @@ int StoreMessage(const Args& a, bool sending) {
   if (values.count("-smscset") && (value < 1 || value > 5)) return Error("message centre set must be 1-5.");
   if (values.count("-smscnumber") && !PhoneNumber(values["-smscnumber"])) return Error("invalid message centre number.");
   if (values.count("-validity") && !validities.count(values["-validity"]))
-    return Error("validity must be HOUR, 6HOURS, DAY, 3DAYS, WEEK or MAX.");
+    return Error("validity must be HOUR, 6HOURS, DAY, 3DAYS, WEEK or MAX.", 255);  // the tool's exit(-1)
 
   std::string text = StandardInput();
   if (set.count("-inputunicode")) {
@@ -286,7 +286,7 @@ int BackupSms(const Args& a) {
     auto& fields = messages.emplace_back();
     for (const auto& [key, value] : phone.With(prefix)) fields[key.substr(prefix.size())] = value;
   }
-  if (!WriteFile(a[0], ToSmsBackup(messages))) return Error("cannot write backup file \"" + a[0] + "\".");
+  if (!WriteFile(a[0], ToSmsBackup(messages))) return Error("cannot write backup file \"" + a[0] + "\".", kCannotOpenStatus);
   std::cout << "Backup of messages written to \"" << a[0] << "\": " << messages.size() << " messages.\n";
   if (remove != Answer::kYes) return 0;
   for (long id : chosen) phone.EraseWith("sms." + std::to_string(id) + ".");
@@ -298,9 +298,10 @@ int BackupSms(const Args& a) {
 int RestoreSms(const Args& a) {
   if (a.empty()) return Error("missing backup file name.");
   std::string text;
-  if (!ReadFile(a[0], text)) return Error("cannot open backup file \"" + a[0] + "\".");
+  if (!ReadFile(a[0], text)) return CannotOpen();
   std::vector<std::map<std::string, std::string>> messages;
-  if (!FromSmsBackup(text, messages)) return Error("\"" + a[0] + "\" is not an SMS backup file.");
+  if (!FromSmsBackup(text, messages))
+    return Error("\"" + a[0] + "\" is not an SMS backup file.", kFormatNotSupportedStatus);
   Phone phone;
   long restored = 0, index = 0;
   for (auto& fields : messages) {

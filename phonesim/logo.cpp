@@ -252,11 +252,11 @@ std::string Extension(const std::string& file) {
 bool Load(const std::string& file, Picture& p, int& code) {
   std::string bytes;
   if (!ReadFile(file, bytes)) {
-    code = Error("cannot open logo file \"" + file + "\".");
+    code = CannotOpen();
     return false;
   }
   if (FromNlm(bytes, p) || FromBmp(bytes, p) || FromText(bytes, p)) return true;
-  code = Error("\"" + file + "\" is not a logo (.nlm, .bmp or .txt).");
+  code = Error("\"" + file + "\" is not a logo (.nlm, .bmp or .txt).", kFormatNotSupportedStatus);
   return false;
 }
 
@@ -266,17 +266,18 @@ bool Store(const std::string& file, const Picture& p, int& code) {
   std::string bytes;
   if (ext == ".nlm" && (p.width > 255 || p.height > 255)) {
     code = Error("a picture of " + std::to_string(p.width) + "x" + std::to_string(p.height) +
-                 " is too large for an .nlm file (255x255 at most).");
+                 " is too large for an .nlm file (255x255 at most).",
+                 kFormatNotSupportedStatus);
     return false;
   }
   if (ext == ".nlm") bytes = ToNlm(p);
   else if (ext == ".bmp" || ext == ".txt") bytes = ToBmp(p);  // the tool writes a bitmap whatever the name
   else {
-    code = Error("unknown logo format \"" + ext + "\" (use .nlm, .bmp or .txt).");
+    code = Error("unknown logo format \"" + ext + "\" (use .nlm, .bmp or .txt).", kFormatNotSupportedStatus);
     return false;
   }
   if (WriteFile(file, bytes)) return true;
-  code = Error("cannot write logo file \"" + file + "\".");
+  code = Error("cannot write logo file \"" + file + "\".", kCannotOpenStatus);
   return false;
 }
 

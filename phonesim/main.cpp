@@ -93,8 +93,6 @@ bool Inject(int& code) {
   return false;
 }
 
-constexpr int kBadUsage = 2;
-
 const char* const kDebugWords[] = {"nothing", "text", "textall", "errors", "binary"};
 
 }  // namespace
@@ -126,7 +124,7 @@ int main(int argc, char** argv) {
   if (!(injecting && Inject(code))) {
     const auto found = sim::AllCommands().find(option);
     // An unknown command is bad usage, with the tool's exit status.
-    code = found == sim::AllCommands().end() ? (sim::Error("unknown command \"" + option + "\"."), kBadUsage)
+    code = found == sim::AllCommands().end() ? sim::Error("unknown command \"" + option + "\".")
                                         : found->second(Args(rest.begin() + 1, rest.end()));
   }
   std::cout.flush();

@@ -363,14 +363,14 @@ bool FromBinary(const std::string& in, Ringtone& r) {
 bool Load(const std::string& file, Ringtone& r, int& code, bool* binary = nullptr) {
   std::string bytes, why;
   if (!ReadFile(file, bytes)) {
-    code = Error("cannot open ringtone file \"" + file + "\".");
+    code = CannotOpen();
     return false;
   }
   const bool isBinary = bytes.compare(0, kBinaryHead.size(), kBinaryHead) == 0;
   if (binary) *binary = isBinary;
   if (isBinary ? FromBinary(bytes, r) : ParseText(bytes, r, why)) return true;
   if (isBinary) why = "no tune the tool's reading finds in it";
-  code = Error("\"" + file + "\" is not a ringtone: " + why + ".");
+  code = Error("\"" + file + "\" is not a ringtone: " + why + ".", kFormatNotSupportedStatus);
   return false;
 }
 
@@ -469,7 +469,7 @@ int CopyRingtone(const Args& a) {
   int code = 0;
   if (!Load(a[0], r, code)) return code;
   if (!WriteFile(a[1], a[2] == "RTTL" ? ToText(r) : ToBinary(r)))
-    return Error("cannot write ringtone file \"" + a[1] + "\".");
+    return Error("cannot write ringtone file \"" + a[1] + "\".", kCannotOpenStatus);
   return 0;
 }
 
@@ -482,7 +482,7 @@ int NokiaComposer(const Args& a) {
   if (binary) {
     // As the tool answers for anything but the text form.
     std::cout << "It can be RTTL ringtone only used with this option\n";
-    return 2;
+    return kBadUsageStatus;
   }
   std::cout << Composer(r);
   return 0;

@@ -104,7 +104,7 @@ int EnterSecurityCode(const Args& a) {
     if (!ReadInputLine(code)) return kEndOfInputStatus;
   }
   Phone p;
-  if (code != p.Get("security." + a[0])) return Error("security error: the code is wrong.");
+  if (code != p.Get("security." + a[0])) return Error("security error: the code is wrong.", kSecurityErrorStatus);
   if (p.Get("security.waiting") == a[0]) p.Set("security.waiting", "");
   p.Save();
   return 0;  // silent, as the tool is

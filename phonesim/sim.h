@@ -24,8 +24,19 @@ std::string Unescape(const std::string& text);
 // `text` without blanks, tabs and line ends around it.
 std::string Trim(const std::string& text);
 
-// Prints "Error: message" as one line on standard output; returns 1.
-int Error(const std::string& message);
+// The tool's exit statuses: 100 and its error number, 2 for bad usage.
+constexpr int kBadUsageStatus = 2;
+constexpr int kNotSupportedStatus = 121;
+constexpr int kEmptyStatus = 122;
+constexpr int kSecurityErrorStatus = 123;
+constexpr int kInvalidLocationStatus = 124;
+constexpr int kCannotOpenStatus = 128;
+constexpr int kFormatNotSupportedStatus = 136;
+
+// Prints "Error: message" as one line on standard output; returns `status`.
+int Error(const std::string& message, int status = kBadUsageStatus);
+// The tool's line for a file it cannot open; returns its status.
+int CannotOpen();
 
 // A whole number made of digits only.
 bool Number(const std::string& text, long& value);

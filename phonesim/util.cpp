@@ -65,9 +65,14 @@ std::string Trim(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-int Error(const std::string& message) {
+int Error(const std::string& message, int status) {
   std::cout << "Error: " << message << "\n";
-  return 1;
+  return status;
+}
+
+int CannotOpen() {
+  std::cout << "Can not open specified file.\n";
+  return kCannotOpenStatus;
 }
 
 bool Number(const std::string& text, long& value) {
@@ -89,7 +94,7 @@ bool Range(const Args& args, std::size_t first, long count, long& from, long& to
   }
   if (args.size() <= first + 1) to = from;
   if (from < 1 || to < from || to > count) {
-    code = Error("empty location or out of range (1-" + std::to_string(count) + ").");
+    code = Error("empty location or out of range (1-" + std::to_string(count) + ").", kInvalidLocationStatus);
     return false;
   }
   return true;

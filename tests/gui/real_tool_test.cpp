@@ -348,6 +348,19 @@ TEST_F(RealTool, TheSimulatorAnswersInTheToolsShape) {
       "nothing --restore missing.txt",
       "nothing --restore sms.txt < answers.txt",
       "nothing --nokiatests",
+      // Bad usage, files missing or of no known format.
+      "nothing --getmemory XX 1 1",
+      "nothing --gettodo",
+      "nothing --getsms folder 1 1",
+      "nothing --reset WARM",
+      "nothing --getringtone x",
+      "nothing --nokiacomposer",
+      "nothing --sendsms TEXT 123 -validity FOREVER < sms.txt",
+      "nothing --copybitmap missing.nlm",
+      "nothing --setbitmap STARTUP missing.nlm",
+      "nothing --copyringtone missing.txt x.rtt RTTL",
+      "nothing --copyringtone sms.txt x.rtt RTTL",
+      "nothing --copybitmap sms.txt",
   };
   for (const char* line : lines) {
     SCOPED_TRACE(line);

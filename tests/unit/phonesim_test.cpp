@@ -147,7 +147,7 @@ TEST_F(PhoneSim, ChangesPersistAndResetsBringTheSeedBack) {
   EXPECT_EQ(Gammu("nothing --setalarm 06 45").out, "");
   EXPECT_NE(Gammu("nothing --getalarm ").out.find("06:45"), std::string::npos);
 
-  EXPECT_EQ(Gammu("nothing --entersecuritycode PIN 0000").code, 1);
+  EXPECT_EQ(Gammu("nothing --entersecuritycode PIN 0000").code, 123);
   EXPECT_EQ(Gammu("nothing --entersecuritycode PIN 1234").out, "");
   EXPECT_EQ(Gammu("nothing --getsecuritystatus").out, "Nothing to enter.\n");
 
@@ -165,44 +165,54 @@ TEST_F(PhoneSim, ChangesPersistAndResetsBringTheSeedBack) {
   EXPECT_NE(Gammu("nothing --getdatetime").out.find(minute), std::string::npos);
 }
 
+// One line each, with the tool's exit status: 2 for bad usage, 124 for a
+// location out of range, 128 (in the tool's words) for a file it cannot
+// open, 136 for a file of no format it knows, 255 where the tool exits -1.
 TEST_F(PhoneSim, BadArgumentsGetOneErrorLine) {
-  const char* bad[] = {
-      "nothing",
-      "nothing --getprofile",
-      "nothing --getprofile x 2",
-      "nothing --getprofile 1 99",
-      "nothing --getfmstation 3 1",
-      "nothing --setalarm 24 00",
-      "nothing --setalarm 7",
-      "nothing --entersecuritycode PIN3 1",
-      "nothing --entersecuritycode PIN",
-      "nothing --resetphonesettings NONE",
-      "nothing --reset WARM",
-      "nothing --nokianetmonitor",
-      "nothing --nokiasetvibralevel loud",
-      "nothing --getsms folder 1 1",
-      "nothing --getsms 9 1 1",
-      "nothing --gettodo  ",
-      "nothing --getmemory XX 1 1",
-      "nothing --getmemory ON 1 5",
-      "nothing --getcategory OTHER 1 1",
-      "nothing --getbitmap CALLER logo.nlm",
-      "nothing --getbitmap STARTUP logo.gif",
-      "nothing --setbitmap STARTUP missing.nlm",
-      "nothing --copybitmap missing.nlm",
-      "nothing --getringtone  x  ",
-      "nothing --setringtone missing.txt",
-      "nothing --copyringtone missing.txt x.rtt RTTL",
-      "nothing --nokiacomposer",
-      "nothing --sendsms TEXT",
-      "nothing --sendsms TEXT +1 '(555)' 0100",
-      "nothing --sendsms TEXT 123 -validity FOREVER",
+  struct Case {
+    const char* args;
+    int status;
   };
-  for (const char* args : bad) {
-    const Result r = Gammu(args);
-    EXPECT_EQ(r.code, 1) << args;
-    EXPECT_EQ(r.out.rfind("Error: ", 0), 0u) << args << " printed:\n" << r.out;
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args;
+  const Case bad[] = {
+      {"nothing", 2},
+      {"nothing --getprofile", 2},
+      {"nothing --getprofile x 2", 2},
+      {"nothing --getprofile 1 99", 124},
+      {"nothing --getfmstation 3 1", 124},
+      {"nothing --setalarm 24 00", 2},
+      {"nothing --setalarm 7", 2},
+      {"nothing --entersecuritycode PIN3 1", 2},
+      {"nothing --entersecuritycode PIN", 2},
+      {"nothing --resetphonesettings NONE", 2},
+      {"nothing --reset WARM", 2},
+      {"nothing --nokianetmonitor", 2},
+      {"nothing --nokiasetvibralevel loud", 2},
+      {"nothing --getsms folder 1 1", 2},
+      {"nothing --getsms 9 1 1", 2},
+      {"nothing --gettodo  ", 2},
+      {"nothing --getmemory XX 1 1", 2},
+      {"nothing --getmemory ON 1 5", 124},
+      {"nothing --getcategory OTHER 1 1", 2},
+      {"nothing --getbitmap CALLER logo.nlm", 2},
+      {"nothing --getbitmap STARTUP logo.gif", 136},
+      {"nothing --setbitmap STARTUP missing.nlm", 128},
+      {"nothing --copybitmap missing.nlm", 128},
+      {"nothing --getringtone  x  ", 2},
+      {"nothing --setringtone missing.txt", 128},
+      {"nothing --copyringtone missing.txt x.rtt RTTL", 128},
+      {"nothing --nokiacomposer", 2},
+      {"nothing --sendsms TEXT", 2},
+      {"nothing --sendsms TEXT +1 '(555)' 0100", 2},
+      {"nothing --sendsms TEXT 123 -validity FOREVER", 255},
+  };
+  for (const Case& c : bad) {
+    const Result r = Gammu(c.args);
+    EXPECT_EQ(r.code, c.status) << c.args;
+    if (c.status == 128)
+      EXPECT_EQ(r.out, "Can not open specified file.\n") << c.args;
+    else
+      EXPECT_EQ(r.out.rfind("Error: ", 0), 0u) << c.args << " printed:\n" << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args;
   }
   // An unknown command is bad usage, with the tool's status for it.
   const Result unknown = Gammu("nothing --nosuchoption");
@@ -317,9 +327,9 @@ TEST_F(PhoneSim, RingtonesConvertBothWaysAndUpload) {
 
   EXPECT_EQ(Gammu("nothing --setringtone tune.txt  -location 3  -scale  -name 'Rock'\\''n'\\''Roll' mix >gammu.tmp").code, 0);
   EXPECT_NE(Gammu("nothing --getringtone  3  ").out.find("Rock'n'Roll mix:d=8,o=5,s=N,b=140:c,d"), std::string::npos);
-  EXPECT_EQ(Gammu("nothing --setringtone tune.txt  -location 9").code, 1);
+  EXPECT_EQ(Gammu("nothing --setringtone tune.txt  -location 9").code, 2);
   Write("bad.txt", "no notes here");
-  EXPECT_EQ(Gammu("nothing --setringtone bad.txt").code, 1);
+  EXPECT_EQ(Gammu("nothing --setringtone bad.txt").code, 136);
 }
 
 TEST_F(PhoneSim, MessagesAreSentSavedAndLogged) {
@@ -340,9 +350,9 @@ TEST_F(PhoneSim, MessagesAreSentSavedAndLogged) {
   EXPECT_NE(drafts.find("Status               : Read"), std::string::npos) << drafts;
   EXPECT_NE(drafts.find("+390123"), std::string::npos) << drafts;
   // Each command refuses the other's flags.
-  EXPECT_EQ(Gammu("nothing --sendsms TEXT +390123 -read < sms.txt").code, 1);
-  EXPECT_EQ(Gammu("nothing --savesms TEXT -sender +390123 -report < sms.txt").code, 1);
-  EXPECT_EQ(Gammu("nothing --savesms TEXT -sender +390123 -validity MAX < sms.txt").code, 1);
+  EXPECT_EQ(Gammu("nothing --sendsms TEXT +390123 -read < sms.txt").code, 2);
+  EXPECT_EQ(Gammu("nothing --savesms TEXT -sender +390123 -report < sms.txt").code, 2);
+  EXPECT_EQ(Gammu("nothing --savesms TEXT -sender +390123 -validity MAX < sms.txt").code, 2);
 
   Write("long.txt", std::string(400, 'x'));
   EXPECT_NE(Gammu("nothing --sendsms TEXT 123 -validity DAY < long.txt").out.find("Sending SMS 3/3"), std::string::npos);
@@ -450,7 +460,7 @@ TEST_F(PhoneSim, BackupsAskBeforeTheyActAndEndWithoutAnswers) {
 
 TEST_F(PhoneSim, SecurityCodeFromStandardInput) {
   Write("code", "0000\n");
-  EXPECT_EQ(Gammu("nothing --entersecuritycode PIN - < code").code, 1);
+  EXPECT_EQ(Gammu("nothing --entersecuritycode PIN - < code").code, 123);
   Write("code", "1234\n");
   const Result accepted = Gammu("nothing --entersecuritycode PIN - < code");
   EXPECT_EQ(accepted.code, 0);
