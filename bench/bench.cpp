@@ -187,7 +187,15 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, const 
   shown->Show();
   ours.clear();
   reference.clear();
+  // Each side starts with nothing left to draw or handle from the other:
+  // a paint the toolkit put off to its next frame would otherwise fall to
+  // whichever side runs the event loop next.
+  const auto settle = [] {
+    wxMilliSleep(20);
+    wxYield();
+  };
   for (int i = 0; i < 60; ++i) {
+    settle();
     ours.push_back(Time([&] {
       wxCommandEvent click(wxEVT_BUTTON, identify->GetId());
       click.SetEventObject(identify);
@@ -196,6 +204,7 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, const 
       // with the next frame, and the X server has done it.
       frame->Update();
     }));
+    settle();
     reference.push_back(Time([&] {
       SpawnAndWait(line);
       std::ifstream in("gammu.tmp", std::ios::binary);
