@@ -82,72 +82,7 @@ std::string Md5Hex(const std::string& message) {
   return hex;
 }
 
-// --- Text in UTF-8, UTF-16 and the tool's hex form --------------------------
-
-// Code points of UTF-8 text; a malformed byte stands for itself.
-std::vector<std::uint32_t> CodePoints(const std::string& text) {
-  std::vector<std::uint32_t> points;
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (c >= 0x80 && c < 0xC0) extra = 0;
-    if (i + extra >= text.size() + (extra ? 0 : 1)) extra = 0;
-    std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      const unsigned char next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if (!ok) {
-      cp = c;
-      extra = 0;
-    }
-    points.push_back(cp);
-    i += 1 + extra;
-  }
-  return points;
-}
-
-std::string Utf16Be(const std::string& text) {
-  std::string out;
-  for (std::uint32_t cp : CodePoints(text)) {
-    const auto unit = [&out](std::uint32_t u) {
-      out += static_cast<char>((u >> 8) & 0xff);
-      out += static_cast<char>(u & 0xff);
-    };
-    if (cp >= 0x10000 && cp <= 0x10FFFF) {
-      unit(0xD800 + ((cp - 0x10000) >> 10));
-      unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
-    } else {
-      unit(cp > 0xFFFF ? 0xFFFD : cp);
-    }
-  }
-  return out;
-}
-
-std::string HexOf(const std::string& bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string hex;
-  for (unsigned char c : bytes) {
-    hex += digits[c >> 4];
-    hex += digits[c & 15];
-  }
-  return hex;
-}
-
-bool FromHex(const std::string& hex, std::string& bytes) {
-  if (hex.size() % 2) return false;
-  const auto digit = [](char c) {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-  };
-  for (std::size_t i = 0; i < hex.size(); i += 2) {
-    const int high = digit(hex[i]), low = digit(hex[i + 1]);
-    if (high < 0 || low < 0) return false;
-    bytes += static_cast<char>(high * 16 + low);
-  }
-  return true;
-}
+// --- Quoted values -----------------------------------------------------------
 
 // A quoted value as the tool writes it: backslash, line feed and carriage
 // return escaped.
@@ -242,8 +177,8 @@ const std::string* Find(const Section& s, const std::string& key) {
 // A text field: its hex Unicode form where there is one, else the quoted text.
 std::string TextOf(const Section& s, const std::string& key) {
   if (const std::string* hex = Find(s, key + "Unicode")) {
-    std::string utf16, utf8;
-    if (FromHex(*hex, utf16) && FromUtf16(utf16, utf8)) return utf8;
+    std::string utf8;
+    if (FromHexUtf16(*hex, utf8)) return utf8;
   }
   const std::string* value = Find(s, key);
   return value ? Unquoted(*value) : std::string();
@@ -254,13 +189,6 @@ std::string Field(const Section& s, const std::string& key) {
   return value ? *value : std::string();
 }
 
-std::string Capitalised(const std::string& word) {
-  std::string out = word;
-  for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<char>(i ? std::tolower(static_cast<unsigned char>(out[i]))
-                                 : std::toupper(static_cast<unsigned char>(out[i])));
-  return out;
-}
 
 std::string Upper(std::string word) {
   for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -294,15 +222,11 @@ bool FromVTime(const std::string& text, long long& when) {
   return true;
 }
 
+// The fields of a state value ("name|number|category"), at least one.
 std::vector<std::string> Fields(const std::string& value) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t bar = value.find('|', start);
-    fields.push_back(value.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-    if (bar == std::string::npos) return fields;
-    start = bar + 1;
-  }
+  std::vector<std::string> fields = Split(value, '|');
+  if (fields.empty()) fields.emplace_back();
+  return fields;
 }
 
 std::string Three(long n) {
@@ -317,7 +241,7 @@ std::string Three(long n) {
 // hex UTF-16.
 void AddText(Section& s, const std::string& key, const std::string& text, bool unicode) {
   s.entries.emplace_back(key, Quoted(text));
-  if (!unicode) s.entries.emplace_back(key + "Unicode", HexOf(Utf16Be(text)));
+  if (!unicode) s.entries.emplace_back(key + "Unicode", HexUtf16(text));
 }
 
 struct Kind {

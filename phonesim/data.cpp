@@ -17,14 +17,6 @@ const char* const kFolders[] = {"Inbox", "Outbox", "Sent items", "Drafts"};
 constexpr long kFolderCount = 4;
 constexpr long kFolderSize = 50;
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> pieces;
-  std::string piece;
-  std::istringstream in(text);
-  while (std::getline(in, piece, separator)) pieces.push_back(piece);
-  if (!text.empty() && text.back() == separator) pieces.emplace_back();
-  return pieces;
-}
 
 // Field `i` of an entry split at "|", empty when the entry has fewer.
 const std::string& At(const std::vector<std::string>& fields, std::size_t i) {
@@ -134,37 +126,6 @@ std::string Utf8Prefix(const std::string& text, std::size_t chars) {
   return text.substr(0, i);
 }
 
-}  // namespace
-
-bool FromUtf16(const std::string& in, std::string& out) {
-  if (in.size() % 2) return false;
-  for (std::size_t i = 0; i < in.size(); i += 2) {
-    unsigned cp = (static_cast<unsigned char>(in[i]) << 8) | static_cast<unsigned char>(in[i + 1]);
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < in.size()) {
-      const unsigned low = (static_cast<unsigned char>(in[i + 2]) << 8) | static_cast<unsigned char>(in[i + 3]);
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-      i += 2;
-    }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return true;
-}
-
-namespace {
 
 bool PhoneNumber(const std::string& text) {
   if (text.empty()) return false;
@@ -328,12 +289,6 @@ int RestoreSms(const Args& a) {
 // The tool's layout: names padded to 21 columns, texts quoted.
 std::string Label(const std::string& name) { return name + std::string(name.size() < 21 ? 21 - name.size() : 0, ' ') + ": "; }
 
-std::string Capitalised(std::string word) {
-  for (std::size_t i = 0; i < word.size(); ++i)
-    word[i] = static_cast<char>(i ? std::tolower(static_cast<unsigned char>(word[i]))
-                                  : std::toupper(static_cast<unsigned char>(word[i])));
-  return word;
-}
 
 int GetCalendar(const Args&) {
   Phone phone;

@@ -23,6 +23,10 @@ std::string Unescape(const std::string& text);
 
 // `text` without blanks, tabs and line ends around it.
 std::string Trim(const std::string& text);
+// The pieces of `text` between `separator`s (none for an empty text).
+std::vector<std::string> Split(const std::string& text, char separator);
+// The first letter upper case, the rest lower: "MEETING" gives "Meeting".
+std::string Capitalised(std::string word);
 
 // The tool's exit statuses: 100 and its error number, 2 for bad usage.
 constexpr int kBadUsageStatus = 2;
@@ -99,8 +103,20 @@ std::map<std::string, std::string> Seed();
 std::string ToSmsBackup(const std::vector<std::map<std::string, std::string>>& messages);
 bool FromSmsBackup(const std::string& text, std::vector<std::map<std::string, std::string>>& messages);
 
-// UTF-16 (big-endian) text as UTF-8; false when its length is odd.
+// Text as the tool's files carry it. UTF-8 to UTF-16 code units (a byte
+// that starts no valid sequence stands for U+FFFD) and back (a lone
+// surrogate too); as bytes, big end first; as hexadecimal digits, four a
+// unit ("0048006F").
+std::vector<unsigned> Utf16Units(const std::string& text);
+std::string Utf8OfUnits(const std::vector<unsigned>& units);
+std::string Utf16Be(const std::string& text);
+// Appends the UTF-8 of big-endian UTF-16 bytes to `out`; false when their
+// count is odd.
 bool FromUtf16(const std::string& in, std::string& out);
+std::string HexOfUnits(const std::vector<unsigned>& units);
+std::string HexUtf16(const std::string& text);
+// False when `hex` is no such text (not four hexadecimal digits a unit).
+bool FromHexUtf16(const std::string& hex, std::string& text);
 
 // Backups of the phone's data in the tool's text backup format, and
 // restoring them.

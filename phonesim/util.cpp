@@ -65,6 +65,22 @@ std::string Trim(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  std::istringstream in(text);
+  while (std::getline(in, piece, separator)) pieces.push_back(piece);
+  if (!text.empty() && text.back() == separator) pieces.emplace_back();
+  return pieces;
+}
+
+std::string Capitalised(std::string word) {
+  for (std::size_t i = 0; i < word.size(); ++i)
+    word[i] = static_cast<char>(i ? std::tolower(static_cast<unsigned char>(word[i]))
+                                  : std::toupper(static_cast<unsigned char>(word[i])));
+  return word;
+}
+
 int Error(const std::string& message, int status) {
   std::cout << "Error: " << message << "\n";
   return status;
