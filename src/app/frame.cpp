@@ -5,7 +5,6 @@
 #include <gtk/gtk.h>
 
 #include <wx/button.h>
-#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
@@ -16,14 +15,13 @@
 #include "app/accessible_names.h"
 #include "app/compact_style.h"
 #include "app/texts.h"
-#include "runner/output_lines.h"
 #include "logo/logo_page.h"
 #include "pages/advanced_page.h"
 #include "pages/backup_page.h"
 #include "pages/config_page.h"
 #include "pages/main_page.h"
 #include "ringtone/ringtones_page.h"
-#include "runner/shell.h"
+#include "runner/output_lines.h"
 #include "runner/status_bar.h"
 #include "sms/sms_page.h"
 
@@ -42,6 +40,7 @@ class PageBook : public wxNotebook {
         build_(std::move(build)) {
     g_signal_connect(GetHandle(), "switch-page", G_CALLBACK(OnSwitch), this);
   }
+  ~PageBook() override { g_signal_handlers_disconnect_by_data(GetHandle(), this); }
 
  protected:
   int DoSetSelection(std::size_t page, int flags) override {
@@ -53,7 +52,7 @@ class PageBook : public wxNotebook {
   // A tab clicked before its page was built: GTK is kept from showing the
   // stand-in, and the page is built and selected right after.
   static void OnSwitch(GtkNotebook* widget, GtkWidget*, guint page, PageBook* book) {
-    if (book->isBuilt_(page)) return;
+    if (book->IsBeingDeleted() || book->isBuilt_(page)) return;
     g_signal_stop_emission_by_name(widget, "switch-page");
     book->CallAfter([book, page] { book->SetSelection(page); });
   }
