@@ -189,37 +189,9 @@ std::string Field(const Section& s, const std::string& key) {
   return value ? *value : std::string();
 }
 
-
 std::string Upper(std::string word) {
   for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return word;
-}
-
-// "20261215T100000Z" for a moment, in UTC; and back.
-std::string VTime(long long when) {
-  const std::time_t t = static_cast<std::time_t>(when);
-  std::tm parts{};
-  char text[32];
-  if (!gmtime_r(&t, &parts) || std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts) == 0) return {};
-  return text;
-}
-
-bool FromVTime(const std::string& text, long long& when) {
-  if (text.size() < 15 || text[8] != 'T') return false;
-  long date = 0, time = 0;
-  if (!Number(text.substr(0, 8), date) || !Number(text.substr(9, 6), time)) return false;
-  std::tm parts{};
-  parts.tm_year = static_cast<int>(date / 10000) - 1900;
-  parts.tm_mon = static_cast<int>(date / 100 % 100) - 1;
-  parts.tm_mday = static_cast<int>(date % 100);
-  parts.tm_hour = static_cast<int>(time / 10000);
-  parts.tm_min = static_cast<int>(time / 100 % 100);
-  parts.tm_sec = static_cast<int>(time % 100);
-  if (parts.tm_mon < 0 || parts.tm_mon > 11 || parts.tm_mday < 1 || parts.tm_mday > 31 || parts.tm_hour > 23 ||
-      parts.tm_min > 59 || parts.tm_sec > 60)
-    return false;
-  when = static_cast<long long>(timegm(&parts));
-  return true;
 }
 
 // The fields of a state value ("name|number|category"), at least one.
@@ -256,11 +228,8 @@ struct Kind {
 
 void WritePhonebook(const Phone& phone, std::vector<Section>& out, bool unicode) {
   for (const auto& [memory, section] : {std::pair<const char*, const char*>{"ME", "PhonePBK"}, {"SM", "SIMPBK"}}) {
-    const std::string prefix = std::string("memory.") + memory + ".";
     long n = 0;
-    for (const auto& [key, value] : phone.With(prefix)) {
-      long location = 0;
-      if (!Number(key.substr(prefix.size()), location)) continue;
+    for (const auto& [location, value] : Numbered(phone, std::string("memory.") + memory + ".")) {
       const auto f = Fields(value);
       Section s{section + Three(++n), {{"Location", Three(location)}}};
       int entry = 0;
@@ -310,11 +279,9 @@ bool ReadPhonebook(const Section& s, const std::string& statePrefix, long, std::
 
 void WriteCalendar(const Phone& phone, std::vector<Section>& out, bool unicode) {
   long n = 0;
-  for (const auto& [key, value] : phone.With("calendar.")) {
-    long location = 0;
-    if (!Number(key.substr(9), location)) continue;
+  for (const auto& [location, value] : Numbered(phone, "calendar.")) {
     const auto f = Fields(value);
-    const std::string start = f.size() > 1 ? VTime(std::atoll(f[1].c_str())) : std::string();
+    const std::string start = f.size() > 1 ? UtcStamp(std::atoll(f[1].c_str())) : std::string();
     Section s{"Calendar" + Three(++n), {{"Location", std::to_string(location)}, {"Type", Capitalised(f[0])}}};
     AddText(s, "Text", f.size() > 2 ? f[2] : "", unicode);
     if (!start.empty()) s.entries.emplace_back("StartTime", start);
@@ -327,7 +294,7 @@ bool ReadCalendar(const Section& s, const std::string& statePrefix, long index, 
   if (!Number(Field(s, "Location"), location) || location < 1) location = index;
   long long when = 0;
   const std::string text = TextOf(s, "Text"), type = Upper(Field(s, "Type"));
-  if (!FromVTime(Field(s, "StartTime"), when) || type.empty() || text.find('|') != std::string::npos ||
+  if (!FromUtcStamp(Field(s, "StartTime"), when) || type.empty() || text.find('|') != std::string::npos ||
       type.find('|') != std::string::npos)
     return false;
   key = statePrefix + std::to_string(location);
@@ -337,9 +304,7 @@ bool ReadCalendar(const Section& s, const std::string& statePrefix, long index, 
 
 void WriteTodo(const Phone& phone, std::vector<Section>& out, bool unicode) {
   long n = 0;
-  for (const auto& [key, value] : phone.With("todo.")) {
-    long location = 0;
-    if (!Number(key.substr(5), location)) continue;
+  for (const auto& [location, value] : Numbered(phone, "todo.")) {
     const auto f = Fields(value);
     Section s{"TODO" + Three(++n), {{"Location", std::to_string(location)}, {"Type", "Memo"}, {"Priority", f[0]}}};
     AddText(s, "Text", f.size() > 1 ? f[1] : "", unicode);
@@ -361,7 +326,7 @@ bool ReadTodo(const Section& s, const std::string& statePrefix, long index, std:
 
 void WriteBookmarks(const Phone& phone, std::vector<Section>& out, bool unicode) {
   long n = 0;
-  for (const auto& [key, value] : phone.With("wapbookmark.")) {
+  for (const auto& [location, value] : Numbered(phone, "wapbookmark.")) {
     const auto f = Fields(value);
     Section s{"WAPBookmark" + Three(++n), {}};
     AddText(s, "URL", f.size() > 1 ? f[1] : "", unicode);
@@ -414,7 +379,6 @@ bool DecodeFile(const std::string& bytes, std::string& text, bool& unicode) {
   return FromUtf16(big, text);
 }
 
-
 }  // namespace
 
 int Backup(const Args& a) {
@@ -429,12 +393,15 @@ int Backup(const Args& a) {
   }
   const bool wide = unicode == Answer::kYes;
   Phone phone;
-  std::vector<Section> sections = {{"Backup",
-                                    {{"IMEI", "\"351234567890123\""},
-                                     {"Phone", "\"Quorvel phone simulator 0.1\""},
-                                     {"Creator", "\"Quorvel phone simulator 0.1 (stand-in for Gammu 1.42.0)\""},
-                                     {"DateTime", VTime(std::time(nullptr))},
-                                     {"Format", "1.05"}}}};
+  // About the phone, as the tool writes it: the identity it answers with.
+  std::vector<Section> sections = {
+      {"Backup",
+       {{"IMEI", Quoted(phone.Get("identity.imei"))},
+        {"Phone", Quoted(phone.Get("identity.manufacturer") + " " + phone.Get("identity.model") + " " +
+                         phone.Get("identity.firmware"))},
+        {"Creator", Quoted(kSimulatorName)},
+        {"DateTime", UtcStamp(std::time(nullptr))},
+        {"Format", "1.05"}}}};
   for (const Kind* kind : chosen) {
     std::cout << "Checking phone " << kind->backupNoun << "\n";
     kind->write(phone, sections, wide);
@@ -442,10 +409,7 @@ int Backup(const Args& a) {
   const std::string sum = Checksum(sections, wide);
   std::string text = Serialise(sections) + "\r\n[Checksum]\r\nMD5=" + sum + "\r\n";
   if (wide) text = "\xFE\xFF" + Utf16Be(text);
-  if (!WriteFile(a[0], text)) {
-    std::cout << "Error writing file.\n";
-    return kCannotOpenStatus;
-  }
+  if (!WriteFile(a[0], text)) return Error("cannot write backup file \"" + a[0] + "\".", kCannotOpenStatus);
   return 0;
 }
 

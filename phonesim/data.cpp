@@ -13,6 +13,9 @@ namespace sim {
 
 namespace {
 
+// A name as the tool lays out its answers: padded to 21 columns, then ": ".
+std::string Label(const std::string& name) { return name + std::string(name.size() < 21 ? 21 - name.size() : 0, ' ') + ": "; }
+
 const char* const kFolders[] = {"Inbox", "Outbox", "Sent items", "Drafts"};
 constexpr long kFolderCount = 4;
 constexpr long kFolderSize = 50;
@@ -24,15 +27,6 @@ const std::string& At(const std::vector<std::string>& fields, std::size_t i) {
   return i < fields.size() ? fields[i] : none;
 }
 
-// The numbered entries under `prefix` ("todo." gives todo.1, todo.2, ...).
-std::map<long, std::string> Numbered(const Phone& phone, const std::string& prefix) {
-  std::map<long, std::string> entries;
-  for (const auto& [key, value] : phone.With(prefix)) {
-    long n = 0;
-    if (Number(key.substr(prefix.size()), n)) entries[n] = value;
-  }
-  return entries;
-}
 
 // Message ids in a folder, in the order they were stored.
 std::vector<long> MessagesIn(const Phone& phone, long folder) {
@@ -54,11 +48,11 @@ void PrintMessage(const Phone& phone, long id, long location, long folder) {
   std::cout << "Location " << location << ", folder \"" << kFolders[folder - 1]
             << "\", phone memory\n"
             << "SMS message\n"
-            << "SMSC number          : \"+393359609600\"\n"
-            << "Sent                 : " << FormatTime(phone.GetNumber(key + ".time"), "%a %d %b %Y %H:%M:%S")
+            << Label("SMSC number") << "\"+393359609600\"\n"
+            << Label("Sent") << FormatTime(phone.GetNumber(key + ".time"), "%a %d %b %Y %H:%M:%S")
             << "\n"
-            << "Remote number        : \"" << phone.Get(key + ".number") << "\"\n"
-            << "Status               : " << phone.Get(key + ".state") << "\n";
+            << Label("Remote number") << "\"" << phone.Get(key + ".number") << "\"\n"
+            << Label("Status") << phone.Get(key + ".state") << "\n";
   const std::string flags = phone.Get(key + ".flags");
   if (!flags.empty()) std::cout << "Options              :" << flags << "\n";
   std::cout << "\n" << phone.Get(key + ".text") << "\n\n";
@@ -286,8 +280,6 @@ int RestoreSms(const Args& a) {
 
 // --- Phone data ---------------------------------------------------------------
 
-// The tool's layout: names padded to 21 columns, texts quoted.
-std::string Label(const std::string& name) { return name + std::string(name.size() < 21 ? 21 - name.size() : 0, ' ') + ": "; }
 
 
 int GetCalendar(const Args&) {
@@ -362,9 +354,9 @@ int GetMemory(const Args& a) {
     }
     ++filled;
     const auto f = Split(value, '|');
-    if (f.size() > 1 && !At(f, 1).empty()) std::cout << "General number       : \"" << At(f, 1) << "\"\n";
-    if (!At(f, 0).empty()) std::cout << "Name                 : \"" << At(f, 0) << "\"\n";
-    if (f.size() > 2 && At(f, 2) != "0") std::cout << "Category             : " << At(f, 2) << "\n";
+    if (f.size() > 1 && !At(f, 1).empty()) std::cout << Label("General number") << "\"" << At(f, 1) << "\"\n";
+    if (!At(f, 0).empty()) std::cout << Label("Name") << "\"" << At(f, 0) << "\"\n";
+    if (f.size() > 2 && At(f, 2) != "0") std::cout << Label("Category") << At(f, 2) << "\n";
     std::cout << "\n";
   });
   if (code == 0) std::cout << empty << " entries empty, " << filled << " entries filled\n";

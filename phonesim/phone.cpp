@@ -164,6 +164,15 @@ std::map<std::string, std::string> Phone::With(const std::string& prefix) const 
   return found;
 }
 
+std::map<long, std::string> Numbered(const Phone& phone, const std::string& prefix) {
+  std::map<long, std::string> entries;
+  for (const auto& [key, value] : phone.With(prefix)) {
+    long n = 0;
+    if (Number(key.substr(prefix.size()), n)) entries[n] = value;
+  }
+  return entries;
+}
+
 void Phone::EraseWith(const std::string& prefix) {
   for (const auto& entry : With(prefix)) state_.erase(entry.first);
 }

@@ -38,7 +38,9 @@ struct Ringtone {
   std::vector<Note> notes;
 };
 
-bool ValidDuration(int d) { return d == 1 || d == 2 || d == 4 || d == 8 || d == 16 || d == 32; }
+// Note lengths, longest first: a whole note to a thirty-second.
+constexpr int kDurations[] = {1, 2, 4, 8, 16, 32};
+bool ValidDuration(int d) { return std::find(std::begin(kDurations), std::end(kDurations), d) != std::end(kDurations); }
 bool ValidOctave(int o) { return o >= 3 && o <= 8; }
 bool ValidTempo(int b) { return b >= 1 && b <= 999; }
 
@@ -167,10 +169,9 @@ bool ParseText(const std::string& text, Ringtone& r, std::string& why) {
 // from the defaults, B written "h". It ends with a line feed, which the
 // tool's own files lack: the tool drops the last note of a file without one.
 std::string ToText(const Ringtone& r) {
-  static const int durations[] = {1, 2, 4, 8, 16, 32};
   const auto durationIndex = [](int d) {
     int i = 0;
-    while (i < 5 && durations[i] != d) ++i;
+    while (i < 5 && kDurations[i] != d) ++i;
     return i;
   };
   int counts[6] = {};
@@ -189,14 +190,13 @@ std::string ToText(const Ringtone& r) {
   int k = 0, best = 0;
   for (int i = 0; i < 6; ++i)
     if (counts[i] > best) k = i, best = counts[i];
-  const int duration = durations[k];
+  const int duration = kDurations[k];
   best = 0;
   for (int o = 1; o <= 9; ++o)
     if (octaves[o] > best) k = o - 1, best = octaves[o];
   const int octave = k + 1;
   if (!headerStyle) headerStyle = style;
 
-  static const char* const letters[] = {"c", "c#", "d", "d#", "e", "f", "f#", "g", "g#", "a", "a#", "h"};
   std::string text = r.name + ":d=" + std::to_string(duration) + ",o=" + std::to_string(octave) + "," +
                      (headerStyle == 'N' ? "s=N," : headerStyle == 'S' ? "s=S," : "") + "b=" + std::to_string(r.bpm) +
                      ":";
@@ -217,7 +217,7 @@ std::string ToText(const Ringtone& r) {
     first = false;
     if (n.duration != duration) text += std::to_string(n.duration);
     // The dot before the octave, as the tool reads it ("16d.6").
-    text += n.pitch == kPause ? "p" : letters[n.pitch];
+    text += n.pitch == kPause ? "p" : n.pitch == 11 ? "h" : kPitches[n.pitch];
     if (n.dotted) text += '.';
     if (n.pitch != kPause && n.octave != octave) text += std::to_string(n.octave);
   }
@@ -320,7 +320,6 @@ bool FromBinary(const std::string& in, Ringtone& r) {
   }
   while (!sounds.empty() && sounds.back().pitch == kPause) sounds.pop_back();
 
-  static const int durations[] = {1, 2, 4, 8, 16, 32};
   for (int accuracy = 1; accuracy < 5 && !sounds.empty(); ++accuracy) {
     for (int speed = 1; speed < 1000; ++speed) {
       int lengths[24];
@@ -346,7 +345,7 @@ bool FromBinary(const std::string& in, Ringtone& r) {
         int index = z % 6;
         // Double-dotted reads as the next longer note; two-thirds as plain.
         if (z / 6 == 2 && index > 0) --index;
-        n.duration = durations[index];
+        n.duration = kDurations[index];
         n.dotted = z / 6 == 1;
         n.pitch = s.pitch;
         n.octave = s.pitch == kPause ? 5 : s.octave;

@@ -11,8 +11,8 @@ namespace sim {
 namespace {
 
 int Version(const Args&) {
-  std::cout << "Quorvel phone simulator 0.1 (stand-in for Gammu 1.42.0)\n"
-               "Answers like a phone behind the tool; no phone is connected.\n";
+  std::cout << kSimulatorName << "\n"
+            << "Answers like a phone behind the tool; no phone is connected.\n";
   return 0;
 }
 

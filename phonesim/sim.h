@@ -123,6 +123,18 @@ bool FromHexUtf16(const std::string& hex, std::string& text);
 int Backup(const Args& args);
 int Restore(const Args& args);
 
+// What the simulator says it is (--version, the creator of its backups).
+constexpr const char* kSimulatorName = "Quorvel phone simulator 0.1 (stand-in for Gammu 1.42.0)";
+
+// A moment as the tool's files write it, in UTC ("20261215T100000Z"), and
+// back (a final "Z" or not); false for no such moment.
+std::string UtcStamp(long long when);
+bool FromUtcStamp(const std::string& text, long long& when);
+
+// The numbered entries under `prefix` ("todo." gives todo.1, todo.2, ...),
+// in the order of their numbers.
+std::map<long, std::string> Numbered(const Phone& phone, const std::string& prefix);
+
 // Every command of the simulator, by its option.
 const Commands& AllCommands();
 

@@ -33,10 +33,7 @@ std::string ToSmsBackup(const std::vector<std::map<std::string, std::string>>& m
     out += "; " + comment + "\n";
     const long folder = std::atol(Field(m, "folder").c_str());
     out += std::string("PDU = ") + (folder == 1 ? "Deliver" : "Submit") + "\n";
-    const std::time_t when = static_cast<std::time_t>(std::atoll(Field(m, "time").c_str()));
-    char stamp[32] = "";
-    if (const std::tm* utc = std::gmtime(&when)) std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", utc);
-    out += std::string("DateTime = ") + stamp + "\n";
+    out += "DateTime = " + UtcStamp(std::atoll(Field(m, "time").c_str())) + "\n";
     out += "State = " + (Field(m, "state").empty() ? std::string("UnSent") : Field(m, "state")) + "\n";
     const std::string number = Field(m, "number");
     out += "Number = \"" + number + "\"\n";
@@ -108,14 +105,8 @@ bool FromSmsBackup(const std::string& text, std::vector<std::map<std::string, st
       (*current)["folder"] = value;
     } else if (key == "QuorvelOptions") {
       (*current)["flags"] = Unescape(value);
-    } else if (key == "DateTime" && value.size() >= 15) {
-      std::tm when{};
-      if (std::sscanf(value.c_str(), "%4d%2d%2dT%2d%2d%2d", &when.tm_year, &when.tm_mon, &when.tm_mday,
-                      &when.tm_hour, &when.tm_min, &when.tm_sec) == 6) {
-        when.tm_year -= 1900;
-        when.tm_mon -= 1;
-        (*current)["time"] = std::to_string(static_cast<long long>(timegm(&when)));
-      }
+    } else if (long long when = 0; key == "DateTime" && FromUtcStamp(value, when)) {
+      (*current)["time"] = std::to_string(when);
     }
   }
   return finish() && any;

@@ -1,6 +1,8 @@
-// Text as the tool's files carry it: UTF-16 code units, as bytes (big end
-// first) or as hexadecimal digits, to and from UTF-8.
+// Text and moments as the tool's files carry them: UTF-16 code units, as
+// bytes (big end first) or as hexadecimal digits, to and from UTF-8; times
+// in UTC.
 #include <cstdio>
+#include <ctime>
 
 #include "sim.h"
 
@@ -123,6 +125,32 @@ bool FromUtf16(const std::string& in, std::string& out) {
   for (std::size_t i = 0; i < in.size(); i += 2)
     units.push_back(static_cast<unsigned char>(in[i]) << 8 | static_cast<unsigned char>(in[i + 1]));
   out += Utf8OfUnits(units);
+  return true;
+}
+
+std::string UtcStamp(long long when) {
+  const std::time_t t = static_cast<std::time_t>(when);
+  std::tm parts{};
+  char text[32];
+  if (!gmtime_r(&t, &parts) || std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts) == 0) return {};
+  return text;
+}
+
+bool FromUtcStamp(const std::string& text, long long& when) {
+  if (text.size() < 15 || text[8] != 'T') return false;
+  long date = 0, time = 0;
+  if (!Number(text.substr(0, 8), date) || !Number(text.substr(9, 6), time)) return false;
+  std::tm parts{};
+  parts.tm_year = static_cast<int>(date / 10000) - 1900;
+  parts.tm_mon = static_cast<int>(date / 100 % 100) - 1;
+  parts.tm_mday = static_cast<int>(date % 100);
+  parts.tm_hour = static_cast<int>(time / 10000);
+  parts.tm_min = static_cast<int>(time / 100 % 100);
+  parts.tm_sec = static_cast<int>(time % 100);
+  if (parts.tm_mon < 0 || parts.tm_mon > 11 || parts.tm_mday < 1 || parts.tm_mday > 31 || parts.tm_hour > 23 ||
+      parts.tm_min > 59 || parts.tm_sec > 60)
+    return false;
+  when = static_cast<long long>(timegm(&parts));
   return true;
 }
 

@@ -7,7 +7,6 @@
 #include <wx/dcclient.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -41,7 +40,6 @@ bool LogoPreview::Black(int x, int y) {
   wxColour colour;
   return dc_.GetPixel(x, y, &colour) && colour.Red() < 128;
 }
-
 
 void LogoPage::BuildKind(Kind& kind, const KindLayout& at) {
   const wxString name = at.namePrefix;

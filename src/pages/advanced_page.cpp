@@ -3,8 +3,6 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
-#include <wx/frame.h>
-
 #include "runner/four_answer_box.h"
 #include "runner/runner.h"
 #include "runner/session.h"

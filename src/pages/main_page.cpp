@@ -1,7 +1,6 @@
 #include "pages/main_page.h"
 
 #include <wx/button.h>
-#include <wx/frame.h>
 #include <wx/radiobut.h>
 
 #include "runner/four_answer_box.h"

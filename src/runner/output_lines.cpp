@@ -102,8 +102,12 @@ wxString ComposePaneText(const std::vector<std::string>& lines, const OsFacts& o
 
 std::string FirstLineOf(const std::string& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), std::fclose);
+  return in ? FirstLineOf(in.get()) : std::string();
+}
+
+std::string FirstLineOf(std::FILE* in) {
   std::string line;
-  if (in) ReadLine(in.get(), line);
+  ReadLine(in, line);
   return line;
 }
 

@@ -37,5 +37,6 @@ wxString ComposePaneText(const std::vector<std::string>& lines, const OsFacts& o
 // The first line of a file, read as the pane reads lines; empty if the file
 // cannot be read or is empty.
 std::string FirstLineOf(const std::string& path);
+std::string FirstLineOf(std::FILE* in);
 
 }  // namespace quorvel

@@ -102,11 +102,11 @@ std::optional<std::string> Runner::Probe() {
   ShellCall(probe, probe, frame_);  // whatever went wrong shows as no answer
   const int fd = OpenRegular(kOutputFile);
   if (fd < 0) return std::nullopt;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(fdopen(fd, "rb"), std::fclose);
   struct stat about;
-  const bool empty = fstat(fd, &about) != 0 || about.st_size == 0;
-  close(fd);
-  if (empty) return std::nullopt;
-  return FirstLineOf(kOutputFile);
+  if (!in) close(fd);
+  if (!in || fstat(fd, &about) != 0 || about.st_size == 0) return std::nullopt;
+  return FirstLineOf(in.get());
 }
 
 void Runner::GammuShowOutput() {

@@ -6,11 +6,12 @@
 
 #include <wx/string.h>
 
-
 class wxFrame;
 class wxTextCtrl;
 
 namespace quorvel {
+
+class Session;
 
 // File names the program and the tool share, in the working directory.
 constexpr const char* kOutputFile = "gammu.tmp";
@@ -51,8 +52,6 @@ struct KindSteps {
 };
 
 KindSteps StepsOf(CommandKind kind);
-
-class Session;
 
 // Runs the pages' commands and shows their answers. Its boxes, progress
 // window and status line belong to the main window; the pane is set once
