@@ -115,8 +115,8 @@ struct Row {
 void Print(const std::vector<Row>& rows) {
   std::printf("| figure | ours | reference | ratio | target | met |\n|---|---|---|---|---|---|\n");
   for (const Row& r : rows)
-    std::printf("| %s | %.2f %s | %.2f %s | %.3f | %s | %s |\n", r.figure.c_str(), r.ours, r.unit.c_str(),
-                r.reference, r.unit.c_str(), r.ratio, r.target.c_str(), r.met ? "yes" : "no");
+    std::printf("| %s | %.2f %s | %.2f %s | %.3f | %s | %s |\n", r.figure.c_str(), r.ours, r.unit.c_str(), r.reference,
+                r.unit.c_str(), r.ratio, r.target.c_str(), r.met ? "yes" : "no");
 }
 
 void WriteLines(const std::string& path, std::size_t lines, std::size_t width) {
@@ -182,8 +182,7 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, const 
   // The reference shows the same answer in a plain multi-line field of the
   // pane's size, in a window of its own beside the main window.
   auto* shown = new wxFrame(nullptr, wxID_ANY, "reference", wxPoint(660, 10), wxSize(640, 441));
-  auto* plain = new wxTextCtrl(shown, wxID_ANY, "", wxPoint(0, 276), wxSize(633, 100),
-                               wxTE_MULTILINE | wxTE_READONLY);
+  auto* plain = new wxTextCtrl(shown, wxID_ANY, "", wxPoint(0, 276), wxSize(633, 100), wxTE_MULTILINE | wxTE_READONLY);
   shown->Show();
   ours.clear();
   reference.clear();
@@ -239,8 +238,8 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, const 
   rows.push_back({"pane fill, 100 pieces of 1022 characters", o, r, "ms", o / r, "<= 1.5", o / r <= 1.5});
 
   // Both files show the same 100 lines; only what lies beyond differs.
-  WriteLines("small.tmp", 1024 / 10, 9);         // 1 KiB
-  WriteLines("big.tmp", (1u << 30) / 10, 9);     // 1 GiB
+  WriteLines("small.tmp", 1024 / 10, 9);      // 1 KiB
+  WriteLines("big.tmp", (1u << 30) / 10, 9);  // 1 GiB
   ours.clear();
   reference.clear();
   for (int i = 0; i < 30; ++i) {
@@ -305,8 +304,8 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, const 
     reference.push_back(RunChild({"/bin/sh", "-c", "/bin/true > gammu.tmp"}, work));
   }
   o = Median(ours), r = Median(reference);
-  rows.push_back({"one simulator call (state included), beyond /bin/true", o, r, "ms", o / r,
-                  "ours - reference < 5 ms", o - r < 5});
+  rows.push_back({"one simulator call (state included), beyond /bin/true", o, r, "ms", o / r, "ours - reference < 5 ms",
+                  o - r < 5});
   delete frame;
   return rows;
 }

@@ -89,10 +89,14 @@ std::string Md5Hex(const std::string& message) {
 std::string Quoted(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else out += c;
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
   }
   return out + "\"";
 }
@@ -217,8 +221,8 @@ void AddText(Section& s, const std::string& key, const std::string& text, bool u
 }
 
 struct Kind {
-  const char* backupNoun;   // "Backup phone ...?"
-  const char* restoreNoun;  // "Restore phone ...?"
+  const char* backupNoun;                                     // "Backup phone ...?"
+  const char* restoreNoun;                                    // "Restore phone ...?"
   std::vector<std::pair<std::string, std::string>> sections;  // section name prefix, state prefix
   // Appends the sections for the phone's entries of this kind.
   void (*write)(const Phone& phone, std::vector<Section>& out, bool unicode);
@@ -261,10 +265,14 @@ bool ReadPhonebook(const Section& s, const std::string& statePrefix, long, std::
     const std::string type = Field(s, std::string(base) + "Type");
     if (type.empty()) continue;
     const std::string text = TextOf(s, std::string(base) + "Text");
-    if (type == "Name") name = text;
-    else if (type == "FirstName") first = text;
-    else if (type == "LastName") last = text;
-    else if (StartsWithNoCase(type, "Number") && number.empty()) number = text;
+    if (type == "Name")
+      name = text;
+    else if (type == "FirstName")
+      first = text;
+    else if (type == "LastName")
+      last = text;
+    else if (StartsWithNoCase(type, "Number") && number.empty())
+      number = text;
     else if (type == "Category") {
       long n = 0;
       if (Number(Field(s, std::string(base) + "Number"), n)) category = std::to_string(n);
@@ -368,7 +376,8 @@ std::string Serialise(const std::vector<Section>& sections) {
 
 // The file's text in UTF-8, and whether it was the Unicode form.
 bool DecodeFile(const std::string& bytes, std::string& text, bool& unicode) {
-  unicode = bytes.size() >= 2 && ((bytes[0] == '\xFE' && bytes[1] == '\xFF') || (bytes[0] == '\xFF' && bytes[1] == '\xFE'));
+  unicode =
+      bytes.size() >= 2 && ((bytes[0] == '\xFE' && bytes[1] == '\xFF') || (bytes[0] == '\xFF' && bytes[1] == '\xFE'));
   if (!unicode) {
     text = bytes;
     return true;
@@ -419,9 +428,8 @@ int Restore(const Args& a) {
   bool unicode = false;
   if (!ReadFile(a[0], bytes)) return CannotOpen();
   const std::vector<Section> sections = DecodeFile(bytes, text, unicode) ? ParseSections(text) : std::vector<Section>{};
-  const bool isBackup = !sections.empty() && std::any_of(sections.begin(), sections.end(), [](const Section& s) {
-    return s.name == "Backup";
-  });
+  const bool isBackup = !sections.empty() && std::any_of(sections.begin(), sections.end(),
+                                                         [](const Section& s) { return s.name == "Backup"; });
   if (!isBackup) {
     std::cout << "File format not supported by Gammu.\n";
     return kFormatNotSupportedStatus;

@@ -14,19 +14,19 @@ namespace sim {
 namespace {
 
 // A name as the tool lays out its answers: padded to 21 columns, then ": ".
-std::string Label(const std::string& name) { return name + std::string(name.size() < 21 ? 21 - name.size() : 0, ' ') + ": "; }
+std::string Label(const std::string& name) {
+  return name + std::string(name.size() < 21 ? 21 - name.size() : 0, ' ') + ": ";
+}
 
 const char* const kFolders[] = {"Inbox", "Outbox", "Sent items", "Drafts"};
 constexpr long kFolderCount = 4;
 constexpr long kFolderSize = 50;
-
 
 // Field `i` of an entry split at "|", empty when the entry has fewer.
 const std::string& At(const std::vector<std::string>& fields, std::size_t i) {
   static const std::string none;
   return i < fields.size() ? fields[i] : none;
 }
-
 
 // Message ids in a folder, in the order they were stored.
 std::vector<long> MessagesIn(const Phone& phone, long folder) {
@@ -45,12 +45,10 @@ std::vector<long> MessagesIn(const Phone& phone, long folder) {
 
 void PrintMessage(const Phone& phone, long id, long location, long folder) {
   const std::string key = "sms." + std::to_string(id);
-  std::cout << "Location " << location << ", folder \"" << kFolders[folder - 1]
-            << "\", phone memory\n"
+  std::cout << "Location " << location << ", folder \"" << kFolders[folder - 1] << "\", phone memory\n"
             << "SMS message\n"
             << Label("SMSC number") << "\"+393359609600\"\n"
-            << Label("Sent") << FormatTime(phone.GetNumber(key + ".time"), "%a %d %b %Y %H:%M:%S")
-            << "\n"
+            << Label("Sent") << FormatTime(phone.GetNumber(key + ".time"), "%a %d %b %Y %H:%M:%S") << "\n"
             << Label("Remote number") << "\"" << phone.Get(key + ".number") << "\"\n"
             << Label("Status") << phone.Get(key + ".state") << "\n";
   const std::string flags = phone.Get(key + ".flags");
@@ -100,8 +98,7 @@ int GetEachSms(const Args&) {
   Phone phone;
   for (long folder = 1; folder <= kFolderCount; ++folder) {
     const std::vector<long> ids = MessagesIn(phone, folder);
-    std::cout << "Folder " << folder << " \"" << kFolders[folder - 1] << "\": " << ids.size()
-              << " message(s)\n\n";
+    std::cout << "Folder " << folder << " \"" << kFolders[folder - 1] << "\": " << ids.size() << " message(s)\n\n";
     for (std::size_t i = 0; i < ids.size(); ++i) PrintMessage(phone, ids[i], i + 1, folder);
   }
   return 0;
@@ -120,7 +117,6 @@ std::string Utf8Prefix(const std::string& text, std::size_t chars) {
   return text.substr(0, i);
 }
 
-
 bool PhoneNumber(const std::string& text) {
   if (text.empty()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -138,12 +134,13 @@ int StoreMessage(const Args& a, bool sending) {
   if (a.empty() || a[0] != "TEXT") return Error(std::string("only TEXT messages are supported ") + usage + ".");
   if (sending && (a.size() < 2 || !PhoneNumber(a[1])))
     return Error("invalid recipient number \"" + (a.size() < 2 ? "" : a[1]) + "\".");
-  static const std::set<std::string> common = {"-flash", "-reply", "-enablefax", "-disablefax",
-                                               "-enablevoice", "-disablevoice", "-enableemail",
-                                               "-disableemail", "-unicode", "-inputunicode"};
+  static const std::set<std::string> common = {"-flash",       "-reply",        "-enablefax",   "-disablefax",
+                                               "-enablevoice", "-disablevoice", "-enableemail", "-disableemail",
+                                               "-unicode",     "-inputunicode"};
   static const std::set<std::string> sendFlags = {"-report"};
   static const std::set<std::string> saveFlags = {"-read", "-unread", "-unsent", "-sent"};
-  static const std::set<std::string> sendValued = {"-len", "-autolen", "-smscset", "-smscnumber", "-validity", "-sender"};
+  static const std::set<std::string> sendValued = {"-len",        "-autolen",  "-smscset",
+                                                   "-smscnumber", "-validity", "-sender"};
   static const std::set<std::string> saveValued = {"-len", "-autolen", "-smscset", "-smscnumber", "-sender"};
   static const std::set<std::string> validities = {"HOUR", "6HOURS", "DAY", "3DAYS", "WEEK", "MAX"};
   const auto& flags = sending ? sendFlags : saveFlags;
@@ -167,7 +164,8 @@ int StoreMessage(const Args& a, bool sending) {
   for (const char* option : {"-len", "-autolen", "-smscset"})
     if (values.count(option) && !Number(values[option], value)) return Error(std::string(option) + " needs a number.");
   if (values.count("-smscset") && (value < 1 || value > 5)) return Error("message centre set must be 1-5.");
-  if (values.count("-smscnumber") && !PhoneNumber(values["-smscnumber"])) return Error("invalid message centre number.");
+  if (values.count("-smscnumber") && !PhoneNumber(values["-smscnumber"]))
+    return Error("invalid message centre number.");
   if (values.count("-validity") && !validities.count(values["-validity"]))
     return Error("validity must be HOUR, 6HOURS, DAY, 3DAYS, WEEK or MAX.", 255);  // the tool's exit(-1)
 
@@ -195,11 +193,12 @@ int StoreMessage(const Args& a, bool sending) {
   phone.Set(key + ".time", std::to_string(std::time(nullptr)));
   phone.Set(key + ".text", text);
   phone.Set(key + ".flags", options);
-  phone.Set(key + ".state", sending ? "Sent"
+  phone.Set(key + ".state", sending                ? "Sent"
                             : set.count("-unsent") ? "UnSent"
-                            : set.count("-read") ? "Read"
+                            : set.count("-read")   ? "Read"
                             : set.count("-unread") ? "UnRead"
-                            : set.count("-sent") ? "Sent" : "UnSent");
+                            : set.count("-sent")   ? "Sent"
+                                                   : "UnSent");
   phone.Save();
 
   const bool unicode = set.count("-unicode") || Utf8Length(text) != text.size();
@@ -208,13 +207,13 @@ int StoreMessage(const Args& a, bool sending) {
   const std::size_t parts = length <= single ? 1 : (length + part - 1) / part;
   if (!sending) {
     std::cout << "Saving SMS " << parts << " part(s), " << length << " characters\n"
-              << "Saved in folder \"" << kFolders[folder - 1] << "\", location "
-              << MessagesIn(phone, folder).size() << "\n";
+              << "Saved in folder \"" << kFolders[folder - 1] << "\", location " << MessagesIn(phone, folder).size()
+              << "\n";
     return 0;
   }
   for (std::size_t p = 1; p <= parts; ++p)
-    std::cout << "Sending SMS " << p << "/" << parts << "....waiting for network answer..OK, message reference="
-              << (id * 7 + p) % 256 << "\n";
+    std::cout << "Sending SMS " << p << "/" << parts
+              << "....waiting for network answer..OK, message reference=" << (id * 7 + p) % 256 << "\n";
   return 0;
 }
 
@@ -241,7 +240,8 @@ int BackupSms(const Args& a) {
     auto& fields = messages.emplace_back();
     for (const auto& [key, value] : phone.With(prefix)) fields[key.substr(prefix.size())] = value;
   }
-  if (!WriteFile(a[0], ToSmsBackup(messages))) return Error("cannot write backup file \"" + a[0] + "\".", kCannotOpenStatus);
+  if (!WriteFile(a[0], ToSmsBackup(messages)))
+    return Error("cannot write backup file \"" + a[0] + "\".", kCannotOpenStatus);
   std::cout << "Backup of messages written to \"" << a[0] << "\": " << messages.size() << " messages.\n";
   if (remove != Answer::kYes) return 0;
   for (long id : chosen) phone.EraseWith("sms." + std::to_string(id) + ".");
@@ -279,8 +279,6 @@ int RestoreSms(const Args& a) {
 }
 
 // --- Phone data ---------------------------------------------------------------
-
-
 
 int GetCalendar(const Args&) {
   Phone phone;
@@ -322,8 +320,8 @@ int GetCategory(const Args& a) {
   Phone phone;
   return EachLocation(a, 1, 10, [&](long i) {
     const std::string name = phone.Get("category." + a[0] + "." + std::to_string(i));
-    std::cout << Label("Location") << i << "\n" << Label("Name") << (name.empty() ? "(empty)" : "\"" + name + "\"")
-              << "\n\n";
+    std::cout << Label("Location") << i << "\n"
+              << Label("Name") << (name.empty() ? "(empty)" : "\"" + name + "\"") << "\n\n";
   });
 }
 
@@ -339,8 +337,8 @@ int GetAllCategories(const Args& a) {
 }
 
 int GetMemory(const Args& a) {
-  static const std::map<std::string, long> sizes = {{"DC", 10}, {"MC", 10}, {"RC", 10}, {"ON", 4},
-                                                     {"VM", 1},  {"SM", 250}, {"ME", 500}};
+  static const std::map<std::string, long> sizes = {{"DC", 10}, {"MC", 10},  {"RC", 10}, {"ON", 4},
+                                                    {"VM", 1},  {"SM", 250}, {"ME", 500}};
   if (a.empty() || !sizes.count(a[0])) return Error("memory type must be DC, MC, RC, ON, VM, SM or ME.");
   Phone phone;
   long empty = 0, filled = 0;

@@ -12,7 +12,7 @@ namespace {
 struct Picture {
   int width = 0;
   int height = 0;
-  std::string bits;  // '1' black, '0' white, row by row from the top
+  std::string bits;            // '1' black, '0' white, row by row from the top
   const char* type = nullptr;  // what the file says it is; none: by its size
 
   bool Black(int x, int y) const { return bits[static_cast<std::size_t>(y) * width + x] == '1'; }
@@ -63,7 +63,10 @@ std::string Drawing(const Picture& p, const std::string& title) {
 // "Startup logo, width 84, height 48", as the tool heads a drawing.
 std::string Title(const Picture& p, const std::string& network = "") {
   const Kind* kind = KindSized(p);
-  std::string title = p.type ? p.type : kind == &kKinds[0] ? "Startup logo" : kind == &kKinds[1] ? "Operator logo" : "Picture";
+  std::string title = p.type               ? p.type
+                      : kind == &kKinds[0] ? "Startup logo"
+                      : kind == &kKinds[1] ? "Operator logo"
+                                           : "Picture";
   if (!network.empty()) title += " for network " + network;
   return title + ", width " + std::to_string(p.width) + ", height " + std::to_string(p.height);
 }
@@ -130,7 +133,8 @@ void Put32(std::string& out, std::uint32_t v) {
 }
 std::uint32_t Get32(const std::string& in, std::size_t at) {
   return static_cast<unsigned char>(in[at]) | static_cast<unsigned char>(in[at + 1]) << 8 |
-         static_cast<unsigned char>(in[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + 3])) << 24;
+         static_cast<unsigned char>(in[at + 2]) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + 3])) << 24;
 }
 unsigned Get16(const std::string& in, std::size_t at) {
   return static_cast<unsigned char>(in[at]) | static_cast<unsigned char>(in[at + 1]) << 8;
@@ -266,12 +270,14 @@ bool Store(const std::string& file, const Picture& p, int& code) {
   std::string bytes;
   if (ext == ".nlm" && (p.width > 255 || p.height > 255)) {
     code = Error("a picture of " + std::to_string(p.width) + "x" + std::to_string(p.height) +
-                 " is too large for an .nlm file (255x255 at most).",
+                     " is too large for an .nlm file (255x255 at most).",
                  kFormatNotSupportedStatus);
     return false;
   }
-  if (ext == ".nlm") bytes = ToNlm(p);
-  else if (ext == ".bmp" || ext == ".txt") bytes = ToBmp(p);  // the tool writes a bitmap whatever the name
+  if (ext == ".nlm")
+    bytes = ToNlm(p);
+  else if (ext == ".bmp" || ext == ".txt")
+    bytes = ToBmp(p);  // the tool writes a bitmap whatever the name
   else {
     code = Error("unknown logo format \"" + ext + "\" (use .nlm, .bmp or .txt).", kFormatNotSupportedStatus);
     return false;

@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     const auto found = sim::AllCommands().find(option);
     // An unknown command is bad usage, with the tool's exit status.
     code = found == sim::AllCommands().end() ? sim::Error("unknown command \"" + option + "\".")
-                                        : found->second(Args(rest.begin() + 1, rest.end()));
+                                             : found->second(Args(rest.begin() + 1, rest.end()));
   }
   std::cout.flush();
   std::fflush(stdout);

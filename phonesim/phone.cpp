@@ -29,9 +29,7 @@ std::string SeedPicture(int width, int height) {
   return bits;
 }
 
-void Put(std::map<std::string, std::string>& s, const std::string& key, const std::string& value) {
-  s[key] = value;
-}
+void Put(std::map<std::string, std::string>& s, const std::string& key, const std::string& value) { s[key] = value; }
 
 }  // namespace
 
@@ -45,8 +43,7 @@ std::map<std::string, std::string> Seed() {
   const char* profiles[] = {"General", "Silent", "Meeting", "Outdoor", "Pager", "Car", "Headset"};
   for (int i = 0; i < 7; ++i) Put(s, "profile." + std::to_string(i + 1), profiles[i]);
   Put(s, "profile.active", "1");
-  const char* stations[] = {"Radio Uno 89.70", "Radio Due 91.70", "Radio Tre 93.70",
-                            "Virgin 104.50", "Capital 95.80"};
+  const char* stations[] = {"Radio Uno 89.70", "Radio Due 91.70", "Radio Tre 93.70", "Virgin 104.50", "Capital 95.80"};
   for (int i = 0; i < 5; ++i) Put(s, "fm." + std::to_string(i + 1), stations[i]);
   Put(s, "security.waiting", "PIN");
   Put(s, "security.PIN", "1234");
@@ -72,7 +69,9 @@ std::map<std::string, std::string> Seed() {
   const Sms messages[] = {
       {"1", "Read", "+390123456789", "1764583200", "Meeting moved to 3 pm. See you there!"},
       {"1", "UnRead", "+441632960123", "1764669600", "Don't forget the keys \xF0\x9F\x94\x91"},
-      {"1", "Read", "+33612345678", "1764756000", "Bonjour, \xC3\xA7" "a va ? \xC3\x80 bient\xC3\xB4t."},
+      {"1", "Read", "+33612345678", "1764756000",
+       "Bonjour, \xC3\xA7"
+       "a va ? \xC3\x80 bient\xC3\xB4t."},
       {"2", "UnSent", "+390987654321", "1764842400", "Draft: call back later"},
       {"3", "Sent", "+390123456789", "1764928800", "On my way."},
   };

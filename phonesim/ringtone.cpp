@@ -22,8 +22,7 @@ struct Note {
   bool dotted = false;
   char style = 0;  // not a note but a change of style: 'N'ormal, 'S'taccato, 'C'ontinuous
   bool operator==(const Note& o) const {
-    return duration == o.duration && pitch == o.pitch && octave == o.octave && dotted == o.dotted &&
-           style == o.style;
+    return duration == o.duration && pitch == o.pitch && octave == o.octave && dotted == o.dotted && style == o.style;
   }
 };
 
@@ -76,7 +75,8 @@ bool ParseText(const std::string& text, Ringtone& r, std::string& why) {
   r.name = Trim(text.substr(0, c1));
   std::string defaults;
   for (char c : text.substr(c1 + 1, c2 - c1 - 1))
-    if (!std::isspace(static_cast<unsigned char>(c))) defaults += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!std::isspace(static_cast<unsigned char>(c)))
+      defaults += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::size_t at = 0;
   while (at < defaults.size()) {
     std::size_t end = defaults.find(',', at);
@@ -92,9 +92,12 @@ bool ParseText(const std::string& text, Ringtone& r, std::string& why) {
       why = "bad default \"" + item + "\"";
       return false;
     }
-    if (item[0] == 'd' && ValidDuration(value)) r.duration = value;
-    else if (item[0] == 'o' && ValidOctave(value)) r.octave = value;
-    else if (item[0] == 'b' && ValidTempo(value)) r.bpm = value;
+    if (item[0] == 'd' && ValidDuration(value))
+      r.duration = value;
+    else if (item[0] == 'o' && ValidOctave(value))
+      r.octave = value;
+    else if (item[0] == 'b' && ValidTempo(value))
+      r.bpm = value;
     else {
       why = "bad default \"" + item + "\"";
       return false;
@@ -102,7 +105,8 @@ bool ParseText(const std::string& text, Ringtone& r, std::string& why) {
   }
   std::string notes;
   for (char c : text.substr(c2 + 1))
-    if (!std::isspace(static_cast<unsigned char>(c))) notes += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!std::isspace(static_cast<unsigned char>(c)))
+      notes += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   at = 0;
   while (at < notes.size()) {
     std::size_t end = notes.find(',', at);
@@ -137,9 +141,12 @@ bool ParseText(const std::string& text, Ringtone& r, std::string& why) {
     }
     const char letter = item[i++];
     static const int base[] = {9, 11, 0, 2, 4, 5, 7};  // a..g
-    if (letter == 'p') n.pitch = kPause;
-    else if (letter >= 'a' && letter <= 'g') n.pitch = base[letter - 'a'];
-    else if (letter == 'h') n.pitch = 11;  // B, as the tool writes it
+    if (letter == 'p')
+      n.pitch = kPause;
+    else if (letter >= 'a' && letter <= 'g')
+      n.pitch = base[letter - 'a'];
+    else if (letter == 'h')
+      n.pitch = 11;  // B, as the tool writes it
     else {
       why = "bad note \"" + item + "\"";
       return false;
@@ -149,8 +156,10 @@ bool ParseText(const std::string& text, Ringtone& r, std::string& why) {
       ++i;
     }
     for (; i < item.size(); ++i) {
-      if (item[i] == '.') n.dotted = true;
-      else if (item[i] >= '3' && item[i] <= '8') n.octave = item[i] - '0';
+      if (item[i] == '.')
+        n.dotted = true;
+      else if (item[i] >= '3' && item[i] <= '8')
+        n.octave = item[i] - '0';
       else {
         why = "bad note \"" + item + "\"";
         return false;
@@ -198,8 +207,10 @@ std::string ToText(const Ringtone& r) {
   if (!headerStyle) headerStyle = style;
 
   std::string text = r.name + ":d=" + std::to_string(duration) + ",o=" + std::to_string(octave) + "," +
-                     (headerStyle == 'N' ? "s=N," : headerStyle == 'S' ? "s=S," : "") + "b=" + std::to_string(r.bpm) +
-                     ":";
+                     (headerStyle == 'N'   ? "s=N,"
+                      : headerStyle == 'S' ? "s=S,"
+                                           : "") +
+                     "b=" + std::to_string(r.bpm) + ":";
   bool first = true;
   style = headerStyle;
   char pending = r.style;
@@ -305,8 +316,10 @@ bool FromBinary(const std::string& in, Ringtone& r) {
       else
         sounds.push_back({pitch, octave, length});
     } else if (command == kSilence) {
-      if (!sounds.empty() && sounds.back().pitch == kPause) sounds.back().length += length;
-      else sounds.push_back({kPause, 0, length});
+      if (!sounds.empty() && sounds.back().pitch == kPause)
+        sounds.back().length += length;
+      else
+        sounds.push_back({kPause, 0, length});
     } else if (command == 0x05) {
       repeat = length;
       repeatFrom = sounds.size();
@@ -335,8 +348,7 @@ bool FromBinary(const std::string& in, Ringtone& r) {
           if (heard - lengths[z] > -accuracy && heard - lengths[z] < accuracy) return z;
         return -1;
       };
-      if (!std::all_of(sounds.begin(), sounds.end(), [&](const Sound& s) { return match(s.length) >= 0; }))
-        continue;
+      if (!std::all_of(sounds.begin(), sounds.end(), [&](const Sound& s) { return match(s.length) >= 0; })) continue;
       r.bpm = speed;
       r.style = 'C';
       for (const Sound& s : sounds) {
@@ -412,8 +424,10 @@ int GetRingtone(const Args& a) {
   int code = 0;
   if (!Range(a, 0, kSlots, location, to, code)) return code;
   const std::string text = Phone().Get("ringtone." + std::to_string(location));
-  if (text.empty()) std::cout << "Ringtone location " << location << " is empty\n";
-  else std::cout << "Ringtone location " << location << ":\n" << text << "\n";
+  if (text.empty())
+    std::cout << "Ringtone location " << location << " is empty\n";
+  else
+    std::cout << "Ringtone location " << location << ":\n" << text << "\n";
   return 0;
 }
 

@@ -19,15 +19,26 @@ int Version(const Args&) {
 int Identify(const Args&) {
   Phone p;
   std::cout << "Device               : /dev/simulated0\n"
-               "Manufacturer         : " << p.Get("identity.manufacturer") << "\n"
-               "Model                : " << p.Get("identity.model") << "\n"
-               "Firmware             : " << p.Get("identity.firmware") << "\n"
+               "Manufacturer         : "
+            << p.Get("identity.manufacturer")
+            << "\n"
+               "Model                : "
+            << p.Get("identity.model")
+            << "\n"
+               "Firmware             : "
+            << p.Get("identity.firmware")
+            << "\n"
                "Hardware             : 0520\n"
-               "IMEI                 : " << p.Get("identity.imei") << "\n"
-               "Original IMEI        : " << p.Get("identity.imei") << "\n"
+               "IMEI                 : "
+            << p.Get("identity.imei")
+            << "\n"
+               "Original IMEI        : "
+            << p.Get("identity.imei")
+            << "\n"
                "Manufactured         : 02/2003\n"
                "Product code         : 0508734\n"
-               "SIM IMSI             : " << p.Get("identity.imsi") << "\n";
+               "SIM IMSI             : "
+            << p.Get("identity.imsi") << "\n";
   return 0;
 }
 
@@ -87,8 +98,10 @@ int AutoNetworkLogin(const Args&) {
 
 int SecurityStatus(const Args&) {
   const std::string waiting = Phone().Get("security.waiting");
-  if (waiting.empty()) std::cout << "Nothing to enter.\n";
-  else std::cout << "Waiting for " << waiting << ".\n";
+  if (waiting.empty())
+    std::cout << "Nothing to enter.\n";
+  else
+    std::cout << "Waiting for " << waiting << ".\n";
   return 0;
 }
 
@@ -115,8 +128,7 @@ int FmStation(const Args& a) {
   return EachLocation(a, 0, 5, [&](long i) {
     const std::string entry = p.Get("fm." + std::to_string(i));
     const std::size_t blank = entry.rfind(' ');
-    std::cout << "Station " << i << ": \"" << entry.substr(0, blank) << "\", "
-              << entry.substr(blank + 1) << " MHz\n";
+    std::cout << "Station " << i << ": \"" << entry.substr(0, blank) << "\", " << entry.substr(blank + 1) << " MHz\n";
   });
 }
 

@@ -18,9 +18,11 @@ std::string Field(const std::map<std::string, std::string>& fields, const std::s
 }  // namespace
 
 std::string ToSmsBackup(const std::vector<std::map<std::string, std::string>>& messages) {
-  std::string out = "; This file format was designed for Gammu and is compatible with Gammu+\n"
-                    "; See <http://www.gammu.org> for more info\n"
-                    "; Saved " + FormatTime(std::time(nullptr), "%Y%m%dT%H%M%S") + "\n";
+  std::string out =
+      "; This file format was designed for Gammu and is compatible with Gammu+\n"
+      "; See <http://www.gammu.org> for more info\n"
+      "; Saved " +
+      FormatTime(std::time(nullptr), "%Y%m%dT%H%M%S") + "\n";
   for (std::size_t i = 0; i < messages.size(); ++i) {
     const auto& m = messages[i];
     char section[48];
@@ -97,8 +99,8 @@ bool FromSmsBackup(const std::string& text, std::vector<std::map<std::string, st
     if (key.size() == 6 && key.rfind("Text", 0) == 0) {
       hexLines[key] = value;
     } else if (key == "Number") {
-      (*current)["number"] = value.size() >= 2 && value.front() == '"' && value.back() == '"'
-                                 ? value.substr(1, value.size() - 2) : value;
+      (*current)["number"] =
+          value.size() >= 2 && value.front() == '"' && value.back() == '"' ? value.substr(1, value.size() - 2) : value;
     } else if (key == "State") {
       (*current)["state"] = value;
     } else if (key == "Folder") {

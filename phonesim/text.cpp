@@ -84,8 +84,10 @@ bool FromHexUtf16(const std::string& hex, std::string& text) {
     unsigned unit = 0;
     for (std::size_t k = 0; k < 4; ++k) {
       const char c = hex[i + k];
-      const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                        : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                               : -1;
       if (digit < 0) return false;
       unit = unit << 4 | static_cast<unsigned>(digit);
     }

@@ -87,11 +87,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::filesystem::create_directories(state, ignored);
       sim::WriteFile(state + "/phone.state", bytes);
       for (const std::vector<std::string>& args :
-           std::vector<std::vector<std::string>>{{"--getallsms"}, {"--getallcalendar"}, {"--gettodo", "1", "3"},
-                                                 {"--getmemory", "ME", "1", "3"}, {"--getdatetime"},
-                                                 {"--getalarm"}, {"--getbitmap", "OPERATOR", folder + "/op.nlm"},
-                                                 {"--getringtone", "1"}, {"--getwapsettings", "1", "2"},
-                                                 {"--getwapbookmark", "1", "2"}, {"--getprofile", "1", "3"},
+           std::vector<std::vector<std::string>>{{"--getallsms"},
+                                                 {"--getallcalendar"},
+                                                 {"--gettodo", "1", "3"},
+                                                 {"--getmemory", "ME", "1", "3"},
+                                                 {"--getdatetime"},
+                                                 {"--getalarm"},
+                                                 {"--getbitmap", "OPERATOR", folder + "/op.nlm"},
+                                                 {"--getringtone", "1"},
+                                                 {"--getwapsettings", "1", "2"},
+                                                 {"--getwapbookmark", "1", "2"},
+                                                 {"--getprofile", "1", "3"},
                                                  {"--getfmstation", "1", "2"}}) {
         Run(args);
       }

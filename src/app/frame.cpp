@@ -126,14 +126,14 @@ void MainFrame::BuildWindow() {
     tabs_->AddPage(new wxPanel(tabs_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "pageToBuild"),
                    slots_[i].caption);
 
-  output_ = new wxTextCtrl(this, wxID_ANY, "", wxPoint(0, 276), wxSize(633, 100),
-                           wxTE_MULTILINE | wxVSCROLL, wxDefaultValidator, "OutputText");
+  output_ = new wxTextCtrl(this, wxID_ANY, "", wxPoint(0, 276), wxSize(633, 100), wxTE_MULTILINE | wxVSCROLL,
+                           wxDefaultValidator, "OutputText");
   output_->SetEditable(false);
   runner_.SetPane(output_);
-  new wxStaticText(panel, wxID_ANY, "GAMMU output", wxPoint(260, 262), wxSize(85, 15),
-                   wxST_NO_AUTORESIZE, "OutputLabel");
-  auto* save = new wxButton(panel, wxID_ANY, "Save output", wxPoint(350, 260), wxSize(80, 20), 0,
-                            wxDefaultValidator, "OutputSaveButton");
+  new wxStaticText(panel, wxID_ANY, "GAMMU output", wxPoint(260, 262), wxSize(85, 15), wxST_NO_AUTORESIZE,
+                   "OutputLabel");
+  auto* save = new wxButton(panel, wxID_ANY, "Save output", wxPoint(350, 260), wxSize(80, 20), 0, wxDefaultValidator,
+                            "OutputSaveButton");
   save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runner_.SaveOutput(); });
   NameControlsForScreenReaders(this);
 }
@@ -191,9 +191,7 @@ void MainFrame::OnAbout(wxCommandEvent&) {
   wxMessageBox(AboutText(), "About Quorvel", wxOK | wxICON_INFORMATION, this);
 }
 
-void MainFrame::OnHelp(wxCommandEvent&) {
-  wxMessageBox(HelpText(), "Quorvel HELP", wxOK | wxICON_INFORMATION, this);
-}
+void MainFrame::OnHelp(wxCommandEvent&) { wxMessageBox(HelpText(), "Quorvel HELP", wxOK | wxICON_INFORMATION, this); }
 
 void MainFrame::OnClickStatus(wxMouseEvent& event) {
   event.Skip();

@@ -18,10 +18,13 @@ wxString RunningTitle(const wxString& osVer, const wxString& toolVersionLine) {
 }
 
 wxString AboutText() {
-  return wxString(kVersion) + "- a graphical front-end for GAMMU\n"
+  return wxString(kVersion) +
+         "- a graphical front-end for GAMMU\n"
          "This program is written in C++ with wxWidgets, portable to Windows, Linux and other systems.\n"
          "C++ programmers are welcome to help me develop\n"
-         "this OPENSOURCE program: write me at " + kContact + ".\n"
+         "this OPENSOURCE program: write me at " +
+         kContact +
+         ".\n"
          "\n"
          "Versions information:\n"
          "First number:   number of complete version (not beta)\n"
@@ -43,7 +46,9 @@ wxString HelpText() {
              "For more info about GAMMU, please visit the above site.\n"
              "\n"
              " If you want to contribute to the writing of this GUI,\n"
-             "please contact me at ") + kContact + ".\n"
+             "please contact me at ") +
+         kContact +
+         ".\n"
          "\n"
          "\n"
          "This program is written in C++ (https://isocpp.org/),\n"

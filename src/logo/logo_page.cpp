@@ -89,7 +89,7 @@ void LogoPage::onPaint(wxPaintEvent&) {
 void LogoPage::GetClick(Kind& kind) {
   if (kind.type == OPERATOR) RemoveFile(kind.downloadFile);
   if (!runner_.Run(CommandKind::kKeepPane, session_.Gammu(wxString(" --getbitmap ") + kind.word + " " +
-                                                         kind.downloadFile + " " + IntoOutput(true))))
+                                                          kind.downloadFile + " " + IntoOutput(true))))
     return;
   // The tool prints the logo drawn as text when the download worked: more
   // than 1000 bytes. A missing gammu.tmp was already reported.
@@ -183,10 +183,10 @@ void LogoPage::OkClicked() {
   // form is its drawing of the logo, which it prints, so that is copied.
   if (target.EndsWith(".txt"))
     runner_.Run(CommandKind::kKeepPane, session_.Gammu(" --copybitmap " + QuotePath(kind.File()) + IntoOutput(true) +
-                                                      " && cp " + kOutputFile + " " + QuotePath(target)));
+                                                       " && cp " + kOutputFile + " " + QuotePath(target)));
   else
     runner_.Run(CommandKind::kKeepPane, session_.Gammu(" --copybitmap " + QuotePath(kind.File()) + " " +
-                                                      QuotePath(target) + " " + kind.word + IntoOutput(true)));
+                                                       QuotePath(target) + " " + kind.word + IntoOutput(true)));
 }
 
 }  // namespace quorvel

@@ -18,8 +18,7 @@ AdvancedPage::AdvancedPage(wxNotebook* tabs, Runner& runner, Session& session)
   button("Start test", {10, 10}, {60, 40}, "NetMonitorButton", &AdvancedPage::NetMonitor);
   testNumber_ = MakeField(this, "", {80, 20}, {40, 20}, "NetMonitorTestText");
   MakeField(this, "", {130, 20}, {80, 80}, "NetMonitorResultText");
-  MakeLabel(this, "Results visualization not yet implemented, \nplease send me GAMMU output.", {10, 100},
-            "DEBUG");
+  MakeLabel(this, "Results visualization not yet implemented, \nplease send me GAMMU output.", {10, 100}, "DEBUG");
   MakeBox(this, "Nokia", {300, 5}, {300, 210}, "NokiaBox");
   const wxSize wide(120, 20);
   button("Get operator name", {310, 20}, wide, "NokiaGetOperatorButton", &AdvancedPage::NokiaGetOperator);
@@ -37,14 +36,15 @@ AdvancedPage::AdvancedPage(wxNotebook* tabs, Runner& runner, Session& session)
   commandLine_ = MakeField(this, "", {10, 185}, {280, 20}, "SendCommandLineText");
 }
 
-void AdvancedPage::RunFreshBare(const wxString& rest) { runner_.Run(CommandKind::kFreshShowBare, session_.Gammu(rest)); }
+void AdvancedPage::RunFreshBare(const wxString& rest) {
+  runner_.Run(CommandKind::kFreshShowBare, session_.Gammu(rest));
+}
 
 // The warning shows the exact line; any answer but Cancel runs it.
 void AdvancedPage::NetMonitor(wxCommandEvent&) {
   const wxString line = session_.Gammu(" --nokianetmonitor " + Typed(testNumber_) + IntoOutput());
   runner_.Run(CommandKind::kShowBare, line, line, [this, &line] {
-    return AskFourAnswers(Top(),
-                          "WARNING! This commandline will be executed:\n" + line + "\n ARE YOU SURE?",
+    return AskFourAnswers(Top(), "WARNING! This commandline will be executed:\n" + line + "\n ARE YOU SURE?",
                           "Nokia netmonitor warning") != wxCANCEL;
   });
 }
@@ -62,8 +62,6 @@ void AdvancedPage::GetVoiceRecord(wxCommandEvent&) {
 }
 
 // The user's own command line: what is typed follows the debug word.
-void AdvancedPage::SendCommandLine(wxCommandEvent&) {
-  RunFreshBare(" " + Typed(commandLine_) + IntoOutput());
-}
+void AdvancedPage::SendCommandLine(wxCommandEvent&) { RunFreshBare(" " + Typed(commandLine_) + IntoOutput()); }
 
 }  // namespace quorvel

@@ -16,8 +16,7 @@ void BackupPage::RunShown(const wxString& rest) { runner_.Run(CommandKind::kShow
 
 wxString BackupPage::Range(const wxTextCtrl* start, const wxTextCtrl* stop) { return Typed(start) + " " + Typed(stop); }
 
-BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session)
-    : Page(tabs, "tabBackup", runner, session) {
+BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs, "tabBackup", runner, session) {
   const auto button = [this](const char* caption, wxPoint pos, const char* name, std::function<void()> run,
                              wxWindow* parent = nullptr, wxSize size = wxDefaultSize) {
     MakeButton(parent ? parent : this, caption, pos, size, name)
@@ -94,7 +93,8 @@ BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session)
   wapStop_ = field({585, 160}, "GetWapSettingsStop");
 
   button("Get ringtones list", {280, 125}, "GetRingtonesListButton", [this] { GetRingtonesList(runner_, session_); });
-  button("Get ringtone", {280, 150}, "GetRingtoneButton", [this] { GetRingtone(runner_, session_, ringtoneLocation_); });
+  button("Get ringtone", {280, 150}, "GetRingtoneButton",
+         [this] { GetRingtone(runner_, session_, ringtoneLocation_); });
   ringtoneLocation_ = field({360, 152}, "GetRingtoneLocation");
   button("Get phone ringtone", {280, 175}, "GetPhoneRingtoneButton",
          [this] { GetPhoneRingtone(runner_, session_, phoneRingtoneLocation_); });

@@ -9,8 +9,7 @@
 
 namespace quorvel {
 
-ConfigPage::ConfigPage(wxNotebook* tabs, Runner& runner, Session& session)
-    : Page(tabs, "tabConfig", runner, session) {
+ConfigPage::ConfigPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs, "tabConfig", runner, session) {
   struct Row {
     const char* caption;
     wxPoint pos;

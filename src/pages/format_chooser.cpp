@@ -8,8 +8,7 @@ namespace quorvel {
 
 FormatChooser::FormatChooser(wxWindow* parent, const Names& names, std::vector<Format> formats,
                              std::function<void()> onSave)
-    : wxFrame(parent, wxID_ANY, "File format", wxPoint(10, 10), wxSize(200, 150), wxDEFAULT_FRAME_STYLE,
-              names.frame),
+    : wxFrame(parent, wxID_ANY, "File format", wxPoint(10, 10), wxSize(200, 150), wxDEFAULT_FRAME_STYLE, names.frame),
       onSave_(std::move(onSave)),
       formats_(std::move(formats)) {
   CentreOnParent();
@@ -17,10 +16,9 @@ FormatChooser::FormatChooser(wxWindow* parent, const Names& names, std::vector<F
   for (const Format& format : formats_)
     radios_.push_back(new wxRadioButton(panel, wxID_ANY, format.caption, format.pos, wxDefaultSize, 0,
                                         wxDefaultValidator, format.name));
-  auto* save = new wxButton(panel, wxID_ANY, "Save", wxPoint(10, 80), wxDefaultSize, 0, wxDefaultValidator,
-                            names.save);
-  auto* cancel = new wxButton(panel, wxID_ANY, "Cancel", wxPoint(100, 80), wxDefaultSize, 0,
-                              wxDefaultValidator, names.cancel);
+  auto* save = new wxButton(panel, wxID_ANY, "Save", wxPoint(10, 80), wxDefaultSize, 0, wxDefaultValidator, names.save);
+  auto* cancel =
+      new wxButton(panel, wxID_ANY, "Cancel", wxPoint(100, 80), wxDefaultSize, 0, wxDefaultValidator, names.cancel);
   save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     if (onSave_) onSave_();
   });

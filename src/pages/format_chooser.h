@@ -28,8 +28,7 @@ class FormatChooser : public wxFrame {
     const char* cancel;
   };
 
-  FormatChooser(wxWindow* parent, const Names& names, std::vector<Format> formats,
-                std::function<void()> onSave);
+  FormatChooser(wxWindow* parent, const Names& names, std::vector<Format> formats, std::function<void()> onSave);
 
   const Format& Selected() const;
   void Select(std::size_t index);

@@ -24,8 +24,7 @@ wxString SelectedWord(const std::array<wxRadioButton*, N>& buttons, const std::a
 }
 }  // namespace
 
-MainPage::MainPage(wxNotebook* tabs, Runner& runner, Session& session)
-    : Page(tabs, "tabMain", runner, session) {
+MainPage::MainPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs, "tabMain", runner, session) {
   MakeBox(this, "Phone specs", {300, 10}, {300, 150}, "BoxPhoneSpecs");
   MakeButton(this, "Identify", {415, 165}, wxDefaultSize, "button")->Bind(wxEVT_BUTTON, &MainPage::Identify, this);
 
@@ -79,8 +78,7 @@ void MainPage::ResetSettingsClicked(wxCommandEvent&) { resetParamSettings_ = Sel
 void MainPage::ResetPhoneClicked(wxCommandEvent&) { resetParamPhone_ = SelectedWord(reset_, ResetTypes, 5, 7); }
 
 bool MainPage::ConfirmReset() const {
-  return AskFourAnswers(Top(), "WARNING! PHONE IS GOING TO BE RESET! ARE YOU SURE?", "Phone reset warning") ==
-         wxOK;
+  return AskFourAnswers(Top(), "WARNING! PHONE IS GOING TO BE RESET! ARE YOU SURE?", "Phone reset warning") == wxOK;
 }
 
 void MainPage::ResetSettings(wxCommandEvent&) {

@@ -17,33 +17,30 @@ Page::Page(wxNotebook* tabs, const wxString& name, Runner& runner, Session& sess
       runner_(runner),
       session_(session) {}
 
-wxButton* Page::MakeButton(wxWindow* parent, const wxString& caption, wxPoint pos, wxSize size,
-                           const wxString& name) {
+wxButton* Page::MakeButton(wxWindow* parent, const wxString& caption, wxPoint pos, wxSize size, const wxString& name) {
   return new wxButton(parent, wxID_ANY, caption, pos, size, 0, wxDefaultValidator, name);
 }
 
-wxTextCtrl* Page::MakeField(wxWindow* parent, const wxString& text, wxPoint pos, wxSize size,
-                            const wxString& name, long style) {
+wxTextCtrl* Page::MakeField(wxWindow* parent, const wxString& text, wxPoint pos, wxSize size, const wxString& name,
+                            long style) {
   return new wxTextCtrl(parent, wxID_ANY, text, pos, size, style, wxDefaultValidator, name);
 }
 
-wxRadioButton* Page::MakeRadio(wxWindow* parent, const wxString& caption, wxPoint pos,
-                               const wxString& name, wxSize size) {
+wxRadioButton* Page::MakeRadio(wxWindow* parent, const wxString& caption, wxPoint pos, const wxString& name,
+                               wxSize size) {
   return new wxRadioButton(parent, wxID_ANY, caption, pos, size, 0, wxDefaultValidator, name);
 }
 
-wxCheckBox* Page::MakeCheck(wxWindow* parent, const wxString& caption, wxPoint pos,
-                            const wxString& name, wxSize size) {
+wxCheckBox* Page::MakeCheck(wxWindow* parent, const wxString& caption, wxPoint pos, const wxString& name, wxSize size) {
   return new wxCheckBox(parent, wxID_ANY, caption, pos, size, 0, wxDefaultValidator, name);
 }
 
-wxStaticText* Page::MakeLabel(wxWindow* parent, const wxString& text, wxPoint pos,
-                              const wxString& name, wxSize size, long style) {
+wxStaticText* Page::MakeLabel(wxWindow* parent, const wxString& text, wxPoint pos, const wxString& name, wxSize size,
+                              long style) {
   return new wxStaticText(parent, wxID_ANY, text, pos, size, style, name);
 }
 
-wxStaticBox* Page::MakeBox(wxWindow* parent, const wxString& caption, wxPoint pos, wxSize size,
-                           const wxString& name) {
+wxStaticBox* Page::MakeBox(wxWindow* parent, const wxString& caption, wxPoint pos, wxSize size, const wxString& name) {
   return new wxStaticBox(parent, wxID_ANY, caption, pos, size, 0, name);
 }
 

@@ -26,14 +26,14 @@ class Page : public wxPanel {
  protected:
   static wxButton* MakeButton(wxWindow* parent, const wxString& caption, wxPoint pos, wxSize size,
                               const wxString& name);
-  static wxTextCtrl* MakeField(wxWindow* parent, const wxString& text, wxPoint pos, wxSize size,
-                               const wxString& name, long style = 0);
-  static wxRadioButton* MakeRadio(wxWindow* parent, const wxString& caption, wxPoint pos,
-                                  const wxString& name, wxSize size = wxDefaultSize);
-  static wxCheckBox* MakeCheck(wxWindow* parent, const wxString& caption, wxPoint pos,
-                               const wxString& name, wxSize size = wxDefaultSize);
-  static wxStaticText* MakeLabel(wxWindow* parent, const wxString& text, wxPoint pos,
-                                 const wxString& name, wxSize size = wxDefaultSize, long style = 0);
+  static wxTextCtrl* MakeField(wxWindow* parent, const wxString& text, wxPoint pos, wxSize size, const wxString& name,
+                               long style = 0);
+  static wxRadioButton* MakeRadio(wxWindow* parent, const wxString& caption, wxPoint pos, const wxString& name,
+                                  wxSize size = wxDefaultSize);
+  static wxCheckBox* MakeCheck(wxWindow* parent, const wxString& caption, wxPoint pos, const wxString& name,
+                               wxSize size = wxDefaultSize);
+  static wxStaticText* MakeLabel(wxWindow* parent, const wxString& text, wxPoint pos, const wxString& name,
+                                 wxSize size = wxDefaultSize, long style = 0);
   static wxStaticBox* MakeBox(wxWindow* parent, const wxString& caption, wxPoint pos, wxSize size,
                               const wxString& name);
   static wxPanel* MakePanel(wxWindow* parent, wxPoint pos, wxSize size, const wxString& name);

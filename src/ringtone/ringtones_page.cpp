@@ -23,7 +23,8 @@ RingtonesPage::RingtonesPage(wxNotebook* tabs, Runner& runner, Session& session)
   get->Bind(wxEVT_BUTTON, [this, location](wxCommandEvent&) { GetRingtone(runner_, session_, location); });
   wxButton* phone = MakeButton(this, "Get phone ringtone", {10, 60}, wxDefaultSize, "GetPhoneRingtoneButton2");
   wxTextCtrl* phoneLocation = MakeField(this, "1", {120, 60}, {20, 20}, "GetPhoneRingtoneLocation2");
-  phone->Bind(wxEVT_BUTTON, [this, phoneLocation](wxCommandEvent&) { GetPhoneRingtone(runner_, session_, phoneLocation); });
+  phone->Bind(wxEVT_BUTTON,
+              [this, phoneLocation](wxCommandEvent&) { GetPhoneRingtone(runner_, session_, phoneLocation); });
 
   chooser_ = new FormatChooser(
       Top(), {"RingtoneConvertFrame", "RingtoneFormatPanel", "okButtonRingtone", "CancelButtonRingtone"},
@@ -79,7 +80,7 @@ void RingtonesPage::onSetRingtone(wxCommandEvent&) {
   const wxString scale = empty(scale_) ? " " : " -scale ";
   runner_.Run(CommandKind::kFreshKeepPane,
               session_.Gammu(" --setringtone " + RingtoneFile() + " " + piece(" -location ", location_) + " " + scale +
-                            " " + piece(" -name ", name_) + IntoOutput(true)));
+                             " " + piece(" -name ", name_) + IntoOutput(true)));
 }
 
 void RingtonesPage::onRingtoneConvert(wxCommandEvent&) {
@@ -91,8 +92,8 @@ void RingtonesPage::okClickedRingtone() {
   const FormatChooser::Format& format = chooser_->Selected();
   const wxString target = session_.Files().ChooseTarget("Save File As", "", format.extension);
   if (target.empty()) return;
-  runner_.Run(CommandKind::kFreshKeepPane, session_.Gammu(" --copyringtone " + RingtoneFile() + " " + QuotePath(target) +
-                                                         " " + format.word + IntoOutput(true)));
+  runner_.Run(CommandKind::kFreshKeepPane, session_.Gammu(" --copyringtone " + RingtoneFile() + " " +
+                                                          QuotePath(target) + " " + format.word + IntoOutput(true)));
 }
 
 void RingtonesPage::onRingtoneComposer(wxCommandEvent&) {

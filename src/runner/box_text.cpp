@@ -14,8 +14,8 @@ wxString Shortened(const wxString& line, std::size_t maxLine) {
   if (line.length() <= maxLine) return line;
   const std::size_t keep = maxLine / 2;
   const wxString ellipsis(wxUniChar(0x2026));
-  return line.Left(keep) + " " + ellipsis + " (" + std::to_string(line.length() - 2 * keep) +
-         " characters left out) " + ellipsis + " " + line.Right(keep);
+  return line.Left(keep) + " " + ellipsis + " (" + std::to_string(line.length() - 2 * keep) + " characters left out) " +
+         ellipsis + " " + line.Right(keep);
 }
 
 wxString Breakable(const wxString& line, std::size_t maxWord) {

@@ -17,16 +17,15 @@ wxString FileChooser::Choose(const wxString& message, const wxString& wildcard, 
   return path;
 }
 
-wxString FileChooser::ChooseTarget(const wxString& message, const wxString& wildcard,
-                                   const wxString& extension) {
+wxString FileChooser::ChooseTarget(const wxString& message, const wxString& wildcard, const wxString& extension) {
   // The dialog asks about the name it was given; a name that gets its
   // extension added afterwards is asked about here.
   const wxString chosen = Choose(message, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (chosen.empty()) return {};
   const wxString target = WithExtension(chosen, extension);
   if (target != chosen && wxFileName::Exists(target, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW) &&
-      wxMessageBox(wxFileName(target).GetFullName() + " already exists.\nDo you want to replace it?",
-                   "Replace file", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent_) != wxYES)
+      wxMessageBox(wxFileName(target).GetFullName() + " already exists.\nDo you want to replace it?", "Replace file",
+                   wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent_) != wxYES)
     return {};
   return target;
 }

@@ -10,10 +10,8 @@
 
 namespace quorvel {
 
-FourAnswerBox::FourAnswerBox(wxWindow* parent, const wxString& message,
-                             const wxString& caption)
-    : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE, "FourAnswerBox"),
+FourAnswerBox::FourAnswerBox(wxWindow* parent, const wxString& message, const wxString& caption)
+    : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "FourAnswerBox"),
       message_(message) {
   auto* top = new wxBoxSizer(wxVERTICAL);
   // A long line wraps (at its blanks, or at the break points FitForBox puts
@@ -32,10 +30,8 @@ FourAnswerBox::FourAnswerBox(wxWindow* parent, const wxString& message,
     const char* label;
     int code;
   };
-  const Answer answers[] = {{wxID_YES, "Yes", wxYES},
-                            {wxID_NO, "No", wxNO},
-                            {wxID_OK, "OK", wxOK},
-                            {wxID_CANCEL, "Cancel", wxCANCEL}};
+  const Answer answers[] = {
+      {wxID_YES, "Yes", wxYES}, {wxID_NO, "No", wxNO}, {wxID_OK, "OK", wxOK}, {wxID_CANCEL, "Cancel", wxCANCEL}};
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   for (const Answer& answer : answers) {
     auto* button = new wxButton(this, answer.id, answer.label);

@@ -21,8 +21,7 @@ bool ReadLine(std::FILE* in, std::string& line, std::size_t piece) {
   return true;
 }
 
-std::vector<std::string> ReadShownLines(std::FILE* in, std::size_t maxLines,
-                                        std::size_t piece) {
+std::vector<std::string> ReadShownLines(std::FILE* in, std::size_t maxLines, std::size_t piece) {
   std::vector<std::string> lines;
   std::string line;
   while (lines.size() < maxLines && ReadLine(in, line, piece)) lines.push_back(line);

@@ -20,8 +20,7 @@ constexpr std::size_t kLinePiece = 1022;
 bool ReadLine(std::FILE* in, std::string& line, std::size_t piece = kLinePiece);
 
 // The lines the pane shows: at most `maxLines` pieces, reading nothing past them.
-std::vector<std::string> ReadShownLines(std::FILE* in,
-                                        std::size_t maxLines = kShownLines,
+std::vector<std::string> ReadShownLines(std::FILE* in, std::size_t maxLines = kShownLines,
                                         std::size_t piece = kLinePiece);
 
 // The tool's bytes as text: valid UTF-8 sequences as such, every other byte as

@@ -7,14 +7,13 @@
 
 namespace quorvel {
 
-CommandProgress::CommandProgress(wxWindow* parent, const wxString& shown,
-                                 std::function<void()> onStop)
-    : wxDialog(parent, wxID_ANY, "Running", wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxCLOSE_BOX, "CommandProgress"),
+CommandProgress::CommandProgress(wxWindow* parent, const wxString& shown, std::function<void()> onStop)
+    : wxDialog(parent, wxID_ANY, "Running", wxDefaultPosition, wxDefaultSize, wxCAPTION | wxCLOSE_BOX,
+               "CommandProgress"),
       onStop_(std::move(onStop)) {
   auto* top = new wxBoxSizer(wxVERTICAL);
-  auto* line = new wxStaticText(this, wxID_ANY, shown, wxDefaultPosition, wxDefaultSize,
-                                wxST_ELLIPSIZE_MIDDLE, "CommandLine");
+  auto* line =
+      new wxStaticText(this, wxID_ANY, shown, wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_MIDDLE, "CommandLine");
   line->SetMaxSize(wxSize(560, -1));
   top->Add(line, wxSizerFlags().Expand().Border(wxALL, 10));
   toolLine_ = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxSize(300, -1),
@@ -25,11 +24,10 @@ CommandProgress::CommandProgress(wxWindow* parent, const wxString& shown,
   auto* busy = new wxActivityIndicator(this, wxID_ANY);
   busy->Start();
   row->Add(busy, wxSizerFlags().Center().Border(wxRIGHT, 8));
-  elapsed_ = new wxStaticText(this, wxID_ANY, "Running for 1 s", wxDefaultPosition,
-                              wxDefaultSize, 0, "Elapsed");
+  elapsed_ = new wxStaticText(this, wxID_ANY, "Running for 1 s", wxDefaultPosition, wxDefaultSize, 0, "Elapsed");
   row->Add(elapsed_, wxSizerFlags(1).Center());
-  auto* stop = new wxButton(this, wxID_CANCEL, "Stop", wxDefaultPosition, wxDefaultSize, 0,
-                            wxDefaultValidator, "StopButton");
+  auto* stop =
+      new wxButton(this, wxID_CANCEL, "Stop", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "StopButton");
   row->Add(stop, wxSizerFlags().Center().Border(wxLEFT, 8));
   top->Add(row, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, 10));
   SetSizerAndFit(top);

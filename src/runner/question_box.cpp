@@ -23,8 +23,8 @@ wxString Meaning(const std::string& word) {
 }  // namespace
 
 QuestionBox::QuestionBox(wxWindow* parent, const ToolQuestion& question)
-    : wxDialog(parent, wxID_ANY, "Question from gammu", wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxCLOSE_BOX, "QuestionBox"),
+    : wxDialog(parent, wxID_ANY, "Question from gammu", wxDefaultPosition, wxDefaultSize, wxCAPTION | wxCLOSE_BOX,
+               "QuestionBox"),
       question_(DecodeToolText(question.text)),
       words_(question.answers) {
   auto* top = new wxBoxSizer(wxVERTICAL);
@@ -54,8 +54,10 @@ QuestionBox::QuestionBox(wxWindow* parent, const ToolQuestion& question)
   // Escape and the close box stop the command.
   SetEscapeId(wxID_NONE);
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_ESCAPE) EndModal(wxID_CANCEL);
-    else event.Skip();
+    if (event.GetKeyCode() == WXK_ESCAPE)
+      EndModal(wxID_CANCEL);
+    else
+      event.Skip();
   });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(wxID_CANCEL); });
   if (no) {

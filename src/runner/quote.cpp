@@ -25,9 +25,7 @@ bool IsPlain(wxUniChar c) {
 
 }  // namespace
 
-wxString QuotePath(const wxString& path) {
-  return path.empty() ? wxString() : SingleQuoted(path);
-}
+wxString QuotePath(const wxString& path) { return path.empty() ? wxString() : SingleQuoted(path); }
 
 bool IsBlank(const wxString& value) { return value.find_first_not_of(" \t") == wxString::npos; }
 

@@ -29,23 +29,30 @@ namespace quorvel {
 KindSteps StepsOf(CommandKind kind) {
   // remove, clear, CLI, status, prefix, redirect
   switch (kind) {
-    case CommandKind::kShow: return {false, true, true, true, kPrefixThreeBlanks, false};
-    case CommandKind::kShowIdentify: return {false, true, true, true, kPrefixTwoBlanks, false};
-    case CommandKind::kShowBare: return {false, true, true, true, "", false};
-    case CommandKind::kFreshShowBare: return {true, true, true, true, "", false};
-    case CommandKind::kKeepPane: return {false, false, true, true, kPrefixThreeBlanks, false};
-    case CommandKind::kFreshKeepPane: return {true, false, true, true, kPrefixThreeBlanks, false};
-    case CommandKind::kMessage: return {false, true, false, true, kPrefixThreeBlanks, true};
-    case CommandKind::kQuiet: return {false, false, false, false, "", false};
+    case CommandKind::kShow:
+      return {false, true, true, true, kPrefixThreeBlanks, false};
+    case CommandKind::kShowIdentify:
+      return {false, true, true, true, kPrefixTwoBlanks, false};
+    case CommandKind::kShowBare:
+      return {false, true, true, true, "", false};
+    case CommandKind::kFreshShowBare:
+      return {true, true, true, true, "", false};
+    case CommandKind::kKeepPane:
+      return {false, false, true, true, kPrefixThreeBlanks, false};
+    case CommandKind::kFreshKeepPane:
+      return {true, false, true, true, kPrefixThreeBlanks, false};
+    case CommandKind::kMessage:
+      return {false, true, false, true, kPrefixThreeBlanks, true};
+    case CommandKind::kQuiet:
+      return {false, false, false, false, "", false};
   }
   return {};
 }
 
 Runner::Runner(wxFrame* frame, const Session& session) : frame_(frame), session_(session) {}
 
-
-bool Runner::Run(CommandKind kind, const wxString& run, const wxString& shown,
-                 const std::function<bool()>& confirm, const std::string& input) {
+bool Runner::Run(CommandKind kind, const wxString& run, const wxString& shown, const std::function<bool()>& confirm,
+                 const std::string& input) {
   const KindSteps steps = StepsOf(kind);
   if (steps.removeOutput) RemoveFile(kOutputFile);
   if (steps.clearPane && pane_) pane_->Clear();
@@ -61,14 +68,14 @@ bool Runner::Run(CommandKind kind, const wxString& run, const wxString& shown,
   if (!started || !end.shellError.empty()) {
     if (pane_) pane_->Clear();
     if (steps.putStatus) SetStatus(status + " (not run)");
-    const wxString why = started ? "The command could not be run: " + DecodeToolText(end.shellError)
-                                 : "The command could not be started: " + wxString::FromUTF8(std::strerror(end.startError));
+    const wxString why = started
+                             ? "The command could not be run: " + DecodeToolText(end.shellError)
+                             : "The command could not be started: " + wxString::FromUTF8(std::strerror(end.startError));
     wxMessageBox(FitForBox(why + "."), "Command not run", wxOK | wxICON_ERROR, frame_);
     return false;
   }
   if (steps.putStatus && end.stopped) SetStatus(status + " (stopped)");
-  if (steps.putStatus && end.signal != 0)
-    SetStatus(status + " (ended by signal " + SignalName(end.signal) + ")");
+  if (steps.putStatus && end.signal != 0) SetStatus(status + " (ended by signal " + SignalName(end.signal) + ")");
   GammuShowOutput();
   return true;
 }
@@ -184,8 +191,8 @@ void Runner::SaveOutput() {
     if (close(out) != 0 && copyError == 0) copyError = errno;
     done = true;
   });
-  const bool stopped = WaitWithProgress(frame_, wxString("Saving ") + kSavedOutputFile, [&] { return done.load(); },
-                                        [&] { stop = true; });
+  const bool stopped = WaitWithProgress(
+      frame_, wxString("Saving ") + kSavedOutputFile, [&] { return done.load(); }, [&] { stop = true; });
   copier.join();
   if (stopped || copyError != 0) {
     unlink(partName.c_str());
@@ -203,8 +210,8 @@ void Runner::SaveOutput() {
 
 void Runner::ShowLastCommand() {
   if (cli_.length() < 2) cli_ = "[nothing]";
-  wxMessageBox("Last GAMMU command line:\n\n" + FitForBox(cli_), "Gammu command line",
-               wxOK | wxICON_INFORMATION, frame_);
+  wxMessageBox("Last GAMMU command line:\n\n" + FitForBox(cli_), "Gammu command line", wxOK | wxICON_INFORMATION,
+               frame_);
 }
 
 }  // namespace quorvel

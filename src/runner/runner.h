@@ -69,8 +69,8 @@ class Runner {
   // answer ends the command before anything is recorded or run. `input`
   // reaches the tool first on its standard input. Returns whether the
   // command ran (it was neither cancelled nor refused by the system).
-  bool Run(CommandKind kind, const wxString& run, const wxString& shown,
-           const std::function<bool()>& confirm = {}, const std::string& input = {});
+  bool Run(CommandKind kind, const wxString& run, const wxString& shown, const std::function<bool()>& confirm = {},
+           const std::string& input = {});
   bool Run(CommandKind kind, const wxString& line) { return Run(kind, line, line); }
 
   // Empties the pane and fills it with the first lines of gammu.tmp.

@@ -408,8 +408,10 @@ ShellEnd ShellCall(const wxString& line, const wxString& shown, wxWindow* parent
     status = exitStatus;
     // A question the tool can no longer take closes; the wait ends once its
     // box has gone (its own loop is the running one meanwhile).
-    if (asking) asking->EndModal(wxID_NONE);
-    else if (loop.IsRunning()) loop.Exit();
+    if (asking)
+      asking->EndModal(wxID_NONE);
+    else if (loop.IsRunning())
+      loop.Exit();
   });
 
   bool killed = false;

@@ -11,8 +11,7 @@ AtkObject* AccessibleOf(const wxWindow* window) {
 }
 }  // namespace
 
-StatusBar::StatusBar(wxWindow* parent)
-    : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE, "GammuCli") {
+StatusBar::StatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE, "GammuCli") {
   SetFieldsCount(1);
   if (AtkObject* atk = AccessibleOf(this)) atk_object_set_role(atk, ATK_ROLE_STATUSBAR);
 }
@@ -23,8 +22,7 @@ void StatusBar::DoUpdateStatusText(int number) {
   wxRect field;
   if (GetFieldRect(number, field)) Refresh(true, &field);
   if (number != 0) return;
-  if (AtkObject* atk = AccessibleOf(this))
-    atk_object_set_name(atk, GetStatusText(0).utf8_string().c_str());
+  if (AtkObject* atk = AccessibleOf(this)) atk_object_set_name(atk, GetStatusText(0).utf8_string().c_str());
 }
 
 }  // namespace quorvel

@@ -15,12 +15,11 @@ wxString ValueOption(bool chosen, const wxString& typed, const wxString& quoted,
   return chosen && !IsBlank(typed) ? option + quoted : wxString(" ");
 }
 
-wxString SendLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient,
-                  const wxString& sender) {
+wxString SendLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient, const wxString& sender) {
   wxString line = "gammu " + debugLevel + " --sendsms TEXT " + recipient;
   if (!sender.empty()) line += " -sender " + sender;
-  return line + o.reply + o.class0 + o.fax + o.voice + o.mail + o.report + o.void_ + o.unicode +
-         o.inputUnicode + o.len + o.autoLen + o.cSet + o.cNumber + " -validity " + o.duration + " < sms.txt";
+  return line + o.reply + o.class0 + o.fax + o.voice + o.mail + o.report + o.void_ + o.unicode + o.inputUnicode +
+         o.len + o.autoLen + o.cSet + o.cNumber + " -validity " + o.duration + " < sms.txt";
 }
 
 // The tool's send command sends whatever it is given; storing a message is
@@ -30,8 +29,8 @@ wxString SendLine(const SmsOptions& o, const wxString& debugLevel, const wxStrin
 wxString SaveLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient) {
   wxString line = "gammu " + debugLevel + " --savesms TEXT";
   if (!IsBlank(recipient)) line += " -sender " + recipient;
-  return line + o.reply + o.class0 + o.fax + o.voice + o.mail + " " + o.void_ + o.unicode + o.inputUnicode +
-         o.read + o.sent + " < sms.txt";
+  return line + o.reply + o.class0 + o.fax + o.voice + o.mail + " " + o.void_ + o.unicode + o.inputUnicode + o.read +
+         o.sent + " < sms.txt";
 }
 
 }  // namespace quorvel

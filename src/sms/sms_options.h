@@ -9,8 +9,8 @@ namespace quorvel {
 
 struct SmsOptions {
   // Kept by the page's check boxes and radio buttons.
-  wxString reply = " ", class0 = " ", fax = " ", voice = " ", mail = " ", report = " ",
-           void_ = " ", read = " ", sent = " ", duration = " ";
+  wxString reply = " ", class0 = " ", fax = " ", voice = " ", mail = " ", report = " ", void_ = " ", read = " ",
+           sent = " ", duration = " ";
   // Computed when a command is built.
   wxString len = " ", autoLen = " ", cSet = " ", cNumber = " ", unicode = " ", inputUnicode = " ";
 };
@@ -28,8 +28,7 @@ wxString ValueOption(bool chosen, const wxString& typed, const wxString& quoted,
 
 // The lines as shown and run (the runner adds the output redirection).
 // `recipient` and `sender` are as they go on the line (quoted where needed).
-wxString SendLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient,
-                  const wxString& sender);
+wxString SendLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient, const wxString& sender);
 wxString SaveLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient);
 
 }  // namespace quorvel

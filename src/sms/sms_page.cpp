@@ -18,9 +18,8 @@
 namespace quorvel {
 
 SmsPage::Pair SmsPage::MakePair(wxPoint pos, wxSize size, const char* panelName, const char* caption,
-                                const char* boxName, int onX, int offX, const char* onName,
-                                const char* offName, const char* enable, const char* disable,
-                                wxString SmsOptions::*option) {
+                                const char* boxName, int onX, int offX, const char* onName, const char* offName,
+                                const char* enable, const char* disable, wxString SmsOptions::*option) {
   wxPanel* panel = MakePanel(this, pos, size, panelName);
   Pair pair{MakeCheck(panel, caption, {0, 0}, boxName),
             MakeRadio(panel, "", {onX, 0}, onName),
@@ -45,8 +44,7 @@ void SmsPage::PairRadio(const Pair& pair) {
   PairChecked(pair);
 }
 
-SmsPage::SmsPage(wxNotebook* tabs, Runner& runner, Session& session)
-    : Page(tabs, "tabSMS", runner, session) {
+SmsPage::SmsPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs, "tabSMS", runner, session) {
   // A plain check box whose option is `option` while ticked and `cleared` otherwise.
   const auto check = [this](wxWindow* parent, const char* caption, wxPoint pos, const char* name,
                             wxString SmsOptions::*option, const char* ticked, const char* cleared) {
@@ -63,8 +61,8 @@ SmsPage::SmsPage(wxNotebook* tabs, Runner& runner, Session& session)
   check(this, "Class 0 (blinking)", {10, 122}, "SMSClass0CheckBox", &SmsOptions::class0, " -flash ", " ");
   MakeCheck(this, "Void message", {10, 138}, "SMSVoidCheckBox");
   MakeLabel(this, "On  Off", {130, 152}, "SMSOptionsLabel", {45, 20});
-  MakePair({10, 165}, {170, 18}, "SMSFaxCheckBoxPanel", "Fax indicator", "SMSFaxCheckBox", 125, 145,
-           "SMSFaxRadioOn", "SMSFaxRadioOff", " -enablefax ", " -disablefax ", &SmsOptions::fax);
+  MakePair({10, 165}, {170, 18}, "SMSFaxCheckBoxPanel", "Fax indicator", "SMSFaxCheckBox", 125, 145, "SMSFaxRadioOn",
+           "SMSFaxRadioOff", " -enablefax ", " -disablefax ", &SmsOptions::fax);
   MakePair({10, 183}, {170, 18}, "SMSMailCheckBoxPanel", "Mail indicator", "SMSMailCheckBox", 125, 145,
            "SMSMailRadioOn", "SMSMailRadioOff", " -enableemail ", " -disableemail ", &SmsOptions::mail);
   MakePair({10, 201}, {170, 18}, "SMSVoiceCheckBoxPanel", "Voice indicator", "SMSVoiceCheckBox", 125, 145,
@@ -138,9 +136,9 @@ bool SmsPage::WriteMessage(const char* notDone) {
   }
   // The tool would take whatever the file holds, or nothing, for the message.
   if (!written)
-    wxMessageBox("The message could not be written to sms.txt (" + wxString::FromUTF8(std::strerror(error)) +
-                     "). " + notDone,
-                 "SMS", wxOK | wxICON_ERROR, Top());
+    wxMessageBox(
+        "The message could not be written to sms.txt (" + wxString::FromUTF8(std::strerror(error)) + "). " + notDone,
+        "SMS", wxOK | wxICON_ERROR, Top());
   return written;
 }
 
@@ -179,12 +177,13 @@ void SmsPage::SaveSMS(wxCommandEvent&) {
 }
 
 void SmsPage::OtherSMSCommands(wxCommandEvent&) {
-  wxMessageBox("Commands to be implemented:\n"
-               "gammu --deletesms folder start [stop]\n"
-               "gammu --deleteallsms folder\n"
-               "gammu --getsmsc start [stop]\n"
-               "gammu --smsd FILES configfile\n",
-               "Developing...", wxOK | wxICON_INFORMATION, Top());
+  wxMessageBox(
+      "Commands to be implemented:\n"
+      "gammu --deletesms folder start [stop]\n"
+      "gammu --deleteallsms folder\n"
+      "gammu --getsmsc start [stop]\n"
+      "gammu --smsd FILES configfile\n",
+      "Developing...", wxOK | wxICON_INFORMATION, Top());
 }
 
 }  // namespace quorvel

@@ -24,9 +24,9 @@ class SmsPage : public Page {
     wxString SmsOptions::*option;
   };
 
-  Pair MakePair(wxPoint pos, wxSize size, const char* panelName, const char* caption, const char* boxName,
-                int onX, int offX, const char* onName, const char* offName, const char* enable,
-                const char* disable, wxString SmsOptions::*option);
+  Pair MakePair(wxPoint pos, wxSize size, const char* panelName, const char* caption, const char* boxName, int onX,
+                int offX, const char* onName, const char* offName, const char* enable, const char* disable,
+                wxString SmsOptions::*option);
   void PairChecked(const Pair& pair);
   void PairRadio(const Pair& pair);
 

@@ -97,15 +97,15 @@ TEST_F(FaultTest, LinksAndPipesNamedLikeOurFilesAreNeitherFollowedNorWaitedOn) {
   EXPECT_TRUE(Pane().Contains("Nokia")) << Pane();
 
   ASSERT_EQ(symlink("victim.txt", Path("output.txt").c_str()), 0);
-  wxTEST_DIALOG(R().SaveOutput(), ExpectMessage("The output was not saved: output.txt is a symbolic link.",
-                                                "Save output", wxICON_ERROR));
+  wxTEST_DIALOG(R().SaveOutput(),
+                ExpectMessage("The output was not saved: output.txt is a symbolic link.", "Save output", wxICON_ERROR));
   EXPECT_EQ(ReadBytes(Path("victim.txt")), "precious\n");
 
   // A pipe appearing where the answer should be holds nothing up.
   StalePane();
-  wxTEST_DIALOG(R().Run(CommandKind::kShow, "mkfifo gammu.tmp", "shown"),
-                ExpectMessage("Error in reading gammu's output: gammu.tmp is not a regular file!", "Error",
-                              wxICON_NONE));
+  wxTEST_DIALOG(
+      R().Run(CommandKind::kShow, "mkfifo gammu.tmp", "shown"),
+      ExpectMessage("Error in reading gammu's output: gammu.tmp is not a regular file!", "Error", wxICON_NONE));
   EXPECT_EQ(Pane(), "");
   std::remove(Path("output.txt").c_str());
   wxTEST_DIALOG(R().SaveOutput(), ExpectMessage("The output was not saved: cannot read gammu.tmp (not a regular file).",
@@ -141,16 +141,17 @@ TEST_F(FaultTest, FieldsOfBlanksOnlyAreEmpty) {
     const char* line;
   };
   const Row rows[] = {
-      {{{"SMSRecipientText", "1"}, {"SMSLenText", "   "}}, "SMSSendButton",
+      {{{"SMSRecipientText", "1"}, {"SMSLenText", "   "}},
+       "SMSSendButton",
        "gammu nothing --sendsms TEXT 1            -smscset 1  -validity MAX < sms.txt"},
-      {{{"SMSRecipientText", "1"}, {"SMSCSetText", " "}}, "SMSSendButton",
+      {{{"SMSRecipientText", "1"}, {"SMSCSetText", " "}},
+       "SMSSendButton",
        "gammu nothing --sendsms TEXT 1          -len 160    -validity MAX < sms.txt"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    WithFields(row.fields, [&] {
-      wxTEST_DIALOG(Press(row.button), ExpectMessage(row.line, "DEBUG", wxICON_INFORMATION));
-    });
+    WithFields(row.fields,
+               [&] { wxTEST_DIALOG(Press(row.button), ExpectMessage(row.line, "DEBUG", wxICON_INFORMATION)); });
     EXPECT_EQ(LastCall().shell, std::string(row.line) + " > gammu.tmp");
   }
 }
@@ -158,7 +159,8 @@ TEST_F(FaultTest, FieldsOfBlanksOnlyAreEmpty) {
 TEST_F(FaultTest, SavingALargeAnswerCanBeStoppedAndLosesNothing) {
   // The copy runs for a second before it is stopped: a few GiB of room.
   struct statvfs room;
-  if (statvfs(dir_.c_str(), &room) != 0 || static_cast<unsigned long long>(room.f_bavail) * room.f_frsize < (8ULL << 30))
+  if (statvfs(dir_.c_str(), &room) != 0 ||
+      static_cast<unsigned long long>(room.f_bavail) * room.f_frsize < (8ULL << 30))
     GTEST_SKIP() << "less than 8 GiB free here: no room to copy a large answer for a second";
   WriteBytes(Path("output.txt"), "saved earlier\n");
   // A sparse file: large to copy, nothing on the disk.

@@ -24,15 +24,12 @@ int TestModalHook::Enter(wxDialog* dialog) {
   return answer == wxID_NONE ? wxID_CANCEL : answer;
 }
 
-void TestModalHook::ReportFailure(const wxString& message) {
-  ADD_FAILURE() << message.utf8_str().data();
-}
+void TestModalHook::ReportFailure(const wxString& message) { ADD_FAILURE() << message.utf8_str().data(); }
 
 int ExpectMessage::OnInvoked(wxMessageDialog* dialog) const {
   EXPECT_EQ(dialog->GetMessage(), text_);
   EXPECT_EQ(dialog->GetCaption(), caption_);
-  EXPECT_EQ(dialog->GetMessageDialogStyle() & wxICON_MASK, icon_ & wxICON_MASK)
-      << "icon of " << text_;
+  EXPECT_EQ(dialog->GetMessageDialogStyle() & wxICON_MASK, icon_ & wxICON_MASK) << "icon of " << text_;
   if (parent_) *parent_ = dialog->GetParent();
   return wxID_OK;
 }
@@ -57,7 +54,6 @@ int ExpectFile::OnInvoked(wxFileDialog* dialog) const {
   return wxID_OK;
 }
 
-
 void GuiTest::SetUp() {
   TempDirTest::SetUp();
   char cwd[4096];
@@ -67,9 +63,9 @@ void GuiTest::SetUp() {
   setenv("PATH", (std::string(PHONESIM_DIR) + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
   setenv("PHONESIM_LOG", Path("sim.log").c_str(), 1);
   setenv("PHONESIM_STATE", Path("phone").c_str(), 1);
-  for (const char* name : {"PHONESIM_ONLY", "PHONESIM_DELAY_MS", "PHONESIM_SILENT",
-                           "PHONESIM_BYTES", "PHONESIM_FROM_FILE", "PHONESIM_ERROR", "PHONESIM_HANG_MS",
-                           "PHONESIM_IGNORE_TERM", "PHONESIM_CRLF"})
+  for (const char* name :
+       {"PHONESIM_ONLY", "PHONESIM_DELAY_MS", "PHONESIM_SILENT", "PHONESIM_BYTES", "PHONESIM_FROM_FILE",
+        "PHONESIM_ERROR", "PHONESIM_HANG_MS", "PHONESIM_IGNORE_TERM", "PHONESIM_CRLF"})
     unsetenv(name);
 }
 
@@ -102,9 +98,7 @@ bool GuiTest::PressStop() const {
   return true;
 }
 
-void GuiTest::Type(const wxString& field, const wxString& text) {
-  Find<wxTextCtrl>(field)->ChangeValue(text);
-}
+void GuiTest::Type(const wxString& field, const wxString& text) { Find<wxTextCtrl>(field)->ChangeValue(text); }
 
 void GuiTest::Choose(const wxString& radio) {
   wxRadioButton* button = Find<wxRadioButton>(radio);
@@ -185,11 +179,16 @@ std::vector<SimCall> GuiTest::Calls() const {
     if (tab == std::string::npos || calls.empty()) continue;
     const std::string key = line.substr(0, tab), value = sim::Unescape(line.substr(tab + 1));
     SimCall& call = calls.back();
-    if (key == "arg") call.args.push_back(value);
-    else if (key == "cwd") call.cwd = value;
-    else if (key == "shell") call.shell = value;
-    else if (key == "stdin") call.stdinBytes = value;
-    else if (key == "answer") call.answers.push_back(value);
+    if (key == "arg")
+      call.args.push_back(value);
+    else if (key == "cwd")
+      call.cwd = value;
+    else if (key == "shell")
+      call.shell = value;
+    else if (key == "stdin")
+      call.stdinBytes = value;
+    else if (key == "answer")
+      call.answers.push_back(value);
   }
   return calls;
 }
@@ -222,8 +221,10 @@ void RealToolTest::SetUp() {
 void RealToolTest::TearDown() {
   GuiTest::TearDown();
   for (const auto& [name, value] : savedEnv_) {
-    if (value.empty()) unsetenv(name.c_str());
-    else setenv(name.c_str(), value.c_str(), 1);
+    if (value.empty())
+      unsetenv(name.c_str());
+    else
+      setenv(name.c_str(), value.c_str(), 1);
   }
 }
 

@@ -149,8 +149,7 @@ class ExpectMessage : public wxExpectModalBase<wxMessageDialog> {
 // A message box whose text starts with `start`, answered OK; keeps its text.
 class ExpectMessageStarting : public wxExpectModalBase<wxMessageDialog> {
  public:
-  ExpectMessageStarting(wxString start, wxString* text = nullptr)
-      : start_(std::move(start)), text_(text) {}
+  ExpectMessageStarting(wxString start, wxString* text = nullptr) : start_(std::move(start)), text_(text) {}
 
  protected:
   int OnInvoked(wxMessageDialog* dialog) const override;

@@ -134,10 +134,10 @@ TEST_F(LayoutTest, NoControlCoversAnother) {
       for (size_t j = i + 1; j < controls.size(); ++j) {
         if (Intended(controls[i]->GetName(), controls[j]->GetName())) continue;
         const wxRect b = OnPage(controls[j], page);
-        EXPECT_FALSE(a.Intersects(b)) << tabs->GetPageText(p) << ": " << controls[i]->GetName() << " "
-                                      << a.x << "," << a.y << " " << a.width << "x" << a.height
-                                      << " covers " << controls[j]->GetName() << " " << b.x << "," << b.y
-                                      << " " << b.width << "x" << b.height;
+        EXPECT_FALSE(a.Intersects(b)) << tabs->GetPageText(p) << ": " << controls[i]->GetName() << " " << a.x << ","
+                                      << a.y << " " << a.width << "x" << a.height << " covers "
+                                      << controls[j]->GetName() << " " << b.x << "," << b.y << " " << b.width << "x"
+                                      << b.height;
       }
     }
   }

@@ -25,7 +25,6 @@ class LogoTest : public GuiTest {
     ASSERT_NE(page_, nullptr);
   }
 
-
   // A Get, with its result box answered; returns the box's text.
   wxString Get(const wxString& button) {
     wxString text;
@@ -77,8 +76,8 @@ TEST_F(LogoTest, GetJudgesTheDownloadBySize) {
   for (const char* bytes : {"1000", "1001"}) {
     SCOPED_TRACE(bytes);
     setenv("PHONESIM_BYTES", bytes, 1);
-    EXPECT_EQ(Get("LogoOperatorGetButton"), std::string(bytes) == "1000" ? "Logo downloading FAILED!"
-                                                                         : "Logo downloaded and saved to LOGO-OP.NLM");
+    EXPECT_EQ(Get("LogoOperatorGetButton"),
+              std::string(bytes) == "1000" ? "Logo downloading FAILED!" : "Logo downloaded and saved to LOGO-OP.NLM");
   }
   unsetenv("PHONESIM_BYTES");
 }
@@ -90,8 +89,7 @@ TEST_F(LogoTest, AFailedDownloadLeavesNoLogo) {
   EXPECT_EQ(Get("LogoOperatorGetButton"), "Logo downloading FAILED!");
   EXPECT_FALSE(Exists(Path("logo-op.nlm"))) << "removed before the download";
   const wxString cli = frame_->GetRunner().Cli();
-  wxTEST_DIALOG(Press("LogoOperatorSetButton"),
-                ExpectMessage("No logo!", "Logo upload", wxICON_INFORMATION));
+  wxTEST_DIALOG(Press("LogoOperatorSetButton"), ExpectMessage("No logo!", "Logo upload", wxICON_INFORMATION));
   EXPECT_EQ(frame_->GetRunner().Cli(), cli);
 }
 
@@ -123,7 +121,8 @@ TEST_F(LogoTest, LoadConvertsOnlyBmpAndNlmAndKeepsTheFolder) {
   ASSERT_EQ(mkdir(Path("my logos").c_str(), 0755), 0);
   ASSERT_EQ(std::system("gammu nothing --getbitmap STARTUP 'my logos/a.bmp' >/dev/null && "
                         "cp 'my logos/a.bmp' 'my logos/b.BMP' && "
-                        "gammu nothing --getbitmap STARTUP 'my logos/c.txt' >/dev/null"), 0);
+                        "gammu nothing --getbitmap STARTUP 'my logos/c.txt' >/dev/null"),
+            0);
   Press("button");  // Identify: the last command before the loads
   const wxString cli = frame_->GetRunner().Cli(), status = Status();
   std::size_t calls = Calls().size();
@@ -173,7 +172,8 @@ TEST_F(LogoTest, ConversionAsksTheFormatAndKeepsIt) {
   Settle();
   save(Path("start.txt"));
   // The text form is the tool's drawing of the logo.
-  EXPECT_EQ(LastShell(), "gammu nothing --copybitmap 'logo.nlm' >gammu.tmp && cp gammu.tmp '" + Path("start.txt") + "'");
+  EXPECT_EQ(LastShell(),
+            "gammu nothing --copybitmap 'logo.nlm' >gammu.tmp && cp gammu.tmp '" + Path("start.txt") + "'");
   EXPECT_EQ(frame_->GetRunner().Cli().utf8_string(), LastShell());
   EXPECT_EQ(Status().utf8_string(), "GAMMU command line:   " + LastShell());
   ASSERT_EQ(std::system("gammu nothing --copybitmap logo.nlm > drawing.txt"), 0);

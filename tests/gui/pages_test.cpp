@@ -33,32 +33,53 @@ TEST_F(PagesTest, EveryButtonRunsItsLine) {
       {"button", {}, nullptr, "GAMMU command line:  ", "gammu nothing --identify > gammu.tmp"},
       {"GetDisplayButton", {}, nullptr, three, "gammu nothing --getdisplaystatus  > gammu.tmp"},
       {"GetProfileButton", {}, nullptr, three, "gammu nothing --getprofile 1 1 > gammu.tmp"},
-      {"GetProfileButton", {{"GetProfileStartText", "2"}, {"GetProfileStopText", "4"}}, nullptr, three,
+      {"GetProfileButton",
+       {{"GetProfileStartText", "2"}, {"GetProfileStopText", "4"}},
+       nullptr,
+       three,
        "gammu nothing --getprofile 2 4 > gammu.tmp"},
       {"SetAutonetworkLoginButton", {}, nullptr, three, "gammu nothing --setautonetworklogin  > gammu.tmp"},
       {"GetSecurityStatusButton", {}, nullptr, three, "gammu nothing --getsecuritystatus  > gammu.tmp"},
       {"GetFMStationButton", {}, nullptr, three, "gammu nothing --getfmstation 1 1 > gammu.tmp"},
-      {"GetFMStationButton", {{"GetFMStartText", ""}, {"GetFMStopText", ""}}, nullptr, three,
+      {"GetFMStationButton",
+       {{"GetFMStartText", ""}, {"GetFMStopText", ""}},
+       nullptr,
+       three,
        "gammu nothing --getfmstation   > gammu.tmp"},
       {"GetDateTimeButton", {}, nullptr, three, "gammu nothing --getdatetime  > gammu.tmp"},
       {"SetDateTimeButton", {}, nullptr, three, "gammu nothing --setdatetime  > gammu.tmp"},
       {"GetAlarmButton", {}, nullptr, three, "gammu nothing --getalarm  > gammu.tmp"},
       {"SetAlarmButton", {}, nullptr, three, "gammu nothing --setalarm 00 00 > gammu.tmp"},
-      {"SetAlarmButton", {{"SetAlarmHourInput", "7 30"}}, nullptr, three,
+      {"SetAlarmButton",
+       {{"SetAlarmHourInput", "7 30"}},
+       nullptr,
+       three,
        "gammu nothing --setalarm 7 30 00 > gammu.tmp"},
       {"NokiaGetOperatorButton", {}, nullptr, "", "gammu nothing --nokiagetoperatorname  > gammu.tmp"},
-      {"NokiaSetOperatorButton", {{"NokiaSetOperatorName", "222 88"}}, nullptr, "",
+      {"NokiaSetOperatorButton",
+       {{"NokiaSetOperatorName", "222 88"}},
+       nullptr,
+       "",
        "gammu nothing --nokiasetoperatorname 222 88 > gammu.tmp"},
       {"NokiaNetMonitor36Button", {}, nullptr, "", "gammu nothing --nokianetmonitor36  > gammu.tmp"},
-      {"NokiaSetVibraLevelButton", {{"NokiaSetVibraLevelValue", "20"}}, nullptr, "",
+      {"NokiaSetVibraLevelButton",
+       {{"NokiaSetVibraLevelValue", "20"}},
+       nullptr,
+       "",
        "gammu nothing --nokiasetvibralevel 20 > gammu.tmp"},
-      {"NokiaGetVoiceRecordButton", {{"NokiaGetVoiceRecordName", "1"}}, nullptr, "",
+      {"NokiaGetVoiceRecordButton",
+       {{"NokiaGetVoiceRecordName", "1"}},
+       nullptr,
+       "",
        "gammu nothing --nokiagetvoicerecord 1 > gammu.tmp"},
       {"NokiaGetFileSystemButton", {}, nullptr, "", "gammu nothing --getfilesystem  > gammu.tmp"},
       {"NokiaTestsButton", {}, nullptr, "", "gammu nothing --nokiaselftests  > gammu.tmp"},
       {"NokiaSetPhoneMenusButton", {}, nullptr, "", "gammu nothing --nokiasetphonemenus  > gammu.tmp"},
       {"SendCommandLineButton", {}, nullptr, "", "gammu nothing  > gammu.tmp"},
-      {"SendCommandLineButton", {{"SendCommandLineText", "--getprofile 1  2"}}, nullptr, "",
+      {"SendCommandLineButton",
+       {{"SendCommandLineText", "--getprofile 1  2"}},
+       nullptr,
+       "",
        "gammu nothing --getprofile 1  2 > gammu.tmp"},
       // The debug word chosen once goes on every page's lines.
       {"button", {}, "Debug[2]", "GAMMU command line:  ", "gammu text --identify > gammu.tmp"},
@@ -88,13 +109,21 @@ TEST_F(PagesTest, TypedShellCharactersReachTheToolLiterally) {
     std::vector<std::string> args;  // after gammu, the debug word and the option
   };
   const Row rows[] = {
-      {"NokiaSetOperatorName", "NokiaSetOperatorButton", "AT&T",
-       "gammu nothing --nokiasetoperatorname 'AT&T' > gammu.tmp", {"AT&T"}},
-      {"SendCommandLineText", "SendCommandLineButton", "--x; touch pwned $(touch pwned2)",
+      {"NokiaSetOperatorName",
+       "NokiaSetOperatorButton",
+       "AT&T",
+       "gammu nothing --nokiasetoperatorname 'AT&T' > gammu.tmp",
+       {"AT&T"}},
+      {"SendCommandLineText",
+       "SendCommandLineButton",
+       "--x; touch pwned $(touch pwned2)",
        "gammu nothing '--x;' touch pwned '$(touch' 'pwned2)' > gammu.tmp",
        {"touch", "pwned", "$(touch", "pwned2)"}},
-      {"GetProfileStartText", "GetProfileButton", "1 >pwned",
-       "gammu nothing --getprofile 1 '>pwned' 1 > gammu.tmp", {"1", ">pwned", "1"}},
+      {"GetProfileStartText",
+       "GetProfileButton",
+       "1 >pwned",
+       "gammu nothing --getprofile 1 '>pwned' 1 > gammu.tmp",
+       {"1", ">pwned", "1"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.typed);
@@ -182,8 +211,8 @@ TEST_F(PagesTest, NetworkTestRunsUnlessCancelled) {
   const std::size_t before = Calls().size();
   wxString message;
   wxTEST_DIALOG(Press("NetMonitorButton"), wxExpectModal<FourAnswerBox>(wxCANCEL, &message));
-  EXPECT_EQ(message, "Nokia netmonitor warning|WARNING! This commandline will be executed:\n" + line +
-                         "\n ARE YOU SURE?");
+  EXPECT_EQ(message,
+            "Nokia netmonitor warning|WARNING! This commandline will be executed:\n" + line + "\n ARE YOU SURE?");
   EXPECT_EQ(Calls().size(), before);
   EXPECT_EQ(Pane(), "");
   EXPECT_EQ(frame_->GetRunner().Cli(), "gammu nothing --identify > gammu.tmp");
@@ -228,9 +257,9 @@ TEST_F(PagesTest, SecurityCodeIsMaskedEverywhereButTheShell) {
     EXPECT_STREQ(atk_object_get_name(atk), (std::string("GAMMU command line:   ") + row.shown).c_str());
     EXPECT_EQ(frame_->GetRunner().Cli(), row.shown);
     EXPECT_EQ(LastShellLine(), row.run);
-    wxTEST_DIALOG(frame_->GetRunner().ShowLastCommand(),
-                  ExpectMessage(wxString("Last GAMMU command line:\n\n") + row.shown, "Gammu command line",
-                                wxICON_INFORMATION));
+    wxTEST_DIALOG(
+        frame_->GetRunner().ShowLastCommand(),
+        ExpectMessage(wxString("Last GAMMU command line:\n\n") + row.shown, "Gammu command line", wxICON_INFORMATION));
   }
   EXPECT_EQ(Pane(), "") << "an accepted code is silent, as the tool's";
   Press("GetSecurityStatusButton");

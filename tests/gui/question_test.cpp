@@ -48,9 +48,9 @@ TEST_F(QuestionTest, EveryAnswerReachesTheToolInItsOwnWord) {
   EXPECT_EQ(first.question, "Delete each sms after backup? (yes/no/ALL/ONLY/NONE)");
   EXPECT_EQ(first.parent, frame_);
   EXPECT_EQ(first.captions, (std::vector<wxString>{"Yes", "No", "All", "Only", "None"}));
-  EXPECT_EQ(first.tooltips, (std::vector<wxString>{"", "", "Yes to this and every later question",
-                                                   "Yes to this, no to every later question",
-                                                   "No to this and every later question"}));
+  EXPECT_EQ(first.tooltips,
+            (std::vector<wxString>{"", "", "Yes to this and every later question",
+                                   "Yes to this, no to every later question", "No to this and every later question"}));
   EXPECT_EQ(first.defaultCaption, "No");
   EXPECT_EQ(folder.question, "Backup sms from folder \"Inbox\"? (yes/no/ALL/ONLY/NONE)");
   EXPECT_EQ(LastCall().answers, (std::vector<std::string>{"no", "yes", "ONLY"}));
@@ -104,13 +104,13 @@ TEST_F(QuestionTest, ProgressWindowShowsTheToolsLatestLine) {
   wxString shownLine;
   wxTimer timer;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    if (auto* text = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName("ToolLine")))
-      shownLine = text->GetLabel();
+    if (auto* text = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName("ToolLine"))) shownLine = text->GetLabel();
   });
   timer.StartOnce(1500);
   testing::internal::CaptureStderr();
-  frame_->GetRunner().Run(CommandKind::kShow, "printf 'Reading : *\\r' >&2; sleep 0.2; printf 'Reading : ****\\r' >&2; "
-                                      "sleep 1.6; echo done > gammu.tmp");
+  frame_->GetRunner().Run(CommandKind::kShow,
+                          "printf 'Reading : *\\r' >&2; sleep 0.2; printf 'Reading : ****\\r' >&2; "
+                          "sleep 1.6; echo done > gammu.tmp");
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_EQ(shownLine, "Reading : ****");
   EXPECT_EQ(errors, "Reading : *\rReading : ****\r");

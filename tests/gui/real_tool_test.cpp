@@ -14,7 +14,9 @@ const std::string kMedia = "/usr/share/doc/gammu/examples/media/";
 
 // A message the tool must take byte for byte: accents, another script, an
 // emoji beyond the 16-bit range, and a second line.
-const std::string kMessage = "Gr\xC3\xBC\xC3\x9F" "e \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xF0\x9F\x98\x80\nline two";
+const std::string kMessage =
+    "Gr\xC3\xBC\xC3\x9F"
+    "e \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xF0\x9F\x98\x80\nline two";
 
 class RealTool : public RealToolTest {
  protected:
@@ -77,9 +79,10 @@ TEST_F(RealTool, SendSendsAndSaveStoresWithTheTickedFlags) {
 
 TEST_F(RealTool, MemoryAndCalendarShowWhatThePhoneHolds) {
   WriteBytes(Path("entry.vcf"), "BEGIN:VCARD\nVERSION:2.1\nN:Smith;Anna\nTEL;CELL:+4912345\nEND:VCARD\n");
-  WriteBytes(Path("note.vcs"), "BEGIN:VCALENDAR\nVERSION:1.0\nBEGIN:VEVENT\nCATEGORIES:MEETING\n"
-                               "SUMMARY:Dentist visit\nDTSTART:20261220T100000\nDTEND:20261220T110000\n"
-                               "END:VEVENT\nEND:VCALENDAR\n");
+  WriteBytes(Path("note.vcs"),
+             "BEGIN:VCALENDAR\nVERSION:1.0\nBEGIN:VEVENT\nCATEGORIES:MEETING\n"
+             "SUMMARY:Dentist visit\nDTSTART:20261220T100000\nDTEND:20261220T110000\n"
+             "END:VEVENT\nEND:VCALENDAR\n");
   int status = -1;
   Tool("addnew entry.vcf -yes -memory ME", &status);
   ASSERT_EQ(status, 0);
@@ -136,7 +139,6 @@ TEST_F(RealTool, TheToolsSampleRingtoneConvertsAndShowsInComposerForm) {
   EXPECT_EQ(again.substr(0, again.find('\n')), "Ringtone \"AxelF\" (tempo = 112 Beats Per Minute)");
 }
 
-
 // The tool's questions, answered by the user, with the tool's own backups.
 TEST_F(RealTool, MessagesBackedUpAndRestoredWithTheUsersAnswers) {
   int status = -1;
@@ -182,7 +184,6 @@ TEST_F(RealTool, SettingsBackupIsOneTheToolRestores) {
   EXPECT_NE(Tool("getmemory ME 1").find("Last name            : \"Smith\""), std::string::npos);
 }
 
-
 // The simulator and the tool read each other's logo files as the same
 // picture.
 TEST_F(RealTool, LogoFilesPassBetweenTheToolAndTheSimulator) {
@@ -198,7 +199,8 @@ TEST_F(RealTool, LogoFilesPassBetweenTheToolAndTheSimulator) {
   Tool("--copybitmap " + aliens + " tool.nlm");
   for (const char* file : {"sim.nlm", "sim.bmp", "tool.bmp", "tool.nlm"}) {
     SCOPED_TRACE(file);
-    const std::string byTool = Tool(std::string("--copybitmap ") + file), bySim = Simulator(std::string("--copybitmap ") + file);
+    const std::string byTool = Tool(std::string("--copybitmap ") + file),
+                      bySim = Simulator(std::string("--copybitmap ") + file);
     EXPECT_NE(byTool.find('#'), std::string::npos) << byTool;
     EXPECT_EQ(rows(byTool), rows(bySim));
   }
@@ -233,7 +235,6 @@ TEST_F(RealTool, RingtoneFilesPassBetweenTheToolAndTheSimulator) {
   EXPECT_EQ(ReadBytes(Path("tool-read.rtt")).rfind("AxelF:d=32,o=5,b=248:", 0), 0u);
 }
 
-
 // An SMS backup written by either is restored by the other, text for text.
 TEST_F(RealTool, SmsBackupsPassBetweenTheToolAndTheSimulator) {
   WriteBytes(Path("message.txt"), kMessage);
@@ -262,14 +263,14 @@ TEST_F(RealTool, SmsBackupsPassBetweenTheToolAndTheSimulator) {
   EXPECT_NE(onSim.find(kMessage), std::string::npos) << onSim;
 }
 
-
 // A backup of phone data written by either, in either form (8-bit text or
 // Unicode), is restored by the other with the same entries and no question
 // about its checksum.
 TEST_F(RealTool, PhoneDataBackupsPassBetweenTheToolAndTheSimulator) {
   WriteBytes(Path("entry.vcf"), "BEGIN:VCARD\nVERSION:2.1\nN:Smith;Anna\nTEL;CELL:+4912345\nEND:VCARD\n");
-  WriteBytes(Path("todo.vcs"), "BEGIN:VCALENDAR\nVERSION:1.0\nBEGIN:VTODO\nSUMMARY:Buy milk\nPRIORITY:2\n"
-                               "END:VTODO\nEND:VCALENDAR\n");
+  WriteBytes(Path("todo.vcs"),
+             "BEGIN:VCALENDAR\nVERSION:1.0\nBEGIN:VTODO\nSUMMARY:Buy milk\nPRIORITY:2\n"
+             "END:VTODO\nEND:VCALENDAR\n");
   int status = -1;
   Tool("addnew entry.vcf -yes -memory ME", &status);
   ASSERT_EQ(status, 0);

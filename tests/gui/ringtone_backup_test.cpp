@@ -50,7 +50,9 @@ TEST_F(RingtoneBackupTest, EveryReadAndBackupButtonRunsItsLine) {
       {"GetRingtonesListButton2", {}, nullptr, "gammu nothing --getringtoneslist  > gammu.tmp"},
       {"GetRingtoneButton2", {{"GetRingtoneLocation2", "3"}}, nullptr, "gammu nothing --getringtone  3  > gammu.tmp"},
       {"GetRingtoneButton", {}, nullptr, "gammu nothing --getringtone  1  > gammu.tmp"},
-      {"GetPhoneRingtoneButton2", {{"GetPhoneRingtoneLocation2", "2"}}, nullptr,
+      {"GetPhoneRingtoneButton2",
+       {{"GetPhoneRingtoneLocation2", "2"}},
+       nullptr,
        "gammu nothing --getphoneringtone  2   > gammu.tmp"},
       {"GetPhoneRingtoneButton", {}, nullptr, "gammu nothing --getphoneringtone  1   > gammu.tmp"},
       {"GetRingtonesListButton", {}, nullptr, "gammu nothing --getringtoneslist  > gammu.tmp"},
@@ -59,18 +61,25 @@ TEST_F(RingtoneBackupTest, EveryReadAndBackupButtonRunsItsLine) {
       {"GetCategoryButton", {}, nullptr, "gammu nothing --getcategory TODO 1 1 > gammu.tmp"},
       {"GetCategoryButton", {}, "GetCategoryPhonebook", "gammu nothing --getcategory PHONEBOOK 1 1 > gammu.tmp"},
       {"GetAllCategoriesButton", {}, nullptr, "gammu nothing --getallcategory TODO > gammu.tmp"},
-      {"GetAllCategoriesButton", {}, "GetAllCategoriesPhonebook", "gammu nothing --getallcategory PHONEBOOK > gammu.tmp"},
+      {"GetAllCategoriesButton",
+       {},
+       "GetAllCategoriesPhonebook",
+       "gammu nothing --getallcategory PHONEBOOK > gammu.tmp"},
       {"GetMemoryButton", {}, nullptr, "gammu nothing --getmemory DC 1 1 > gammu.tmp"},
       {"GetMemoryButton", {{"GetMemoryStop", "2"}}, "GetMemME", "gammu nothing --getmemory ME 1 2 > gammu.tmp"},
       {"GetSMSFoldersButton", {}, nullptr, "gammu nothing --getsmsfolders  > gammu.tmp"},
       {"GetSMSButton", {}, nullptr, "gammu nothing --getsms folder 1 1 > gammu.tmp"},
       {"GetSMSButton", {{"GetSMSFolderName", ""}}, nullptr, "gammu nothing --getsms  1 1 > gammu.tmp"},
-      {"GetSMSButton", {{"GetSMSFolderName", "1"}, {"GetSMSFolderStop", "3"}}, nullptr,
+      {"GetSMSButton",
+       {{"GetSMSFolderName", "1"}, {"GetSMSFolderStop", "3"}},
+       nullptr,
        "gammu nothing --getsms 1 1 3 > gammu.tmp"},
       {"GetAllSMSButton", {}, nullptr, "gammu nothing --getallsms  > gammu.tmp"},
       {"GetEachSMSButton", {}, nullptr, "gammu nothing --geteachsms  > gammu.tmp"},
       {"GetWapBookmarkButton", {}, nullptr, "gammu nothing --getwapbookmark 1 1  > gammu.tmp"},
-      {"GetWapSettingsButton", {{"GetWapSettingsStart", "1 2"}}, nullptr,
+      {"GetWapSettingsButton",
+       {{"GetWapSettingsStart", "1 2"}},
+       nullptr,
        "gammu nothing --getwapsettings 1 2 1  > gammu.tmp"},
   };
   for (const Row& row : rows) {
@@ -103,7 +112,9 @@ TEST_F(RingtoneBackupTest, BackupThenRestoreReadsBackWhatWasWritten) {
   wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectQuestion("no"), ExpectQuestion("ALL"));
   expectLine("gammu nothing --backupsms smsback.txt > gammu.tmp");
   EXPECT_TRUE(Pane().StartsWith("Backup of messages written to \"smsback.txt\""));
-  ASSERT_EQ(std::system("printf 'one more' > sms.txt && gammu nothing --sendsms TEXT 123 -validity MAX < sms.txt > /dev/null"), 0);
+  ASSERT_EQ(std::system(
+                "printf 'one more' > sms.txt && gammu nothing --sendsms TEXT 123 -validity MAX < sms.txt > /dev/null"),
+            0);
   Press("GetAllSMSButton");
   EXPECT_TRUE(Pane().Contains("6 SMS parts in 6 SMS sequences"));
   wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectQuestion("yes"), ExpectQuestion("NONE"));
@@ -129,9 +140,8 @@ TEST_F(RingtoneBackupTest, UploadSendsTheChosenFileAndTheTypedPieces) {
   Press("GetRingtonesListButton2");
   const std::size_t calls = Calls().size();
   const wxString cli = frame_->GetRunner().Cli(), status = Status(), pane = Pane();
-  wxTEST_DIALOG(Press("SetRingtoneButton"),
-                ExpectMessage("No ringtone! Choose one with \"Load ringtone\" first.", "Ringtone upload",
-                              wxICON_INFORMATION));
+  wxTEST_DIALOG(Press("SetRingtoneButton"), ExpectMessage("No ringtone! Choose one with \"Load ringtone\" first.",
+                                                          "Ringtone upload", wxICON_INFORMATION));
   EXPECT_EQ(Calls().size(), calls);
   EXPECT_EQ(frame_->GetRunner().Cli(), cli);
   EXPECT_EQ(Status(), status);
@@ -149,7 +159,8 @@ TEST_F(RingtoneBackupTest, UploadSendsTheChosenFileAndTheTypedPieces) {
   const std::string file = Quoted(tune_);
   EXPECT_EQ(LastCall().shell, "gammu nothing --setringtone " + file + "       >gammu.tmp");
   EXPECT_EQ(LastCall().args, (std::vector<std::string>{"gammu", "nothing", "--setringtone", tune_}));
-  EXPECT_EQ(Status().utf8_str().data(), "GAMMU command line:   gammu nothing --setringtone " + file + "       >gammu.tmp");
+  EXPECT_EQ(Status().utf8_str().data(),
+            "GAMMU command line:   gammu nothing --setringtone " + file + "       >gammu.tmp");
   EXPECT_EQ(Pane(), "Ringtone \"Tune\" uploaded to location 1.\n");
 
   Type("SetRingtoneLocation", "2");
@@ -179,13 +190,12 @@ TEST_F(RingtoneBackupTest, ConvertAsksTheFormatThenTheTarget) {
   PressChoosing("RingtoneConvertButton", tune_);
   EXPECT_TRUE(chooser->IsShown());
   ExpectFile::Seen seen;
-  wxTEST_DIALOG(Click(wxWindow::FindWindowByName("okButtonRingtone")),
-                ExpectFile(Path("out"), wxID_OK, &seen));
+  wxTEST_DIALOG(Click(wxWindow::FindWindowByName("okButtonRingtone")), ExpectFile(Path("out"), wxID_OK, &seen));
   EXPECT_FALSE(chooser->IsShown());
   EXPECT_TRUE(seen.save);
   EXPECT_EQ(seen.message, "Save File As");
-  const std::string line = "gammu nothing --copyringtone " + Quoted(tune_) + " " + Quoted(Path("out.rtt")) +
-                           " RTTL >gammu.tmp";
+  const std::string line =
+      "gammu nothing --copyringtone " + Quoted(tune_) + " " + Quoted(Path("out.rtt")) + " RTTL >gammu.tmp";
   EXPECT_EQ(LastCall().shell, line);
   EXPECT_EQ(frame_->GetRunner().Cli().utf8_str().data(), line);
   EXPECT_EQ(ReadBytes(Path("out.rtt")), "Tune:d=8,o=5,s=N,b=140:c,d,e,4c6\n");

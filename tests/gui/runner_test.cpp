@@ -27,9 +27,9 @@ class RunnerTest : public StartedGuiTest {
 TEST_F(RunnerTest, KindsTakeTheirStepsInOrder) {
   struct Case {
     CommandKind kind;
-    bool removes;      // gammu.tmp gone before the run
-    bool clears;       // pane emptied before the question
-    bool records;      // CLI set to the shown line
+    bool removes;        // gammu.tmp gone before the run
+    bool clears;         // pane emptied before the question
+    bool records;        // CLI set to the shown line
     const char* status;  // status bar afterwards; nullptr: unchanged
   };
   const Case cases[] = {
@@ -61,7 +61,7 @@ TEST_F(RunnerTest, KindsTakeTheirStepsInOrder) {
     };
     // The line copies gammu.tmp where the test can see what the run found.
     const wxString line = c.kind == CommandKind::kMessage ? "cat gammu.tmp > seen.txt; echo ran"
-                                                  : "cat gammu.tmp > seen.txt; echo ran > gammu.tmp";
+                                                          : "cat gammu.tmp > seen.txt; echo ran > gammu.tmp";
     EXPECT_TRUE(R().Run(c.kind, line, "shown", question));
     EXPECT_EQ(paneAtQuestion, c.clears ? "" : "earlier output");
     EXPECT_EQ(cliAtQuestion, "earlier");
@@ -138,7 +138,8 @@ TEST_F(RunnerTest, TheLineReachesTheShellAsUtf8WithEmptyStdinAndNothingElseOfOur
   // and a signal we ignore is back to its default there.
   const std::string held = std::to_string(fds[1]);
   const auto oldPipe = signal(SIGPIPE, SIG_IGN);
-  ShellCall("test -e /proc/$$/fd/" + held + " && echo open > fd.txt || echo closed > fd.txt; "
+  ShellCall("test -e /proc/$$/fd/" + held +
+            " && echo open > fd.txt || echo closed > fd.txt; "
             "grep SigIgn /proc/$$/status > sig.txt");
   signal(SIGPIPE, oldPipe);
   close(fds[0]);
@@ -214,8 +215,9 @@ TEST_F(RunnerTest, PaneShowsTheFirstHundredLines) {
 
 TEST_F(RunnerTest, PaneShowsLongLinesInPiecesAndOddBytesAsText) {
   WriteBytes(Path("gammu.tmp"), std::string(2500, 'x') + "\n" +
-                                    "Gr\xC3\xBC\xC3\x9F" "e\n" + "abc\xff\xfe\n" +
-                                    std::string("nul\0end\n", 8));
+                                    "Gr\xC3\xBC\xC3\x9F"
+                                    "e\n" +
+                                    "abc\xff\xfe\n" + std::string("nul\0end\n", 8));
   R().GammuShowOutput();
   const wxArrayString lines = wxSplit(Pane(), '\n', 0);
   ASSERT_EQ(lines.size(), 7u);  // six lines and what follows the last line end
@@ -224,7 +226,8 @@ TEST_F(RunnerTest, PaneShowsLongLinesInPiecesAndOddBytesAsText) {
   EXPECT_EQ(lines[2].length(), 456u);
   EXPECT_EQ(lines[3], wxString::FromUTF8("Grüße"));
   EXPECT_EQ(lines[4], wxString::FromUTF8("abcÿþ"));
-  EXPECT_EQ(lines[5], wxString::FromUTF8("nul\xEF\xBF\xBD" "end"));
+  EXPECT_EQ(lines[5], wxString::FromUTF8("nul\xEF\xBF\xBD"
+                                         "end"));
 }
 
 TEST_F(RunnerTest, PaneOnOtherSystemsDropsLastCharacterAndEndsWithCrLf) {
@@ -247,8 +250,7 @@ TEST_F(RunnerTest, EmptyOutputShowsNothingAndMissingOutputSaysSo) {
   std::remove(Path("gammu.tmp").c_str());
   wxWindow* parent = frame_;
   wxTEST_DIALOG(R().GammuShowOutput(),
-                ExpectMessage("Error in reading gammu's output: gammu.tmp not found!", "Error",
-                              wxICON_NONE, &parent));
+                ExpectMessage("Error in reading gammu's output: gammu.tmp not found!", "Error", wxICON_NONE, &parent));
   EXPECT_EQ(Pane(), "");
   EXPECT_EQ(parent, nullptr);
 }
@@ -276,17 +278,15 @@ TEST_F(RunnerTest, SaveOutputFailuresAreToldAndLoseNothing) {
   WriteBytes(Path("output.txt"), "saved earlier\n");
   std::remove(Path("gammu.tmp").c_str());
   wxString text;
-  wxTEST_DIALOG(R().SaveOutput(),
-                ExpectMessageStarting("The output was not saved: cannot read gammu.tmp", &text));
+  wxTEST_DIALOG(R().SaveOutput(), ExpectMessageStarting("The output was not saved: cannot read gammu.tmp", &text));
   EXPECT_TRUE(text.Contains("No such file")) << text;
   EXPECT_EQ(ReadBytes(Path("output.txt")), "saved earlier\n");
 
   std::remove(Path("output.txt").c_str());
   WriteBytes(Path("gammu.tmp"), "new\n");
   ASSERT_EQ(mkdir(Path("output.txt").c_str(), 0755), 0);
-  wxTEST_DIALOG(R().SaveOutput(),
-                ExpectMessage("The output was not saved: output.txt is not a regular file.", "Save output",
-                              wxICON_ERROR));
+  wxTEST_DIALOG(R().SaveOutput(), ExpectMessage("The output was not saved: output.txt is not a regular file.",
+                                                "Save output", wxICON_ERROR));
 }
 
 // --- The last-command box -----------------------------------------------
@@ -296,9 +296,9 @@ TEST_F(RunnerTest, LastCommandBoxOpensFromTheStatusBar) {
   wxWindow* parent = nullptr;
   wxMouseEvent up(wxEVT_LEFT_UP);
   up.SetEventObject(bar);
-  wxTEST_DIALOG(bar->GetEventHandler()->ProcessEvent(up),
-                ExpectMessage("Last GAMMU command line:\n\n[nothing]", "Gammu command line",
-                              wxICON_INFORMATION, &parent));
+  wxTEST_DIALOG(
+      bar->GetEventHandler()->ProcessEvent(up),
+      ExpectMessage("Last GAMMU command line:\n\n[nothing]", "Gammu command line", wxICON_INFORMATION, &parent));
   EXPECT_EQ(parent, frame_);
 
   S().SetDebugLevel("text");
@@ -310,16 +310,15 @@ TEST_F(RunnerTest, LastCommandBoxOpensFromTheStatusBar) {
   wxMouseEvent right(wxEVT_RIGHT_UP);
   right.SetEventObject(bar);
   wxTEST_DIALOG(bar->GetEventHandler()->ProcessEvent(right),
-                ExpectMessage("Last GAMMU command line:\n\ngammu text --identify > gammu.tmp",
-                              "Gammu command line", wxICON_INFORMATION));
+                ExpectMessage("Last GAMMU command line:\n\ngammu text --identify > gammu.tmp", "Gammu command line",
+                              wxICON_INFORMATION));
   EXPECT_TRUE(frame_->IsEnabled());
 }
 
 TEST_F(RunnerTest, ALastCommandShorterThanTwoCharactersReadsNothing) {
   R().Run(CommandKind::kShow, ": > gammu.tmp", "x");
   wxTEST_DIALOG(R().ShowLastCommand(),
-                ExpectMessage("Last GAMMU command line:\n\n[nothing]", "Gammu command line",
-                              wxICON_INFORMATION));
+                ExpectMessage("Last GAMMU command line:\n\n[nothing]", "Gammu command line", wxICON_INFORMATION));
   EXPECT_EQ(R().Cli(), "[nothing]");
 }
 
@@ -388,21 +387,24 @@ TEST_F(RunnerTest, FourAnswerBoxAnswersByKeyAndClose) {
       {"enter", [](FourAnswerBox&) { wxUIActionSimulator().Char(WXK_RETURN); }, wxNO},
       {"escape", [](FourAnswerBox&) { wxUIActionSimulator().Char(WXK_ESCAPE); }, wxCANCEL},
       {"close", [](FourAnswerBox& box) { box.Close(); }, wxCANCEL},
-      {"yes", [](FourAnswerBox& box) {
+      {"yes",
+       [](FourAnswerBox& box) {
          wxCommandEvent e(wxEVT_BUTTON, wxID_YES);
          e.SetEventObject(box.FindWindow(wxID_YES));
          box.FindWindow(wxID_YES)->GetEventHandler()->ProcessEvent(e);
-       }, wxYES},
-      {"ok", [](FourAnswerBox& box) {
+       },
+       wxYES},
+      {"ok",
+       [](FourAnswerBox& box) {
          wxCommandEvent e(wxEVT_BUTTON, wxID_OK);
          e.SetEventObject(box.FindWindow(wxID_OK));
          box.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(e);
-       }, wxOK},
+       },
+       wxOK},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FourAnswerBox box(frame_, "WARNING! PHONE IS GOING TO BE RESET! ARE YOU SURE?",
-                      "Phone reset warning");
+    FourAnswerBox box(frame_, "WARNING! PHONE IS GOING TO BE RESET! ARE YOU SURE?", "Phone reset warning");
     wxTimer act, stop;
     act.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
       box.Raise();
@@ -424,8 +426,7 @@ TEST_F(RunnerTest, FourAnswerBoxReturnsTheAnswerGiven) {
   for (int code : {wxYES, wxNO, wxOK, wxCANCEL}) {
     int answer = 0;
     wxString message;
-    wxTEST_DIALOG(answer = AskFourAnswers(frame_, "Sure?", "Caption"),
-                  wxExpectModal<FourAnswerBox>(code, &message));
+    wxTEST_DIALOG(answer = AskFourAnswers(frame_, "Sure?", "Caption"), wxExpectModal<FourAnswerBox>(code, &message));
     EXPECT_EQ(answer, code);
     EXPECT_EQ(message, "Caption|Sure?");
   }

@@ -21,7 +21,6 @@ class SmsTest : public StartedGuiTest {
     Find<wxTextCtrl>("SMSRecipientText")->ChangeValue("+390123");
   }
 
-
   // Presses Send or Save, answers the preview and returns the line it showed.
   wxString Press(const char* button) {
     wxString shown;
@@ -55,7 +54,12 @@ TEST_F(SmsTest, OptionStringsFollowTheClicks) {
       {"sent cleared", [&] { Tick("SMSSentCheckBox"); }, &Options::sent, "  "},
       {"report ticked", [&] { Tick("SMSReportCheckBox"); }, &Options::report, " -report "},
       {"report cleared", [&] { Tick("SMSReportCheckBox"); }, &Options::report, " "},
-      {"reply ticked and cleared", [&] { Tick("SMSReplyCheckBox"); Tick("SMSReplyCheckBox"); }, &Options::reply, " "},
+      {"reply ticked and cleared",
+       [&] {
+         Tick("SMSReplyCheckBox");
+         Tick("SMSReplyCheckBox");
+       },
+       &Options::reply, " "},
       {"class 0", [&] { Tick("SMSClass0CheckBox"); }, &Options::class0, " -flash "},
       {"void does nothing", [&] { Tick("SMSVoidCheckBox"); }, &Options::void_, " "},
       {"unicode waits for a command", [&] { Tick("SMSUnicodeCheckBox"); }, &Options::unicode, " "},
@@ -86,22 +90,38 @@ TEST_F(SmsTest, SendAndSaveLines) {
        "gammu nothing --sendsms TEXT +390123          -len 160  -smscset 1  -validity MAX < sms.txt"},
       {"default save", [] {}, "SMSSaveButton", "gammu nothing --savesms TEXT -sender +390123            < sms.txt"},
       {"len emptied; autolen ignored while len is chosen",
-       [&] { Type("SMSLenText", ""); Type("SMSAutoLenText", "50"); }, "SMSSendButton",
-       "gammu nothing --sendsms TEXT +390123            -smscset 1  -validity MAX < sms.txt"},
+       [&] {
+         Type("SMSLenText", "");
+         Type("SMSAutoLenText", "50");
+       },
+       "SMSSendButton", "gammu nothing --sendsms TEXT +390123            -smscset 1  -validity MAX < sms.txt"},
       {"autolen chosen", [&] { Choose("SMSAutoLenRadio"); }, "SMSSendButton",
        "gammu nothing --sendsms TEXT +390123           -autolen 50 -smscset 1  -validity MAX < sms.txt"},
-      {"SMSC number", [&] { Choose("SMSLenRadio"); Type("SMSLenText", "70"); Choose("SMSCNumberRadio"); Type("SMSCNumberText", "+393359609600"); },
+      {"SMSC number",
+       [&] {
+         Choose("SMSLenRadio");
+         Type("SMSLenText", "70");
+         Choose("SMSCNumberRadio");
+         Type("SMSCNumberText", "+393359609600");
+       },
        "SMSSendButton",
        "gammu nothing --sendsms TEXT +390123          -len 70  -smscnumber +393359609600 -validity MAX < sms.txt"},
       {"unicode on a save", [&] { Tick("SMSUnicodeCheckBox"); }, "SMSSaveButton",
        "gammu nothing --savesms TEXT -sender +390123        -unicode     < sms.txt"},
       {"unicode cleared", [&] { Tick("SMSUnicodeCheckBox"); }, "SMSSaveButton",
        "gammu nothing --savesms TEXT -sender +390123            < sms.txt"},
-      {"flags", [&] { Tick("SMSReportCheckBox"); Choose("SMSFaxRadioOff"); Tick("SMSSentCheckBox"); Choose("SMSReadRadioOn"); Choose("SMSDurationRadio[3]"); },
-       "SMSSaveButton",
-       "gammu nothing --savesms TEXT -sender +390123   -disablefax        -read  -unsent  < sms.txt"},
+      {"flags",
+       [&] {
+         Tick("SMSReportCheckBox");
+         Choose("SMSFaxRadioOff");
+         Tick("SMSSentCheckBox");
+         Choose("SMSReadRadioOn");
+         Choose("SMSDurationRadio[3]");
+       },
+       "SMSSaveButton", "gammu nothing --savesms TEXT -sender +390123   -disablefax        -read  -unsent  < sms.txt"},
       {"flags on a send", [] {}, "SMSSendButton",
-       "gammu nothing --sendsms TEXT +390123   -disablefax    -report     -len 70  -smscnumber +393359609600 -validity DAY < sms.txt"},
+       "gammu nothing --sendsms TEXT +390123   -disablefax    -report     -len 70  -smscnumber +393359609600 -validity "
+       "DAY < sms.txt"},
       {"no recipient: no sender option", [&] { Type("SMSRecipientText", " "); }, "SMSSaveButton",
        "gammu nothing --savesms TEXT   -disablefax        -read  -unsent  < sms.txt"},
       {"recipient with shell characters", [&] { Type("SMSRecipientText", "+1 (555) 0100"); }, "SMSSaveButton",
@@ -123,8 +143,9 @@ TEST_F(SmsTest, SendAndSaveLines) {
 
 // The message reaches the tool byte for byte whatever the process locale.
 TEST_F(SmsTest, MessageReachesTheToolAsUtf8) {
-  const std::string message = "Ciao \xC3\xA8 l'\xC3\xA9t\xC3\xA9\n\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n"
-                              "\xE4\xBD\xA0\xE5\xA5\xBD \xF0\x9F\x98\x80\n\nend";
+  const std::string message =
+      "Ciao \xC3\xA8 l'\xC3\xA9t\xC3\xA9\n\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n"
+      "\xE4\xBD\xA0\xE5\xA5\xBD \xF0\x9F\x98\x80\n\nend";
   for (const char* locale : {"C", "C.UTF-8"}) {
     SCOPED_TRACE(locale);
     std::setlocale(LC_ALL, locale);
@@ -151,8 +172,8 @@ TEST_F(SmsTest, AnUnwritableMessageFileSendsAndSavesNothing) {
                 ExpectMessage("The message could not be written to sms.txt (Is a directory). Nothing was sent.", "SMS",
                               wxICON_ERROR));
   wxTEST_DIALOG(Click(Find<wxWindow>("SMSSaveButton")),
-                ExpectMessage("The message could not be written to sms.txt (Is a directory). Nothing was saved.",
-                              "SMS", wxICON_ERROR));
+                ExpectMessage("The message could not be written to sms.txt (Is a directory). Nothing was saved.", "SMS",
+                              wxICON_ERROR));
   EXPECT_EQ(Status(), status);
   EXPECT_EQ(Calls().size(), calls);
 }

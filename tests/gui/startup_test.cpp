@@ -23,8 +23,7 @@ TEST_F(StartupTest, TitleCarriesOsAndOnlyTheFirstVersionLine) {
   setenv("PHONESIM_ONLY", "--version", 1);
   setenv("PHONESIM_FROM_FILE", Path("version.txt").c_str(), 1);
   ASSERT_NE(Start(), nullptr);
-  EXPECT_EQ(frame_->GetTitle(),
-            "Quorvel v. 0.3.30 running on " + wxGetOsDescription() + " Gammu 1.99.0-sim");
+  EXPECT_EQ(frame_->GetTitle(), "Quorvel v. 0.3.30 running on " + wxGetOsDescription() + " Gammu 1.99.0-sim");
   EXPECT_EQ(frame_->GetSession().Os().osVer, wxGetOsDescription());
   EXPECT_EQ(frame_->GetSession().Os().slash, "/");
   EXPECT_EQ(frame_->GetSession().Os().cr, "\n");
@@ -49,10 +48,8 @@ TEST_F(StartupTest, StartsWithItsInitialState) {
 
   wxNotebook* tabs = Find<wxNotebook>("Tabs");
   ASSERT_NE(tabs, nullptr);
-  const char* captions[] = {"Main", "Phone config", "SMS", "Logo",
-                            "Ringtones", "Backup phone data", "Advanced"};
-  const char* names[] = {"tabMain", "tabConfig", "tabSMS", "tabLogo",
-                         "tabRingtones", "tabBackup", "tabAdvanced"};
+  const char* captions[] = {"Main", "Phone config", "SMS", "Logo", "Ringtones", "Backup phone data", "Advanced"};
+  const char* names[] = {"tabMain", "tabConfig", "tabSMS", "tabLogo", "tabRingtones", "tabBackup", "tabAdvanced"};
   ASSERT_EQ(tabs->GetPageCount(), 7u);
   for (size_t i = 0; i < 7; ++i) {
     EXPECT_EQ(tabs->GetPageText(i), captions[i]);
@@ -80,7 +77,10 @@ TEST_F(StartupTest, NoAnswerShowsNotFoundBox) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     setenv("PATH", c.hideTool ? NoToolPath().c_str() : fullPath.c_str(), 1);
-    if (c.silent) setenv("PHONESIM_SILENT", "1", 1); else unsetenv("PHONESIM_SILENT");
+    if (c.silent)
+      setenv("PHONESIM_SILENT", "1", 1);
+    else
+      unsetenv("PHONESIM_SILENT");
     if (c.staleOutput) WriteBytes(Path("gammu.tmp"), "Gammu 1.0 from an earlier run\n");
     wxWindow* parent = nullptr;
     MainFrame* frame = nullptr;
@@ -100,7 +100,7 @@ TEST_F(StartupTest, NoAnswerShowsNotFoundBox) {
   }
 }
 
-const char* const kPageNames[] = {"tabMain", "tabConfig", "tabSMS", "tabLogo",
+const char* const kPageNames[] = {"tabMain",      "tabConfig", "tabSMS",     "tabLogo",
                                   "tabRingtones", "tabBackup", "tabAdvanced"};
 
 // The window is ready before the pages nobody looks at yet: each of them
@@ -186,9 +186,10 @@ TEST_F(StartupTest, AboutAndHelpBoxes) {
       ExpectMessage(HelpText(), "Quorvel HELP", wxICON_INFORMATION));
   const wxString helpText = HelpText();
   EXPECT_TRUE(helpText.StartsWith("This program is a Graphical User Interface (GUI) for the\nprogram GAMMU (http"));
-  EXPECT_TRUE(helpText.Contains("\n\nFor more info about GAMMU, please visit the above site.\n\n"
-                                " If you want to contribute to the writing of this GUI,\n"
-                                "please contact me at "));
+  EXPECT_TRUE(
+      helpText.Contains("\n\nFor more info about GAMMU, please visit the above site.\n\n"
+                        " If you want to contribute to the writing of this GUI,\n"
+                        "please contact me at "));
   EXPECT_TRUE(helpText.Contains("wxwidgets.org"));
   EXPECT_TRUE(frame_->IsEnabled());
 }

@@ -6,11 +6,20 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     for (const char* p = argv[i]; *p; ++p) {
       switch (*p) {
-        case '\\': std::fputs("\\\\", stdout); break;
-        case '\t': std::fputs("\\t", stdout); break;
-        case '\n': std::fputs("\\n", stdout); break;
-        case '\r': std::fputs("\\r", stdout); break;
-        default: std::fputc(*p, stdout);
+        case '\\':
+          std::fputs("\\\\", stdout);
+          break;
+        case '\t':
+          std::fputs("\\t", stdout);
+          break;
+        case '\n':
+          std::fputs("\\n", stdout);
+          break;
+        case '\r':
+          std::fputs("\\r", stdout);
+          break;
+        default:
+          std::fputc(*p, stdout);
       }
     }
     std::fputc('\n', stdout);

@@ -15,8 +15,8 @@ TEST(FitForBox, LongWordsGetBreakPointsAndLongLinesLoseTheirMiddle) {
   EXPECT_EQ(FitForBox("abcdefgh ij", 100, 3), "abc" + zw + "def" + zw + "gh ij");
   EXPECT_EQ(FitForBox("abc", 100, 3), "abc");
   const wxString fitted = FitForBox("x\n" + wxString('a', 40) + wxString('b', 20) + wxString('c', 40), 80, 1000);
-  EXPECT_EQ(fitted, "x\n" + wxString('a', 40) + wxString::FromUTF8(" \xE2\x80\xA6 (20 characters left out) \xE2\x80\xA6 ") +
-                        wxString('c', 40));
+  EXPECT_EQ(fitted, "x\n" + wxString('a', 40) +
+                        wxString::FromUTF8(" \xE2\x80\xA6 (20 characters left out) \xE2\x80\xA6 ") + wxString('c', 40));
 }
 
 }  // namespace

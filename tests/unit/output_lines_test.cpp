@@ -76,7 +76,9 @@ TEST(ReadShownLines, StopsAfterHundredLinesAndReadsNoFurther) {
 
 TEST(DecodeToolText, Utf8AsSuchOtherBytesAsLatin1) {
   EXPECT_EQ(DecodeToolText("plain"), "plain");
-  EXPECT_EQ(DecodeToolText("Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80"), wxString::FromUTF8("Grüße 😀"));
+  EXPECT_EQ(DecodeToolText("Gr\xC3\xBC\xC3\x9F"
+                           "e \xF0\x9F\x98\x80"),
+            wxString::FromUTF8("Grüße 😀"));
   EXPECT_EQ(DecodeToolText("abc\xff\xfe"), wxString::FromUTF8("abcÿþ"));
   // A sequence cut short keeps the valid text around it.
   EXPECT_EQ(DecodeToolText("ok \xE2\x82 end"), wxString::FromUTF8("ok â\u0082 end"));

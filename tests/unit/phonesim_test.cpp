@@ -17,7 +17,6 @@ namespace {
 
 class PhoneSim : public quorvel::test::TempDirTest {
  protected:
-
   struct Result {
     std::string out;
     int code;
@@ -25,9 +24,9 @@ class PhoneSim : public quorvel::test::TempDirTest {
 
   // Runs `gammu ARGS` with its state and log in the test's folder.
   Result Gammu(const std::string& args, const std::string& env = "") {
-    const std::string line = "cd '" + dir_ + "' && PHONESIM_STATE='" + dir_ + "/state' PHONESIM_LOG='" +
-                             dir_ + "/log' " + env + " " PHONESIM_DIR "/gammu " + args +
-                             " 2>" + errorsTo_ + (args.find(" < ") == std::string::npos ? " </dev/null" : "");
+    const std::string line = "cd '" + dir_ + "' && PHONESIM_STATE='" + dir_ + "/state' PHONESIM_LOG='" + dir_ +
+                             "/log' " + env + " " PHONESIM_DIR "/gammu " + args + " 2>" + errorsTo_ +
+                             (args.find(" < ") == std::string::npos ? " </dev/null" : "");
     Result r{"", -1};
     FILE* pipe = popen(line.c_str(), "r");
     if (!pipe) return r;
@@ -71,7 +70,6 @@ class PhoneSim : public quorvel::test::TempDirTest {
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
   }
-
 };
 
 // The drawing: a title line, then `rows` lines of `width` "#" or blank, every
@@ -81,10 +79,9 @@ void ExpectDrawing(const std::string& out, int width, int rows, const std::strin
   const std::size_t titleEnd = out.find(end);
   ASSERT_NE(titleEnd, std::string::npos);
   EXPECT_EQ(out.find('\n'), titleEnd + end.size() - 1) << "a line feed inside the title";
-  const std::string title = out.substr(0, titleEnd), size = ", width " + std::to_string(width) + ", height " +
-                                                           std::to_string(rows);
-  EXPECT_TRUE(title.size() > size.size() && title.compare(title.size() - size.size(), size.size(), size) == 0)
-      << title;
+  const std::string title = out.substr(0, titleEnd),
+                    size = ", width " + std::to_string(width) + ", height " + std::to_string(rows);
+  EXPECT_TRUE(title.size() > size.size() && title.compare(title.size() - size.size(), size.size(), size) == 0) << title;
   const std::string body = out.substr(titleEnd + end.size());
   const std::size_t stride = width + end.size();
   ASSERT_EQ(body.size(), static_cast<std::size_t>(rows) * stride);
@@ -245,8 +242,7 @@ TEST_F(PhoneSim, LogRecordsTheShellLineAndArguments) {
             std::string::npos)
       << log;
   EXPECT_NE(log.find("cwd\t" + dir_ + "\n"), std::string::npos) << log;
-  EXPECT_NE(log.find(" --identify 'two words' > gammu.tmp 2>/dev/null </dev/null\n"), std::string::npos)
-      << log;
+  EXPECT_NE(log.find(" --identify 'two words' > gammu.tmp 2>/dev/null </dev/null\n"), std::string::npos) << log;
   EXPECT_NE(log.find("stdin\t\nend\n"), std::string::npos) << log;
 }
 
@@ -325,7 +321,8 @@ TEST_F(PhoneSim, RingtonesConvertBothWaysAndUpload) {
   EXPECT_EQ(Gammu("nothing --nokiacomposer tune.txt").out,
             "Ringtone \"Tune\", tempo 140 beats per minute\n8c1 8d1 8e1 8.#f1 8g2 8.a1 8b1 4c2 16- 2#a3\n");
 
-  EXPECT_EQ(Gammu("nothing --setringtone tune.txt  -location 3  -scale  -name 'Rock'\\''n'\\''Roll' mix >gammu.tmp").code, 0);
+  EXPECT_EQ(
+      Gammu("nothing --setringtone tune.txt  -location 3  -scale  -name 'Rock'\\''n'\\''Roll' mix >gammu.tmp").code, 0);
   EXPECT_NE(Gammu("nothing --getringtone  3  ").out.find("Rock'n'Roll mix:d=8,o=5,s=N,b=140:c,d"), std::string::npos);
   EXPECT_EQ(Gammu("nothing --setringtone tune.txt  -location 9").code, 2);
   Write("bad.txt", "no notes here");
@@ -355,7 +352,8 @@ TEST_F(PhoneSim, MessagesAreSentSavedAndLogged) {
   EXPECT_EQ(Gammu("nothing --savesms TEXT -sender +390123 -validity MAX < sms.txt").code, 2);
 
   Write("long.txt", std::string(400, 'x'));
-  EXPECT_NE(Gammu("nothing --sendsms TEXT 123 -validity DAY < long.txt").out.find("Sending SMS 3/3"), std::string::npos);
+  EXPECT_NE(Gammu("nothing --sendsms TEXT 123 -validity DAY < long.txt").out.find("Sending SMS 3/3"),
+            std::string::npos);
   EXPECT_NE(Gammu("nothing --sendsms TEXT 123 -len 160 -validity DAY < long.txt").out.find("1/1"), std::string::npos);
 }
 
@@ -384,9 +382,9 @@ TEST_F(PhoneSim, RestoreBringsBackWhatTheBackupHeld) {
   const std::string backup = File("settback.txt");
   EXPECT_EQ(backup.rfind("; This file format was designed for Gammu", 0), 0u) << backup;
   for (const char* part : {"\r\n[Backup]\r\n", "\r\n[PhonePBK001]\r\nLocation = 001\r\n",
-                           "Entry01Text = \"Home\"\r\nEntry01TextUnicode = 0048006F006D0065\r\n",
-                           "\r\n[SIMPBK001]\r\n", "\r\n[Calendar001]\r\n", "\r\n[TODO001]\r\n",
-                           "Text = \"Buy a new charger\"\r\n", "\r\n[WAPBookmark001]\r\n", "\r\n[Checksum]\r\nMD5="})
+                           "Entry01Text = \"Home\"\r\nEntry01TextUnicode = 0048006F006D0065\r\n", "\r\n[SIMPBK001]\r\n",
+                           "\r\n[Calendar001]\r\n", "\r\n[TODO001]\r\n", "Text = \"Buy a new charger\"\r\n",
+                           "\r\n[WAPBookmark001]\r\n", "\r\n[Checksum]\r\nMD5="})
     EXPECT_NE(backup.find(part), std::string::npos) << part;
   EXPECT_EQ(backup.find("SIMPBK001]\r\nLocation = 001\r\nEntry00Type = NumberGeneral\r\n"), backup.find("SIMPBK001]"))
       << "a SIM entry has no category";

@@ -17,7 +17,6 @@ namespace {
 // arguments argprint received.
 class ThroughShell : public quorvel::test::TempDirTest {
  protected:
-
   std::vector<std::string> Run(const wxString& args) {
     const std::string line = "cd '" + dir_ + "' && " ARGPRINT " " + std::string(args.utf8_str());
     std::vector<std::string> got;
@@ -41,10 +40,7 @@ class ThroughShell : public quorvel::test::TempDirTest {
   }
 
   // Nothing but argprint may have run: no file appears in the folder.
-  bool FolderEmpty() {
-    return std::system(("test -z \"$(ls -A '" + dir_ + "')\"").c_str()) == 0;
-  }
-
+  bool FolderEmpty() { return std::system(("test -z \"$(ls -A '" + dir_ + "')\"").c_str()) == 0; }
 };
 
 TEST_F(ThroughShell, TypedWordsArriveLiterallyAndBlanksStillSeparate) {
@@ -67,7 +63,10 @@ TEST_F(ThroughShell, TypedWordsArriveLiterallyAndBlanksStillSeparate) {
       {"* ? [ab] {a,b} ~ #c !x", {"*", "?", "[ab]", "{a,b}", "~", "#c", "!x"}},
       {"back\\slash \"dq\"", {"back\\\\slash", "\"dq\""}},  // printed escaped
       {"tab\there", {"tab\\there"}},
-      {"Gr\xC3\xBC\xC3\x9F" "e", {"Gr\xC3\xBC\xC3\x9F" "e"}},
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e",
+       {"Gr\xC3\xBC\xC3\x9F"
+        "e"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(QuoteTyped(wxString::FromUTF8(c.typed))), c.args) << "typed: " << c.typed;
@@ -77,15 +76,21 @@ TEST_F(ThroughShell, TypedWordsArriveLiterallyAndBlanksStillSeparate) {
 
 TEST_F(ThroughShell, PathsArriveAsOneWord) {
   const char* paths[] = {
-      "/home/u/my logo.nlm", "/tmp/it's.bmp", "/tmp/$HOME/`x`/$(touch pwned)",
-      "/tmp/semi;colon&amp|pipe", "/tmp/new\nline.txt", "/tmp/\xC3\xBC.rtt", "*", "'", "''",
+      "/home/u/my logo.nlm",
+      "/tmp/it's.bmp",
+      "/tmp/$HOME/`x`/$(touch pwned)",
+      "/tmp/semi;colon&amp|pipe",
+      "/tmp/new\nline.txt",
+      "/tmp/\xC3\xBC.rtt",
+      "*",
+      "'",
+      "''",
   };
   for (const char* path : paths) {
     std::string expected = path;
     std::size_t at;
     while ((at = expected.find('\n')) != std::string::npos) expected.replace(at, 1, "\\n");
-    EXPECT_EQ(Run(QuotePath(wxString::FromUTF8(path))), std::vector<std::string>{expected})
-        << "path: " << path;
+    EXPECT_EQ(Run(QuotePath(wxString::FromUTF8(path))), std::vector<std::string>{expected}) << "path: " << path;
   }
   EXPECT_TRUE(FolderEmpty());
 }
@@ -99,8 +104,8 @@ TEST_F(ThroughShell, OneValueArrivesAsOneArgumentBlanksIncluded) {
 }
 
 TEST(QuoteTyped, OrdinaryInputStaysExactlyAsTyped) {
-  const char* plain[] = {"1", "00", "+390123456789", "SM 1 10", "a  b ", "ME", "-5",
-                         "12:30", "user@example.org", "50%", "a=b,c/d_e.f"};
+  const char* plain[] = {"1",  "00",    "+390123456789",    "SM 1 10", "a  b ",      "ME",
+                         "-5", "12:30", "user@example.org", "50%",     "a=b,c/d_e.f"};
   for (const char* value : plain) EXPECT_EQ(QuoteTyped(value), value);
   EXPECT_EQ(QuoteTyped("AT&T"), "'AT&T'");
   EXPECT_EQ(QuoteTyped("Rock'n'Roll"), "'Rock'\\''n'\\''Roll'");

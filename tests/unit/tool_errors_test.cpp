@@ -12,7 +12,8 @@ TEST(ParseQuestion, AQuestionEndsInItsListOfAnswers) {
     std::vector<std::string> answers;
   };
   const Row rows[] = {
-      {"Delete each sms after backup? (yes/no/ALL/ONLY/NONE) ", "Delete each sms after backup? (yes/no/ALL/ONLY/NONE)",
+      {"Delete each sms after backup? (yes/no/ALL/ONLY/NONE) ",
+       "Delete each sms after backup? (yes/no/ALL/ONLY/NONE)",
        {"yes", "no", "ALL", "ONLY", "NONE"}},
       {"Do you want to set phone date/time? (NOTE: in some phones it's required) (yes/no/ALL/ONLY/NONE) ",
        "Do you want to set phone date/time? (NOTE: in some phones it's required) (yes/no/ALL/ONLY/NONE)",
