@@ -88,8 +88,8 @@ void LogoPage::onPaint(wxPaintEvent&) {
 
 void LogoPage::GetClick(Kind& kind) {
   if (kind.type == OPERATOR) RemoveFile(kind.downloadFile);
-  if (!runner_.Run(CommandKind::kKeepPane, session_.Gammu(wxString(" --getbitmap ") + kind.word + " " +
-                                                          kind.downloadFile + " " + IntoOutput(true))))
+  if (!runner_.Run(
+          Command::Tool(wxString(" --getbitmap ") + kind.word + " " + kind.downloadFile + " ").Tight().KeepingPane()))
     return;
   // The tool prints the logo drawn as text when the download worked: more
   // than 1000 bytes. A missing gammu.tmp was already reported.
@@ -102,8 +102,7 @@ void LogoPage::GetClick(Kind& kind) {
     wxMessageBox(wxString("Logo downloaded and saved to ") + kind.savedText, "Logo download", wxOK | wxICON_INFORMATION,
                  Top());
     // Draw the downloaded file again (one file name: the tool shows it).
-    if (kind.type == OPERATOR)
-      runner_.Run(CommandKind::kKeepPane, session_.Gammu(" --copybitmap logo-op.nlm" + IntoOutput(true)));
+    if (kind.type == OPERATOR) runner_.Run(Command::Tool(" --copybitmap logo-op.nlm").Tight().KeepingPane());
   }
   Preview(kind);
   // The download is now this kind's logo, wherever the last load came from.
@@ -119,7 +118,7 @@ void LogoPage::SetClick(Kind& kind) {
   wxString line = wxString(" --setbitmap ") + kind.word + " " + QuotePath(kind.File());
   // The tool takes the network code as one argument ("000 00").
   if (kind.type == OPERATOR) line += " " + QuoteOneValue(netCode_->GetLineText(0));
-  if (!runner_.Run(CommandKind::kFreshKeepPane, session_.Gammu(line + IntoOutput(true)))) return;
+  if (!runner_.Run(Command::Tool(line).Tight().KeepingPane().Fresh())) return;
   // The tool prints nothing when the upload worked.
   const wxFileName output(kOutputFile);
   if (!output.FileExists()) return;
@@ -136,7 +135,11 @@ void LogoPage::FileOpen(Kind& kind) {
   // The tool draws bitmaps and NLM files as text; a text logo already is one.
   const wxString ending = kind.fileName.Right(4);
   if (ending == ".bmp" || ending == ".nlm")
-    runner_.Run(CommandKind::kQuiet, session_.Gammu(" --copybitmap " + QuotePath(kind.File()) + IntoOutput(true)));
+    runner_.Run(Command::Tool(" --copybitmap " + QuotePath(kind.File()))
+                    .Tight()
+                    .KeepingPane()
+                    .Unrecorded()
+                    .Shown(Command::Look::kHidden));
   kind.label->SetLabel(kind.fileName);
   Preview(kind);
 }
@@ -181,12 +184,12 @@ void LogoPage::OkClicked() {
   const Kind& kind = logoType_ == OPERATOR ? operator_ : startup_;
   // The tool writes a bitmap whatever a ".txt" target is called; the text
   // form is its drawing of the logo, which it prints, so that is copied.
-  if (target.EndsWith(".txt"))
-    runner_.Run(CommandKind::kKeepPane, session_.Gammu(" --copybitmap " + QuotePath(kind.File()) + IntoOutput(true) +
-                                                       " && cp " + kOutputFile + " " + QuotePath(target)));
-  else
-    runner_.Run(CommandKind::kKeepPane, session_.Gammu(" --copybitmap " + QuotePath(kind.File()) + " " +
-                                                       QuotePath(target) + " " + kind.word + IntoOutput(true)));
+  const Command convert =
+      target.EndsWith(".txt")
+          ? Command::Tool(" --copybitmap " + QuotePath(kind.File()))
+                .Then(wxString(" && cp ") + kOutputFile + " " + QuotePath(target))
+          : Command::Tool(" --copybitmap " + QuotePath(kind.File()) + " " + QuotePath(target) + " " + kind.word);
+  runner_.Run(Command(convert).Tight().KeepingPane());
 }
 
 }  // namespace quorvel

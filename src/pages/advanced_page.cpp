@@ -36,32 +36,29 @@ AdvancedPage::AdvancedPage(wxNotebook* tabs, Runner& runner, Session& session)
   commandLine_ = MakeField(this, "", {10, 185}, {280, 20}, "SendCommandLineText");
 }
 
-void AdvancedPage::RunFreshBare(const wxString& rest) {
-  runner_.Run(CommandKind::kFreshShowBare, session_.Gammu(rest));
-}
-
 // The warning shows the exact line; any answer but Cancel runs it.
 void AdvancedPage::NetMonitor(wxCommandEvent&) {
-  const wxString line = session_.Gammu(" --nokianetmonitor " + Typed(testNumber_) + IntoOutput());
-  runner_.Run(CommandKind::kShowBare, line, line, [this, &line] {
+  const Command command = Command::Tool(" --nokianetmonitor " + Typed(testNumber_)).Shown(Command::Look::kBare);
+  const wxString line = ShownLine(command, session_.DebugLevel());
+  runner_.Run(command, [this, &line] {
     return AskFourAnswers(Top(), "WARNING! This commandline will be executed:\n" + line + "\n ARE YOU SURE?",
                           "Nokia netmonitor warning") != wxCANCEL;
   });
 }
 
 void AdvancedPage::NokiaSetOperator(wxCommandEvent&) {
-  RunFreshBare(" --nokiasetoperatorname " + Typed(operatorName_) + IntoOutput());
+  runner_.Run(Bare(" --nokiasetoperatorname " + Typed(operatorName_)));
 }
 
 void AdvancedPage::NokiaSetVibraLevel(wxCommandEvent&) {
-  RunFreshBare(" --nokiasetvibralevel " + Typed(vibraLevel_) + IntoOutput());
+  runner_.Run(Bare(" --nokiasetvibralevel " + Typed(vibraLevel_)));
 }
 
 void AdvancedPage::GetVoiceRecord(wxCommandEvent&) {
-  RunFreshBare(" --nokiagetvoicerecord " + Typed(voiceRecord_) + IntoOutput());
+  runner_.Run(Bare(" --nokiagetvoicerecord " + Typed(voiceRecord_)));
 }
 
 // The user's own command line: what is typed follows the debug word.
-void AdvancedPage::SendCommandLine(wxCommandEvent&) { RunFreshBare(" " + Typed(commandLine_) + IntoOutput()); }
+void AdvancedPage::SendCommandLine(wxCommandEvent&) { runner_.Run(Bare(" " + Typed(commandLine_))); }
 
 }  // namespace quorvel

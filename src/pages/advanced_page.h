@@ -11,17 +11,18 @@ class AdvancedPage : public Page {
 
  private:
   // Runs "gammu " + debug word + `rest` as a fresh command shown bare.
-  void RunFreshBare(const wxString& rest);
+  // The page's commands show their line alone and start without the last answer.
+  static Command Bare(const wxString& words) { return Command::Tool(words).Shown(Command::Look::kBare).Fresh(); }
 
   void NetMonitor(wxCommandEvent&);
-  void NokiaGetOperator(wxCommandEvent&) { RunFreshBare(" --nokiagetoperatorname " + IntoOutput()); }
+  void NokiaGetOperator(wxCommandEvent&) { runner_.Run(Bare(" --nokiagetoperatorname ")); }
   void NokiaSetOperator(wxCommandEvent&);
-  void NokiaNetMonitor36(wxCommandEvent&) { RunFreshBare(" --nokianetmonitor36 " + IntoOutput()); }
+  void NokiaNetMonitor36(wxCommandEvent&) { runner_.Run(Bare(" --nokianetmonitor36 ")); }
   void NokiaSetVibraLevel(wxCommandEvent&);
   void GetVoiceRecord(wxCommandEvent&);
-  void GetFileSystem(wxCommandEvent&) { RunFreshBare(" --getfilesystem " + IntoOutput()); }
-  void NokiaTests(wxCommandEvent&) { RunFreshBare(" --nokiaselftests " + IntoOutput()); }
-  void NokiaSetPhoneMenus(wxCommandEvent&) { RunFreshBare(" --nokiasetphonemenus " + IntoOutput()); }
+  void GetFileSystem(wxCommandEvent&) { runner_.Run(Bare(" --getfilesystem ")); }
+  void NokiaTests(wxCommandEvent&) { runner_.Run(Bare(" --nokiaselftests ")); }
+  void NokiaSetPhoneMenus(wxCommandEvent&) { runner_.Run(Bare(" --nokiasetphonemenus ")); }
   void SendCommandLine(wxCommandEvent&);
 
   wxTextCtrl* testNumber_ = nullptr;

@@ -12,8 +12,6 @@
 
 namespace quorvel {
 
-void BackupPage::RunShown(const wxString& rest) { runner_.Run(CommandKind::kShow, session_.Gammu(rest)); }
-
 wxString BackupPage::Range(const wxTextCtrl* start, const wxTextCtrl* stop) { return Typed(start) + " " + Typed(stop); }
 
 BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs, "tabBackup", runner, session) {
@@ -27,23 +25,24 @@ BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
     return MakeField(parent ? parent : this, text, pos, size, name);
   };
 
-  button("Backup sms", {440, 10}, "GetAllSMSButton2", [this] { RunShown(" --backupsms smsback.txt" + IntoOutput()); });
+  button("Backup sms", {440, 10}, "GetAllSMSButton2",
+         [this] { runner_.Run(Command::Tool(" --backupsms smsback.txt")); });
   button("Restore sms", {520, 10}, "RestoreSMSButton",
-         [this] { RunShown(" --restoresms smsback.txt" + IntoOutput()); });
+         [this] { runner_.Run(Command::Tool(" --restoresms smsback.txt")); });
   button("Backup phone settings", {10, 10}, "BackupButton",
-         [this] { RunShown(" --backup settback.txt" + IntoOutput()); });
+         [this] { runner_.Run(Command::Tool(" --backup settback.txt")); });
   button("Restore settings", {150, 10}, "RestoreSettingsButton",
-         [this] { RunShown(" --restore backup.txt" + IntoOutput()); });
+         [this] { runner_.Run(Command::Tool(" --restore backup.txt")); });
 
   button("Get ToDo", {10, 80}, "GetToDoButton",
-         [this] { RunShown(" --gettodo " + Range(todoStart_, todoStop_) + IntoOutput()); });
+         [this] { runner_.Run(Command::Tool(" --gettodo " + Range(todoStart_, todoStop_))); });
   todoStart_ = field({95, 80}, "GetToDoStart");
   todoStop_ = field({120, 80}, "GetToDoStop");
-  button("Get calendar", {10, 105}, "GetCalendarButton", [this] { RunShown(" --getallcalendar " + IntoOutput()); });
+  button("Get calendar", {10, 105}, "GetCalendarButton", [this] { runner_.Run(Command::Tool(" --getallcalendar ")); });
 
   const auto word = [](const wxRadioButton* todo) { return wxString(todo->GetValue() ? "TODO" : "PHONEBOOK"); };
   button("Get category", {10, 130}, "GetCategoryButton", [this, word] {
-    RunShown(" --getcategory " + word(categoryTodo_) + " " + Range(categoryStart_, categoryStop_) + IntoOutput());
+    runner_.Run(Command::Tool(" --getcategory " + word(categoryTodo_) + " " + Range(categoryStart_, categoryStop_)));
   });
   categoryStart_ = field({95, 130}, "GetCategoryStart");
   categoryStop_ = field({120, 130}, "GetCategoryStop");
@@ -52,7 +51,7 @@ BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
   MakeRadio(category, "Phonebook", {50, 12}, "GetCategoryPhonebook", {120, 20});
 
   button("Get all categories", {10, 155}, "GetAllCategoriesButton",
-         [this, word] { RunShown(" --getallcategory " + word(allCategoriesTodo_) + IntoOutput()); }, nullptr,
+         [this, word] { runner_.Run(Command::Tool(" --getallcategory " + word(allCategoriesTodo_))); }, nullptr,
          {120, 20});
   wxPanel* allCategories = MakePanel(this, {140, 155}, {150, 30}, "GetAllCategoriesPanel");
   allCategoriesTodo_ = MakeRadio(allCategories, "ToDo", {0, 5}, "GetAllCategoriesTodo");
@@ -71,33 +70,33 @@ BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
            wxString type;
            for (wxRadioButton* radio : memories_)
              if (radio->GetValue()) type = radio->GetLabel();
-           RunShown(" --getmemory " + type + " " + Range(memoryStart_, memoryStop_) + IntoOutput());
+           runner_.Run(Command::Tool(" --getmemory " + type + " " + Range(memoryStart_, memoryStop_)));
          },
          memory, {35, 30});
 
-  button("Get SMS folders", {470, 40}, "GetSMSFoldersButton", [this] { RunShown(" --getsmsfolders " + IntoOutput()); });
+  button("Get SMS folders", {470, 40}, "GetSMSFoldersButton",
+         [this] { runner_.Run(Command::Tool(" --getsmsfolders ")); });
   button("Get SMS", {430, 70}, "GetSMSButton",
-         [this] { RunShown(" --getsms " + Typed(smsFolder_) + " " + Range(smsStart_, smsStop_) + IntoOutput()); });
+         [this] { runner_.Run(Command::Tool(" --getsms " + Typed(smsFolder_) + " " + Range(smsStart_, smsStop_))); });
   smsFolder_ = field({510, 71}, "GetSMSFolderName", nullptr, "folder", {50, 20});
   smsStart_ = field({560, 71}, "GetSMSFolderStart");
   smsStop_ = field({585, 71}, "GetSMSFolderStop");
-  button("Get all SMS", {430, 95}, "GetAllSMSButton", [this] { RunShown(" --getallsms " + IntoOutput()); });
-  button("Get each SMS", {520, 95}, "GetEachSMSButton", [this] { RunShown(" --geteachsms " + IntoOutput()); });
+  button("Get all SMS", {430, 95}, "GetAllSMSButton", [this] { runner_.Run(Command::Tool(" --getallsms ")); });
+  button("Get each SMS", {520, 95}, "GetEachSMSButton", [this] { runner_.Run(Command::Tool(" --geteachsms ")); });
   button("Get WAP bookmark", {450, 135}, "GetWapBookmarkButton",
-         [this] { RunShown(" --getwapbookmark " + Range(bookmarkStart_, bookmarkStop_) + " " + IntoOutput()); });
+         [this] { runner_.Run(Command::Tool(" --getwapbookmark " + Range(bookmarkStart_, bookmarkStop_) + " ")); });
   bookmarkStart_ = field({560, 135}, "GetWapBookmarkStart");
   bookmarkStop_ = field({585, 135}, "GetWapBookmarkStop");
   button("Get WAP settings", {450, 160}, "GetWapSettingsButton",
-         [this] { RunShown(" --getwapsettings " + Range(wapStart_, wapStop_) + " " + IntoOutput()); });
+         [this] { runner_.Run(Command::Tool(" --getwapsettings " + Range(wapStart_, wapStop_) + " ")); });
   wapStart_ = field({560, 160}, "GetWapSettingsStart");
   wapStop_ = field({585, 160}, "GetWapSettingsStop");
 
-  button("Get ringtones list", {280, 125}, "GetRingtonesListButton", [this] { GetRingtonesList(runner_, session_); });
-  button("Get ringtone", {280, 150}, "GetRingtoneButton",
-         [this] { GetRingtone(runner_, session_, ringtoneLocation_); });
+  button("Get ringtones list", {280, 125}, "GetRingtonesListButton", [this] { GetRingtonesList(runner_); });
+  button("Get ringtone", {280, 150}, "GetRingtoneButton", [this] { GetRingtone(runner_, ringtoneLocation_); });
   ringtoneLocation_ = field({360, 152}, "GetRingtoneLocation");
   button("Get phone ringtone", {280, 175}, "GetPhoneRingtoneButton",
-         [this] { GetPhoneRingtone(runner_, session_, phoneRingtoneLocation_); });
+         [this] { GetPhoneRingtone(runner_, phoneRingtoneLocation_); });
   phoneRingtoneLocation_ = field({390, 177}, "GetPhoneRingtoneLocation");
 
   categoryTodo_->SetValue(true);

@@ -12,7 +12,6 @@ class BackupPage : public Page {
 
  private:
   // Runs "gammu " + debug word + `rest` as a command shown after the prefix.
-  void RunShown(const wxString& rest);
   // "start stop" of a pair of fields, as typed.
   static wxString Range(const wxTextCtrl* start, const wxTextCtrl* stop);
 

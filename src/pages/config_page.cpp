@@ -50,18 +50,16 @@ ConfigPage::ConfigPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
   alarmMinute_ = MakeField(this, "00", {368, 183}, {30, 20}, "SetAlarmMinInput");
 }
 
-void ConfigPage::RunShown(const wxString& rest) { runner_.Run(CommandKind::kShow, session_.Gammu(rest)); }
-
 void ConfigPage::GetProfile(wxCommandEvent&) {
-  RunShown(" --getprofile " + Typed(profileStart_) + " " + Typed(profileStop_) + IntoOutput());
+  runner_.Run(Command::Tool(" --getprofile " + Typed(profileStart_) + " " + Typed(profileStop_)));
 }
 
 void ConfigPage::GetFMStation(wxCommandEvent&) {
-  RunShown(" --getfmstation " + Typed(fmStart_) + " " + Typed(fmStop_) + IntoOutput());
+  runner_.Run(Command::Tool(" --getfmstation " + Typed(fmStart_) + " " + Typed(fmStop_)));
 }
 
 void ConfigPage::SetAlarm(wxCommandEvent&) {
-  RunShown(" --setalarm " + Typed(alarmHour_) + " " + Typed(alarmMinute_) + IntoOutput());
+  runner_.Run(Command::Tool(" --setalarm " + Typed(alarmHour_) + " " + Typed(alarmMinute_)));
 }
 
 // The shell gets the code; the status bar, the last command and everything
@@ -71,11 +69,10 @@ void ConfigPage::EnterSecurityCode(wxCommandEvent&) {
   for (wxRadioButton* button : codeTypes_)
     if (button->GetValue()) type = button->GetLabel();
   const wxString code = securityCode_->GetLineText(0);
-  const wxString head = session_.Gammu(" --entersecuritycode  " + type + " ");
+  const wxString head = " --entersecuritycode  " + type + " ";
   // The code goes through the tool's standard input ("-" in its place), so
   // no process's argument list ever holds it.
-  runner_.Run(CommandKind::kShow, head + "-" + IntoOutput(), head + wxString('*', code.length()) + IntoOutput(), {},
-              code.utf8_string() + "\n");
+  runner_.Run(Command::Tool(head + "-").Masked(head + wxString('*', code.length())).Input(code.utf8_string() + "\n"));
 }
 
 }  // namespace quorvel

@@ -13,17 +13,16 @@ class ConfigPage : public Page {
 
  private:
   // Runs "gammu " + debug word + `rest` as a command shown after the prefix.
-  void RunShown(const wxString& rest);
 
-  void GetDisplayStatus(wxCommandEvent&) { RunShown(" --getdisplaystatus " + IntoOutput()); }
+  void GetDisplayStatus(wxCommandEvent&) { runner_.Run(Command::Tool(" --getdisplaystatus ")); }
   void GetProfile(wxCommandEvent&);
-  void SetAutonetworkLogin(wxCommandEvent&) { RunShown(" --setautonetworklogin " + IntoOutput()); }
-  void GetSecurityStatus(wxCommandEvent&) { RunShown(" --getsecuritystatus " + IntoOutput()); }
+  void SetAutonetworkLogin(wxCommandEvent&) { runner_.Run(Command::Tool(" --setautonetworklogin ")); }
+  void GetSecurityStatus(wxCommandEvent&) { runner_.Run(Command::Tool(" --getsecuritystatus ")); }
   void EnterSecurityCode(wxCommandEvent&);
   void GetFMStation(wxCommandEvent&);
-  void GetDateTime(wxCommandEvent&) { RunShown(" --getdatetime " + IntoOutput()); }
-  void SetDateTime(wxCommandEvent&) { RunShown(" --setdatetime " + IntoOutput()); }
-  void GetAlarm(wxCommandEvent&) { RunShown(" --getalarm " + IntoOutput()); }
+  void GetDateTime(wxCommandEvent&) { runner_.Run(Command::Tool(" --getdatetime ")); }
+  void SetDateTime(wxCommandEvent&) { runner_.Run(Command::Tool(" --setdatetime ")); }
+  void GetAlarm(wxCommandEvent&) { runner_.Run(Command::Tool(" --getalarm ")); }
   void SetAlarm(wxCommandEvent&);
 
   wxTextCtrl* profileStart_ = nullptr;

@@ -65,9 +65,7 @@ MainPage::MainPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(ta
   resetParamPhone_ = ResetTypes[5];
 }
 
-void MainPage::Identify(wxCommandEvent&) {
-  runner_.Run(CommandKind::kShowIdentify, session_.Gammu(" --identify" + IntoOutput()));
-}
+void MainPage::Identify(wxCommandEvent&) { runner_.Run(Command::Tool(" --identify").Shown(Command::Look::kIdentify)); }
 
 void MainPage::DebugClicked(wxCommandEvent&) {
   session_.SetDebugLevel(SelectedWord(debug_, DebugTypes, 0, debug_.size()));
@@ -82,13 +80,13 @@ bool MainPage::ConfirmReset() const {
 }
 
 void MainPage::ResetSettings(wxCommandEvent&) {
-  const wxString line = session_.Gammu(" --resetphonesettings " + resetParamSettings_ + IntoOutput());
-  runner_.Run(CommandKind::kShowBare, line, line, [this] { return ConfirmReset(); });
+  runner_.Run(Command::Tool(" --resetphonesettings " + resetParamSettings_).Shown(Command::Look::kBare),
+              [this] { return ConfirmReset(); });
 }
 
 void MainPage::ResetPhone(wxCommandEvent&) {
-  const wxString line = session_.Gammu(" --reset " + resetParamPhone_ + IntoOutput());
-  runner_.Run(CommandKind::kShowBare, line, line, [this] { return ConfirmReset(); });
+  runner_.Run(Command::Tool(" --reset " + resetParamPhone_).Shown(Command::Look::kBare),
+              [this] { return ConfirmReset(); });
 }
 
 }  // namespace quorvel

@@ -8,18 +8,14 @@
 
 namespace quorvel {
 
-void GetRingtonesList(Runner& runner, const Session& session) {
-  runner.Run(CommandKind::kShow, session.Gammu(" --getringtoneslist " + IntoOutput()));
+void GetRingtonesList(Runner& runner) { runner.Run(Command::Tool(" --getringtoneslist ")); }
+
+void GetRingtone(Runner& runner, const wxTextCtrl* location) {
+  runner.Run(Command::Tool(" --getringtone  " + QuoteTyped(location->GetLineText(0)) + " "));
 }
 
-void GetRingtone(Runner& runner, const Session& session, const wxTextCtrl* location) {
-  runner.Run(CommandKind::kShow,
-             session.Gammu(" --getringtone  " + QuoteTyped(location->GetLineText(0)) + " " + IntoOutput()));
-}
-
-void GetPhoneRingtone(Runner& runner, const Session& session, const wxTextCtrl* location) {
-  runner.Run(CommandKind::kShow,
-             session.Gammu(" --getphoneringtone  " + QuoteTyped(location->GetLineText(0)) + "  " + IntoOutput()));
+void GetPhoneRingtone(Runner& runner, const wxTextCtrl* location) {
+  runner.Run(Command::Tool(" --getphoneringtone  " + QuoteTyped(location->GetLineText(0)) + "  "));
 }
 
 }  // namespace quorvel

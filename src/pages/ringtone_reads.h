@@ -8,8 +8,8 @@ namespace quorvel {
 class Runner;
 class Session;
 
-void GetRingtonesList(Runner& runner, const Session& session);
-void GetRingtone(Runner& runner, const Session& session, const wxTextCtrl* location);
-void GetPhoneRingtone(Runner& runner, const Session& session, const wxTextCtrl* location);
+void GetRingtonesList(Runner& runner);
+void GetRingtone(Runner& runner, const wxTextCtrl* location);
+void GetPhoneRingtone(Runner& runner, const wxTextCtrl* location);
 
 }  // namespace quorvel

@@ -17,14 +17,13 @@ namespace quorvel {
 RingtonesPage::RingtonesPage(wxNotebook* tabs, Runner& runner, Session& session)
     : Page(tabs, "tabRingtones", runner, session) {
   MakeButton(this, "Get ringtones list", {10, 10}, wxDefaultSize, "GetRingtonesListButton2")
-      ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { GetRingtonesList(runner_, session_); });
+      ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { GetRingtonesList(runner_); });
   wxButton* get = MakeButton(this, "Get ringtone", {10, 35}, wxDefaultSize, "GetRingtoneButton2");
   wxTextCtrl* location = MakeField(this, "1", {90, 35}, {20, 20}, "GetRingtoneLocation2");
-  get->Bind(wxEVT_BUTTON, [this, location](wxCommandEvent&) { GetRingtone(runner_, session_, location); });
+  get->Bind(wxEVT_BUTTON, [this, location](wxCommandEvent&) { GetRingtone(runner_, location); });
   wxButton* phone = MakeButton(this, "Get phone ringtone", {10, 60}, wxDefaultSize, "GetPhoneRingtoneButton2");
   wxTextCtrl* phoneLocation = MakeField(this, "1", {120, 60}, {20, 20}, "GetPhoneRingtoneLocation2");
-  phone->Bind(wxEVT_BUTTON,
-              [this, phoneLocation](wxCommandEvent&) { GetPhoneRingtone(runner_, session_, phoneLocation); });
+  phone->Bind(wxEVT_BUTTON, [this, phoneLocation](wxCommandEvent&) { GetPhoneRingtone(runner_, phoneLocation); });
 
   chooser_ = new FormatChooser(
       Top(), {"RingtoneConvertFrame", "RingtoneFormatPanel", "okButtonRingtone", "CancelButtonRingtone"},
@@ -78,9 +77,11 @@ void RingtonesPage::onSetRingtone(wxCommandEvent&) {
   // Scaling is a flag without a value for the tool: any text in the field
   // asks for it.
   const wxString scale = empty(scale_) ? " " : " -scale ";
-  runner_.Run(CommandKind::kFreshKeepPane,
-              session_.Gammu(" --setringtone " + RingtoneFile() + " " + piece(" -location ", location_) + " " + scale +
-                             " " + piece(" -name ", name_) + IntoOutput(true)));
+  runner_.Run(Command::Tool(" --setringtone " + RingtoneFile() + " " + piece(" -location ", location_) + " " + scale +
+                            " " + piece(" -name ", name_))
+                  .Tight()
+                  .KeepingPane()
+                  .Fresh());
 }
 
 void RingtonesPage::onRingtoneConvert(wxCommandEvent&) {
@@ -92,13 +93,15 @@ void RingtonesPage::okClickedRingtone() {
   const FormatChooser::Format& format = chooser_->Selected();
   const wxString target = session_.Files().ChooseTarget("Save File As", "", format.extension);
   if (target.empty()) return;
-  runner_.Run(CommandKind::kFreshKeepPane, session_.Gammu(" --copyringtone " + RingtoneFile() + " " +
-                                                          QuotePath(target) + " " + format.word + IntoOutput(true)));
+  runner_.Run(Command::Tool(" --copyringtone " + RingtoneFile() + " " + QuotePath(target) + " " + format.word)
+                  .Tight()
+                  .KeepingPane()
+                  .Fresh());
 }
 
 void RingtonesPage::onRingtoneComposer(wxCommandEvent&) {
   if (ChooseFile("Select ringtone to be displayed in Nokia Composer format"))
-    runner_.Run(CommandKind::kFreshKeepPane, session_.Gammu(" --nokiacomposer " + RingtoneFile() + IntoOutput(true)));
+    runner_.Run(Command::Tool(" --nokiacomposer " + RingtoneFile()).Tight().KeepingPane().Fresh());
 }
 
 }  // namespace quorvel

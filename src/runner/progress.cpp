@@ -13,7 +13,9 @@ CommandProgress::CommandProgress(wxWindow* parent, const wxString& shown, std::f
       onStop_(std::move(onStop)) {
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* line =
-      new wxStaticText(this, wxID_ANY, shown, wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_MIDDLE, "CommandLine");
+      new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_MIDDLE, "CommandLine");
+  // The line as it runs, "&" included: a label would read it as a mnemonic.
+  line->SetLabelText(shown);
   line->SetMaxSize(wxSize(560, -1));
   top->Add(line, wxSizerFlags().Expand().Border(wxALL, 10));
   toolLine_ = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxSize(300, -1),
@@ -52,7 +54,12 @@ void CommandProgress::SetToolLine(const wxString& text) {
   if (toolLine_->GetLabelText() != text) toolLine_->SetLabelText(text);
 }
 
+void CommandProgress::SetAsking(bool asking) {
+  if (wxWindow* stop = FindWindow(wxID_CANCEL)) stop->Enable(!asking && !stopping_);
+}
+
 void CommandProgress::MarkStopping() {
+  stopping_ = true;
   elapsed_->SetLabel("Stopping...");
   if (wxWindow* stop = FindWindow(wxID_CANCEL)) stop->Disable();
 }

@@ -18,11 +18,15 @@ class CommandProgress : public wxDialog {
   // The tool's latest line of progress, under the command line.
   void SetToolLine(const wxString& text);
   void MarkStopping();
+  // While the tool's question is open, the box takes every answer: Stop is
+  // not offered then (Escape in the box stops the command).
+  void SetAsking(bool asking);
 
  private:
   wxStaticText* elapsed_ = nullptr;
   wxStaticText* toolLine_ = nullptr;
   std::function<void()> onStop_;
+  bool stopping_ = false;
 };
 
 }  // namespace quorvel

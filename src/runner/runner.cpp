@@ -26,58 +26,41 @@
 
 namespace quorvel {
 
-KindSteps StepsOf(CommandKind kind) {
-  // remove, clear, CLI, status, prefix, redirect
-  switch (kind) {
-    case CommandKind::kShow:
-      return {false, true, true, true, kPrefixThreeBlanks, false};
-    case CommandKind::kShowIdentify:
-      return {false, true, true, true, kPrefixTwoBlanks, false};
-    case CommandKind::kShowBare:
-      return {false, true, true, true, "", false};
-    case CommandKind::kFreshShowBare:
-      return {true, true, true, true, "", false};
-    case CommandKind::kKeepPane:
-      return {false, false, true, true, kPrefixThreeBlanks, false};
-    case CommandKind::kFreshKeepPane:
-      return {true, false, true, true, kPrefixThreeBlanks, false};
-    case CommandKind::kMessage:
-      return {false, true, false, true, kPrefixThreeBlanks, true};
-    case CommandKind::kQuiet:
-      return {false, false, false, false, "", false};
-  }
-  return {};
-}
-
 Runner::Runner(wxFrame* frame, const Session& session) : frame_(frame), session_(session) {}
 
-bool Runner::Run(CommandKind kind, const wxString& run, const wxString& shown, const std::function<bool()>& confirm,
-                 const std::string& input) {
-  const KindSteps steps = StepsOf(kind);
-  if (steps.removeOutput) RemoveFile(kOutputFile);
-  if (steps.clearPane && pane_) pane_->Clear();
-  if (confirm && !confirm()) return false;
-  if (steps.recordCli) cli_ = shown;
-  const wxString status = steps.prefix + shown;
-  if (steps.putStatus) SetStatus(status);
-  // What the pane shows afterwards must be this command's answer: the shell
-  // creates the file afresh, and a file planted there (a link, a pipe) goes.
-  RemoveFile(kOutputFile);
-  const ShellEnd end = ShellCall(steps.addRedirect ? run + IntoOutput() : run, shown, frame_, input);
+RunOutcome Runner::Run(const Command& command, const std::function<bool()>& confirm) {
+  RunOutcome outcome;
+  if (command.freshOutput) RemoveFile(kOutputFile);
+  if (command.clearPane && pane_) pane_->Clear();
+  if (confirm && !confirm()) return outcome;
+  const wxString& debugWord = session_.DebugLevel();
+  const wxString shown = ShownLine(command, debugWord);
+  if (command.recordLine) cli_ = shown;
+  const auto status = [&](const wxString& note) {
+    if (command.look != Command::Look::kHidden) SetStatus(StatusText(command.look, shown, note));
+  };
+  status({});
+  // What is read afterwards must be this command's answer: the shell creates
+  // the file afresh, and a file planted there (a link, a pipe) goes.
+  const bool shownAnswer = command.into != Command::Into::kCallerFile;
+  RemoveFile(shownAnswer ? kOutputFile : static_cast<const char*>(command.answerFile.utf8_str()));
+  const ShellEnd end = ShellCall(RunLine(command, debugWord), shown, frame_, command.input, command.englishAnswers);
   const bool started = end.startError == 0;
   if (!started || !end.shellError.empty()) {
-    if (pane_) pane_->Clear();
-    if (steps.putStatus) SetStatus(status + " (not run)");
+    if (pane_ && shownAnswer) pane_->Clear();
+    status(" (not run)");
     const wxString why = started
                              ? "The command could not be run: " + DecodeToolText(end.shellError)
                              : "The command could not be started: " + wxString::FromUTF8(std::strerror(end.startError));
     wxMessageBox(FitForBox(why + "."), "Command not run", wxOK | wxICON_ERROR, frame_);
-    return false;
+    return outcome;
   }
-  if (steps.putStatus && end.stopped) SetStatus(status + " (stopped)");
-  if (steps.putStatus && end.signal != 0) SetStatus(status + " (ended by signal " + SignalName(end.signal) + ")");
-  GammuShowOutput();
-  return true;
+  if (end.stopped) status(" (stopped)");
+  if (end.signal != 0) status(" (ended by signal " + SignalName(end.signal) + ")");
+  if (shownAnswer) GammuShowOutput();
+  outcome.ran = true;
+  outcome.stopped = end.stopped;
+  return outcome;
 }
 
 void Runner::SetStatus(const wxString& text) {
@@ -105,7 +88,7 @@ int OpenRegular(const char* name) {
 
 std::optional<std::string> Runner::Probe() {
   RemoveFile(kOutputFile);
-  const wxString probe = "gammu --version" + IntoOutput();
+  const wxString probe = RunLine(Command::Program("gammu", " --version"), {});
   ShellCall(probe, probe, frame_);  // whatever went wrong shows as no answer
   const int fd = OpenRegular(kOutputFile);
   if (fd < 0) return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 // What the pages share besides the runner: the debug-level word every tool
-// line carries, the file dialog that remembers the last folder, and the
+// line carries (the runner puts it in), the file dialog that remembers the last folder, and the
 // facts about the system the program runs on.
 #include <wx/string.h>
 
@@ -15,9 +15,6 @@ class Session {
  public:
   // File dialogs open over `dialogParent` (the main window).
   explicit Session(wxWindow* dialogParent) : os_(OsFactsFrom("Linux")), files_(dialogParent) {}
-
-  // "gammu " + the debug-level word + `rest`: how every page line begins.
-  wxString Gammu(const wxString& rest) const { return "gammu " + debugLevel_ + rest; }
 
   const wxString& DebugLevel() const { return debugLevel_; }
   void SetDebugLevel(const wxString& word) { debugLevel_ = word; }

@@ -15,8 +15,8 @@ wxString ValueOption(bool chosen, const wxString& typed, const wxString& quoted,
   return chosen && !IsBlank(typed) ? option + quoted : wxString(" ");
 }
 
-wxString SendLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient, const wxString& sender) {
-  wxString line = "gammu " + debugLevel + " --sendsms TEXT " + recipient;
+wxString SendWords(const SmsOptions& o, const wxString& recipient, const wxString& sender) {
+  wxString line = " --sendsms TEXT " + recipient;
   if (!sender.empty()) line += " -sender " + sender;
   return line + o.reply + o.class0 + o.fax + o.voice + o.mail + o.report + o.void_ + o.unicode + o.inputUnicode +
          o.len + o.autoLen + o.cSet + o.cNumber + " -validity " + o.duration + " < sms.txt";
@@ -26,8 +26,8 @@ wxString SendLine(const SmsOptions& o, const wxString& debugLevel, const wxStrin
 // its own command, where the stored message's number is its -sender. A
 // delivery report means nothing for a stored message and the tool refuses
 // it there, so the report option keeps only its blank.
-wxString SaveLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient) {
-  wxString line = "gammu " + debugLevel + " --savesms TEXT";
+wxString SaveWords(const SmsOptions& o, const wxString& recipient) {
+  wxString line = " --savesms TEXT";
   if (!IsBlank(recipient)) line += " -sender " + recipient;
   return line + o.reply + o.class0 + o.fax + o.voice + o.mail + " " + o.void_ + o.unicode + o.inputUnicode + o.read +
          o.sent + " < sms.txt";

@@ -26,9 +26,9 @@ wxString PairOption(bool ticked, bool on, const char* enable, const char* disabl
 // otherwise one blank.
 wxString ValueOption(bool chosen, const wxString& typed, const wxString& quoted, const char* option);
 
-// The lines as shown and run (the runner adds the output redirection).
-// `recipient` and `sender` are as they go on the line (quoted where needed).
-wxString SendLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient, const wxString& sender);
-wxString SaveLine(const SmsOptions& o, const wxString& debugLevel, const wxString& recipient);
+// The tool's words of the two commands, after the debug word. `recipient`
+// and `sender` are as they go on the line (quoted where needed).
+wxString SendWords(const SmsOptions& o, const wxString& recipient, const wxString& sender);
+wxString SaveWords(const SmsOptions& o, const wxString& recipient);
 
 }  // namespace quorvel

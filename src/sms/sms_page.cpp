@@ -150,8 +150,12 @@ void SmsPage::ComputeUnicode() {
   options_.inputUnicode = inputUnicode_->GetValue() ? " -inputunicode " : " ";
 }
 
-void SmsPage::RunWithPreview(const wxString& line) {
-  runner_.Run(CommandKind::kMessage, line, line, [this, &line] {
+void SmsPage::RunWithPreview(const wxString& words) {
+  // The message's lines show without their redirection and are not kept as
+  // the last command.
+  const Command command = Command::Tool(words).Unrecorded().ShownWithoutRedirection();
+  const wxString line = ShownLine(command, session_.DebugLevel());
+  runner_.Run(command, [this, &line] {
     wxMessageBox(FitForBox(line), "DEBUG", wxOK | wxICON_INFORMATION, Top());
     return true;  // the preview cannot stop the command
   });
@@ -167,13 +171,13 @@ void SmsPage::SendSMS(wxCommandEvent&) {
   options_.cSet = value(cSetRadio_, cSetText_, " -smscset ");
   options_.cNumber = value(cNumberRadio_, cNumberText_, "-smscnumber ");
   ComputeUnicode();
-  RunWithPreview(SendLine(options_, session_.DebugLevel(), Recipient(), Sender()));
+  RunWithPreview(SendWords(options_, Recipient(), Sender()));
 }
 
 void SmsPage::SaveSMS(wxCommandEvent&) {
   if (!WriteMessage("Nothing was saved.")) return;
   ComputeUnicode();
-  RunWithPreview(SaveLine(options_, session_.DebugLevel(), Recipient()));
+  RunWithPreview(SaveWords(options_, Recipient()));
 }
 
 void SmsPage::OtherSMSCommands(wxCommandEvent&) {

@@ -42,7 +42,7 @@ class SmsPage : public Page {
   void SaveSMS(wxCommandEvent&);
   void OtherSMSCommands(wxCommandEvent&);
   // The preview, the status line and the run.
-  void RunWithPreview(const wxString& line);
+  void RunWithPreview(const wxString& words);
 
   SmsOptions options_;
   wxTextCtrl* text_ = nullptr;

@@ -104,7 +104,7 @@ TEST_F(FaultTest, LinksAndPipesNamedLikeOurFilesAreNeitherFollowedNorWaitedOn) {
   // A pipe appearing where the answer should be holds nothing up.
   StalePane();
   wxTEST_DIALOG(
-      R().Run(CommandKind::kShow, "mkfifo gammu.tmp", "shown"),
+      R().Run(Command::Line("mkfifo gammu.tmp").Masked("shown")),
       ExpectMessage("Error in reading gammu's output: gammu.tmp is not a regular file!", "Error", wxICON_NONE));
   EXPECT_EQ(Pane(), "");
   std::remove(Path("output.txt").c_str());
@@ -128,7 +128,7 @@ TEST_F(FaultTest, AToolEndedByASignalIsToldAndAnExitStatusIsNot) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    R().Run(CommandKind::kShow, row.line, "shown");
+    R().Run(Command::Line(row.line).Masked("shown"));
     EXPECT_EQ(Status(), wxString("GAMMU command line:   shown") + row.suffix);
     EXPECT_EQ(Pane(), "partial\n");
   }

@@ -40,7 +40,7 @@ class ProgressTest : public StartedGuiTest {
       press(seen);
     });
     timer.StartOnce(stopAfterMs);
-    frame_->GetRunner().Run(CommandKind::kShow, line, shown);
+    frame_->GetRunner().Run(Command::Line(line).Masked(shown));
     const long after = (wxGetLocalTimeMillis() - stoppedAt).ToLong();
     EXPECT_NE(seen, nullptr) << "no progress window after " << stopAfterMs << " ms";
     EXPECT_EQ(shownInWindow, shown);
@@ -54,7 +54,7 @@ TEST_F(ProgressTest, QuickCommandsShowNoWindow) {
   wxTimer timer;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { seen = seen || ProgressWindow(); });
   timer.Start(50);
-  frame_->GetRunner().Run(CommandKind::kShowIdentify, "gammu nothing --identify > gammu.tmp");
+  frame_->GetRunner().Run(Command::Tool(" --identify").Shown(Command::Look::kIdentify));
   timer.Stop();
   EXPECT_FALSE(seen);
   EXPECT_EQ(Status(), "GAMMU command line:  gammu nothing --identify > gammu.tmp");

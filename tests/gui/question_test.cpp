@@ -82,18 +82,16 @@ TEST_F(QuestionTest, WhatCountsAsAQuestion) {
   Runner& runner = frame_->GetRunner();
   // Split across two writes with a pause shorter than the quiet moment.
   ExpectQuestion::Seen seen;
-  wxTEST_DIALOG(runner.Run(CommandKind::kShow,
-                           "printf 'Go on? (ye' >&2; sleep 0.03; printf 's/no) ' >&2; read a; "
-                           "echo \"got $a\" > gammu.tmp"),
+  wxTEST_DIALOG(runner.Run(Command::Line("printf 'Go on? (ye' >&2; sleep 0.03; printf 's/no) ' >&2; read a; "
+                                         "echo \"got $a\" > gammu.tmp")),
                 ExpectQuestion("yes", &seen));
   EXPECT_EQ(seen.question, "Go on? (yes/no)");
   EXPECT_EQ(Pane(), "got yes\n");
   // Parentheses alone make no question; a question answered makes way for
   // the next one on the same line.
-  wxTEST_DIALOG(runner.Run(CommandKind::kShow,
-                           "printf 'Reading (1/3) done\\nsee (the manual)' >&2; sleep 0.3; "
-                           "printf 'One? (a/b/c)? ' >&2; read a; printf 'Two? (x/y) ' >&2; read b; "
-                           "echo \"$a $b\" > gammu.tmp"),
+  wxTEST_DIALOG(runner.Run(Command::Line("printf 'Reading (1/3) done\\nsee (the manual)' >&2; sleep 0.3; "
+                                         "printf 'One? (a/b/c)? ' >&2; read a; printf 'Two? (x/y) ' >&2; read b; "
+                                         "echo \"$a $b\" > gammu.tmp")),
                 ExpectQuestion("c"), ExpectQuestion("x"));
   EXPECT_EQ(Pane(), "c x\n");
 }
@@ -108,9 +106,9 @@ TEST_F(QuestionTest, ProgressWindowShowsTheToolsLatestLine) {
   });
   timer.StartOnce(1500);
   testing::internal::CaptureStderr();
-  frame_->GetRunner().Run(CommandKind::kShow,
-                          "printf 'Reading : *\\r' >&2; sleep 0.2; printf 'Reading : ****\\r' >&2; "
-                          "sleep 1.6; echo done > gammu.tmp");
+  frame_->GetRunner().Run(
+      Command::Line("printf 'Reading : *\\r' >&2; sleep 0.2; printf 'Reading : ****\\r' >&2; "
+                    "sleep 1.6; echo done > gammu.tmp"));
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_EQ(shownLine, "Reading : ****");
   EXPECT_EQ(errors, "Reading : *\rReading : ****\r");

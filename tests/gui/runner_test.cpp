@@ -21,32 +21,38 @@ class RunnerTest : public StartedGuiTest {
   Session& S() { return frame_->GetSession(); }
 };
 
-// Each kind's steps before the run, seen from inside the page's question
-// (which stands between the early steps and the recording of the line), and
-// what is left afterwards.
+// Each way of showing a command takes its steps before the run, seen from
+// inside the page's question (which stands between the early steps and the
+// recording of the line), and leaves what it should afterwards.
+// The line copies gammu.tmp where the test can see what the run found.
+constexpr const char* kLine = "cat gammu.tmp > seen.txt; echo ran > gammu.tmp";
+
 TEST_F(RunnerTest, KindsTakeTheirStepsInOrder) {
+  using Look = Command::Look;
   struct Case {
-    CommandKind kind;
+    const char* name;
+    Command command;
     bool removes;        // gammu.tmp gone before the run
     bool clears;         // pane emptied before the question
     bool records;        // CLI set to the shown line
     const char* status;  // status bar afterwards; nullptr: unchanged
   };
   const Case cases[] = {
-      {CommandKind::kShow, false, true, true, "GAMMU command line:   shown"},
-      {CommandKind::kShowIdentify, false, true, true, "GAMMU command line:  shown"},
-      {CommandKind::kShowBare, false, true, true, "shown"},
-      {CommandKind::kFreshShowBare, true, true, true, "shown"},
-      {CommandKind::kKeepPane, false, false, true, "GAMMU command line:   shown"},
-      {CommandKind::kFreshKeepPane, true, false, true, "GAMMU command line:   shown"},
-      {CommandKind::kMessage, false, true, false, "GAMMU command line:   shown"},
-      {CommandKind::kQuiet, false, false, false, nullptr},
+      {"shown", Command::Line(kLine), false, true, true, "GAMMU command line:   shown"},
+      {"identify", Command::Line(kLine).Shown(Look::kIdentify), false, true, true, "GAMMU command line:  shown"},
+      {"bare", Command::Line(kLine).Shown(Look::kBare), false, true, true, "shown"},
+      {"fresh bare", Command::Line(kLine).Shown(Look::kBare).Fresh(), true, true, true, "shown"},
+      {"pane kept", Command::Line(kLine).KeepingPane(), false, false, true, "GAMMU command line:   shown"},
+      {"fresh, pane kept", Command::Line(kLine).KeepingPane().Fresh(), true, false, true,
+       "GAMMU command line:   shown"},
+      {"unrecorded", Command::Line(kLine).Unrecorded(), false, true, false, "GAMMU command line:   shown"},
+      {"hidden", Command::Line(kLine).Shown(Look::kHidden).Unrecorded().KeepingPane(), false, false, false, nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.kind));
+    SCOPED_TRACE(c.name);
     frame_->OutputText()->ChangeValue("earlier output");
     R().SetStatus("before");
-    R().Run(CommandKind::kShow, ": > gammu.tmp", "earlier");  // CLI now "earlier"
+    R().Run(Command::Line(": > gammu.tmp").Masked("earlier"));  // CLI now "earlier"
     WriteBytes(Path("gammu.tmp"), "stale\n");
     R().SetStatus("before");
     frame_->OutputText()->ChangeValue("earlier output");
@@ -59,10 +65,7 @@ TEST_F(RunnerTest, KindsTakeTheirStepsInOrder) {
       existedAtQuestion = Exists(Path("gammu.tmp"));
       return true;
     };
-    // The line copies gammu.tmp where the test can see what the run found.
-    const wxString line = c.kind == CommandKind::kMessage ? "cat gammu.tmp > seen.txt; echo ran"
-                                                          : "cat gammu.tmp > seen.txt; echo ran > gammu.tmp";
-    EXPECT_TRUE(R().Run(c.kind, line, "shown", question));
+    EXPECT_TRUE(R().Run(Command(c.command).Masked("shown"), question));
     EXPECT_EQ(paneAtQuestion, c.clears ? "" : "earlier output");
     EXPECT_EQ(cliAtQuestion, "earlier");
     EXPECT_EQ(existedAtQuestion, !c.removes);
@@ -75,11 +78,10 @@ TEST_F(RunnerTest, KindsTakeTheirStepsInOrder) {
 }
 
 TEST_F(RunnerTest, ADeclinedQuestionRunsNothingAndKeepsTheLastCommand) {
-  R().Run(CommandKind::kShowIdentify, "gammu nothing --identify > gammu.tmp");
+  R().Run(Command::Tool(" --identify").Shown(Command::Look::kIdentify));
   const wxString status = Status();
   const std::size_t callsBefore = Calls().size();
-  EXPECT_FALSE(R().Run(CommandKind::kShowBare, "gammu nothing --reset SOFT > gammu.tmp",
-                       "gammu nothing --reset SOFT > gammu.tmp", [] { return false; }));
+  EXPECT_FALSE(R().Run(Command::Tool(" --reset SOFT").Shown(Command::Look::kBare), [] { return false; }));
   EXPECT_EQ(Pane(), "");
   EXPECT_EQ(Status(), status);
   EXPECT_EQ(R().Cli(), "gammu nothing --identify > gammu.tmp");
@@ -87,8 +89,7 @@ TEST_F(RunnerTest, ADeclinedQuestionRunsNothingAndKeepsTheLastCommand) {
 }
 
 TEST_F(RunnerTest, ShowsTheRunLineMaskedAndSendsItWhole) {
-  R().Run(CommandKind::kShow, "gammu nothing --entersecuritycode  PIN 1234 > gammu.tmp",
-          "gammu nothing --entersecuritycode  PIN **** > gammu.tmp");
+  R().Run(Command::Tool(" --entersecuritycode  PIN 1234").Masked(" --entersecuritycode  PIN ****"));
   EXPECT_EQ(Status(), "GAMMU command line:   gammu nothing --entersecuritycode  PIN **** > gammu.tmp");
   EXPECT_EQ(R().Cli(), "gammu nothing --entersecuritycode  PIN **** > gammu.tmp");
   const auto calls = Calls();
@@ -96,8 +97,8 @@ TEST_F(RunnerTest, ShowsTheRunLineMaskedAndSendsItWhole) {
   EXPECT_EQ(calls.back().shell, "gammu nothing --entersecuritycode  PIN 1234 > gammu.tmp");
 }
 
-TEST_F(RunnerTest, TheMessageKindAddsTheRedirectionOnlyToTheRunLine) {
-  R().Run(CommandKind::kMessage, "gammu nothing --identify", "gammu nothing --identify");
+TEST_F(RunnerTest, AMessageLineShowsWithoutItsRedirection) {
+  R().Run(Command::Tool(" --identify").Unrecorded().ShownWithoutRedirection());
   EXPECT_EQ(Status(), "GAMMU command line:   gammu nothing --identify");
   const auto calls = Calls();
   ASSERT_FALSE(calls.empty());
@@ -107,7 +108,7 @@ TEST_F(RunnerTest, TheMessageKindAddsTheRedirectionOnlyToTheRunLine) {
 
 TEST_F(RunnerTest, IdentifyThroughTheSimulatorShowsItsAnswer) {
   S().SetDebugLevel("text");
-  R().Run(CommandKind::kShowIdentify, S().Gammu(" --identify > gammu.tmp"));
+  R().Run(Command::Tool(" --identify").Shown(Command::Look::kIdentify));
   EXPECT_EQ(Status(), "GAMMU command line:  gammu text --identify > gammu.tmp");
   EXPECT_EQ(R().Cli(), "gammu text --identify > gammu.tmp");
   EXPECT_TRUE(Pane().StartsWith("Device               : /dev/simulated0\nManufacturer"));
@@ -117,7 +118,7 @@ TEST_F(RunnerTest, IdentifyThroughTheSimulatorShowsItsAnswer) {
 }
 
 TEST_F(RunnerTest, TheLineReachesTheShellAsUtf8WithEmptyStdinAndNothingElseOfOurs) {
-  R().Run(CommandKind::kShow, wxString::FromUTF8("gammu nothing --identify 'Grüße 😀' > gammu.tmp"));
+  R().Run(Command::Tool(wxString::FromUTF8(" --identify 'Grüße 😀'")));
   const auto calls = Calls();
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.back().args.back(), "Grüße 😀");
@@ -175,7 +176,7 @@ TEST_F(RunnerTest, ShellCallStaysPaintedBusyAndBlocksInput) {
   });
   timer.Start(100);
   const auto started = wxGetLocalTimeMillis();
-  R().Run(CommandKind::kShowIdentify, "gammu nothing --identify > gammu.tmp");
+  R().Run(Command::Tool(" --identify").Shown(Command::Look::kIdentify));
   const auto took = wxGetLocalTimeMillis() - started;
   timer.Stop();
   EXPECT_GE(took, 1000);
@@ -302,10 +303,13 @@ TEST_F(RunnerTest, LastCommandBoxOpensFromTheStatusBar) {
   EXPECT_EQ(parent, frame_);
 
   S().SetDebugLevel("text");
-  R().Run(CommandKind::kShowIdentify, S().Gammu(" --identify > gammu.tmp"));
+  R().Run(Command::Tool(" --identify").Shown(Command::Look::kIdentify));
   // The SMS road leaves the last command as it was.
   WriteBytes(Path("sms.txt"), "hi");
-  R().Run(CommandKind::kMessage, "gammu text --sendsms TEXT 123 < sms.txt", "gammu text --sendsms TEXT 123");
+  R().Run(Command::Tool(" --sendsms TEXT 123 < sms.txt")
+              .Masked(" --sendsms TEXT 123")
+              .Unrecorded()
+              .ShownWithoutRedirection());
   EXPECT_EQ(Status(), "GAMMU command line:   gammu text --sendsms TEXT 123");
   wxMouseEvent right(wxEVT_RIGHT_UP);
   right.SetEventObject(bar);
@@ -316,7 +320,7 @@ TEST_F(RunnerTest, LastCommandBoxOpensFromTheStatusBar) {
 }
 
 TEST_F(RunnerTest, ALastCommandShorterThanTwoCharactersReadsNothing) {
-  R().Run(CommandKind::kShow, ": > gammu.tmp", "x");
+  R().Run(Command::Line(": > gammu.tmp").Masked("x"));
   wxTEST_DIALOG(R().ShowLastCommand(),
                 ExpectMessage("Last GAMMU command line:\n\n[nothing]", "Gammu command line", wxICON_INFORMATION));
   EXPECT_EQ(R().Cli(), "[nothing]");
@@ -333,12 +337,12 @@ TEST_F(RunnerTest, TheStatusLineIsPaintedWhileALongCommandRunsAndAfterAShortOne)
     event.Skip();
   });
   setenv("PHONESIM_DELAY_MS", "600", 1);
-  R().Run(CommandKind::kShowIdentify, "gammu nothing --identify > gammu.tmp");
+  R().Run(Command::Tool(" --identify").Shown(Command::Look::kIdentify));
   EXPECT_GT(paints, 0) << "nothing was painted during a command of 0.6 s";
 
   unsetenv("PHONESIM_DELAY_MS");
   paints = 0;
-  R().Run(CommandKind::kShowIdentify, ": > gammu.tmp", "short");
+  R().Run(Command::Line(": > gammu.tmp").Masked("short").Shown(Command::Look::kIdentify));
   EXPECT_TRUE(WaitUntil([&] { return paints > 0; }));
   // And the window paints as usual between commands.
   paints = 0;
@@ -347,7 +351,8 @@ TEST_F(RunnerTest, TheStatusLineIsPaintedWhileALongCommandRunsAndAfterAShortOne)
 }
 
 TEST_F(RunnerTest, StatusBarTellsScreenReadersItsText) {
-  R().Run(CommandKind::kShowIdentify, ": > gammu.tmp", "gammu nothing --identify > gammu.tmp");
+  R().Run(
+      Command::Line(": > gammu.tmp").Masked("gammu nothing --identify > gammu.tmp").Shown(Command::Look::kIdentify));
   GtkWidget* widget = frame_->GetStatusBar()->GetHandle();
   ASSERT_NE(widget, nullptr);
   AtkObject* atk = gtk_widget_get_accessible(widget);

@@ -1,0 +1,391 @@
+#include "runner/engine.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <locale.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+extern char** environ;
+
+namespace quorvel {
+
+namespace {
+
+// How long the polite request to end has before the group is killed.
+constexpr int kKillAfterMs = 300;
+// How long the tool stays quiet after a question before it is asked.
+constexpr int kQuestionQuietMs = 100;
+// How often the end is looked for where there is no pidfd.
+constexpr int kExitPollMs = 5;
+
+// The environment for a run whose answer the program reads: the tool's
+// words and dates in English and UTF-8, whatever the user's language.
+std::vector<std::string> EnglishEnvironment() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    if (text.rfind("LANGUAGE=", 0) == 0 || text.rfind("LC_ALL=", 0) == 0) continue;
+    entries.push_back(text);
+  }
+  entries.push_back("LC_ALL=C.UTF-8");
+  return entries;
+}
+
+// Starts `/bin/sh -c line` as leader of a process group of its own (Stop
+// ends the group, so the tool goes with the shell), with `input` as its
+// standard input and `errors` as its standard error, and none of our other
+// files open. posix_spawn does not copy the address space of this large
+// process as a fork would. Returns 0 with the shell's pid, or why it could
+// not be started (such as a line longer than the system takes).
+int SpawnShell(const std::string& line, int input, int errors, bool englishAnswers, pid_t& pid) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+#endif
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  sigset_t signals;
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  // Signals we ignore stay ignored across exec; the shell gets the defaults.
+  sigfillset(&signals);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+
+  std::vector<std::string> english;
+  std::vector<char*> environment;
+  if (englishAnswers) {
+    english = EnglishEnvironment();
+    for (std::string& entry : english) environment.push_back(entry.data());
+    environment.push_back(nullptr);
+  }
+  const char* const argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
+  const int error = posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv),
+                                englishAnswers ? environment.data() : environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return error;
+}
+
+int MakePipe(int ends[2]) { return pipe2(ends, O_CLOEXEC); }
+
+void CloseFd(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
+void WriteAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t done = write(fd, bytes, size);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return;
+    bytes += done;
+    size -= static_cast<std::size_t>(done);
+  }
+}
+
+// Passes the tool's standard error on to ours without ever waiting for it:
+// where ours is a pipe nobody reads, the window would otherwise freeze. What
+// cannot be written at once is dropped, and said so once it can be.
+void CopyToOwnError(const char* bytes, std::size_t size) {
+  static std::size_t dropped = 0;  // our standard error is the process's own
+  pollfd ready{STDERR_FILENO, POLLOUT, 0};
+  const auto writable = [&ready] { return poll(&ready, 1, 0) == 1 && (ready.revents & POLLOUT); };
+  if (dropped > 0 && writable()) {
+    const std::string note =
+        "[" + std::to_string(dropped) + " bytes of the tool's messages could not be copied here]\n";
+    dropped = 0;
+    WriteAll(STDERR_FILENO, note.data(), std::min<std::size_t>(note.size(), PIPE_BUF));
+  }
+  while (size > 0) {
+    if (!writable()) {
+      dropped += size;
+      return;
+    }
+    // A write of at most PIPE_BUF bytes into a pipe with room does not wait.
+    const ssize_t done = write(STDERR_FILENO, bytes, std::min<std::size_t>(size, PIPE_BUF));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      dropped += size;
+      return;
+    }
+    bytes += done;
+    size -= static_cast<std::size_t>(done);
+  }
+}
+
+// The process group of the command running now, for the signal handler: a
+// program told to end must not leave the tool running behind it, holding the
+// phone's device and writing gammu.tmp.
+volatile sig_atomic_t runningGroup = 0;
+// A signal that came while the command was being started, before its group
+// was known; it is acted on as soon as the group is.
+volatile sig_atomic_t pendingSignal = 0;
+
+void EndRunningCommandAndDie(int signal) {
+  if (runningGroup == 0) {
+    pendingSignal = signal;
+    // The group may have become known meanwhile, after the starter looked.
+    if (runningGroup == 0) return;
+  }
+  const pid_t group = runningGroup;
+  if (group > 0) {
+    kill(-group, SIGTERM);
+    // The polite request first, as Stop does; then no more waiting.
+    const timespec step{0, 10 * 1000 * 1000};
+    for (int i = 0; i < kKillAfterMs / 10 && kill(-group, 0) == 0; ++i) nanosleep(&step, nullptr);
+    kill(-group, SIGKILL);
+  }
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+// Puts the handler in place for the length of one command, from before the
+// command starts: a signal that came in between would otherwise end the
+// program and leave the tool behind.
+class EndSignals {
+ public:
+  EndSignals() {
+    pendingSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = EndRunningCommandAndDie;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &saved_[i]);
+  }
+  // The command runs as `group`; a signal that came while it started is
+  // acted on now.
+  void Watch(pid_t group) {
+    runningGroup = group;
+    if (pendingSignal != 0) EndRunningCommandAndDie(pendingSignal);
+  }
+  ~EndSignals() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &saved_[i], nullptr);
+    runningGroup = 0;
+    // No command started, yet the program was told to end.
+    if (pendingSignal != 0) raise(pendingSignal);
+  }
+  EndSignals(const EndSignals&) = delete;
+  EndSignals& operator=(const EndSignals&) = delete;
+
+ private:
+  static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGHUP, SIGINT};
+  std::array<struct sigaction, 3> saved_{};
+};
+
+// One command at a time runs; its handler lives as long as it does.
+std::optional<EndSignals>& Signals() {
+  static std::optional<EndSignals> signals;
+  return signals;
+}
+
+// Which signal ended the tool. The shell reports a tool's death by signal N
+// as exit status 128 + N, the same as a tool that exits with that status; it
+// also writes the signal's description on its standard error, which tells
+// the two apart (for every signal but INT and PIPE, which it leaves unsaid).
+int EndingSignal(int status, const ToolErrorText& errors) {
+  if (WIFSIGNALED(status)) return WTERMSIG(status);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) <= 128) return 0;
+  const int signal = WEXITSTATUS(status) - 128;
+  if (signal >= NSIG) return 0;
+  // The description in the shell's language, or in plain C.
+  std::vector<std::string> descriptions;
+  if (locale_t here = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0))) {
+    const locale_t before = uselocale(here);
+    descriptions.push_back(strsignal(signal));
+    uselocale(before);
+    freelocale(here);
+  }
+  descriptions.push_back(strsignal(signal));
+  for (const std::string& description : descriptions)
+    if (errors.RecentLine(description) || errors.RecentLine(description + " (core dumped)")) return signal;
+  return 0;
+}
+
+}  // namespace
+
+ToolProcess::ToolProcess(Callbacks callbacks) : callbacks_(std::move(callbacks)) {}
+
+ToolProcess::~ToolProcess() {
+  if (pid_ > 0 && !ended_) {
+    kill(-pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  CloseFd(inputFd_);
+  CloseFd(errorFd_);
+  CloseFd(exitFd_);
+  Signals().reset();
+}
+
+int ToolProcess::Start(const std::string& line, const std::string& input, bool englishAnswers) {
+  // An answer written after the tool has gone must not end this program.
+  static const bool pipeSignalIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  (void)pipeSignalIgnored;
+
+  // The tool reads its answers (and a security code) from the one pipe and
+  // writes its questions and progress into the other.
+  int toTool[2], fromTool[2];
+  if (MakePipe(toTool) != 0) return errno;
+  if (MakePipe(fromTool) != 0) {
+    const int error = errno;
+    close(toTool[0]);
+    close(toTool[1]);
+    return error;
+  }
+  Signals().emplace();
+  const int error = SpawnShell(line, toTool[0], fromTool[1], englishAnswers, pid_);
+  close(toTool[0]);
+  close(fromTool[1]);
+  inputFd_ = toTool[1];
+  errorFd_ = fromTool[0];
+  if (error != 0) {
+    pid_ = -1;
+    Signals().reset();
+    return error;
+  }
+  Signals()->Watch(pid_);
+  fcntl(inputFd_, F_SETFL, fcntl(inputFd_, F_GETFL) | O_NONBLOCK);
+  fcntl(errorFd_, F_SETFL, fcntl(errorFd_, F_GETFL) | O_NONBLOCK);
+#ifdef SYS_pidfd_open
+  exitFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+#endif
+  WriteAll(inputFd_, input.data(), input.size());
+  return 0;
+}
+
+int ToolProcess::NextDueMs() const {
+  if (ended_) return -1;
+  const auto left = [](Clock::time_point at, int ms) {
+    const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - at).count();
+    return static_cast<int>(std::max<long long>(0, ms - passed));
+  };
+  int due = exitFd_ < 0 ? kExitPollMs : -1;
+  const auto sooner = [&due](int ms) { due = due < 0 ? ms : std::min(due, ms); };
+  if (question_ && !asked_ && !stopped_) sooner(left(quietSince_, kQuestionQuietMs));
+  if (stopped_ && !killed_) sooner(left(stoppedAt_, kKillAfterMs));
+  return due;
+}
+
+void ToolProcess::ReadErrors() {
+  if (errorFd_ < 0) return;
+  char block[4096];
+  for (;;) {
+    const ssize_t got = read(errorFd_, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got == 0 || errno != EAGAIN) CloseFd(errorFd_);
+      return;
+    }
+    CopyToOwnError(block, static_cast<std::size_t>(got));
+    errors_.Add(std::string(block, static_cast<std::size_t>(got)));
+    if (callbacks_.progress) callbacks_.progress(errors_.Latest());
+    // A question is asked once the tool has been quiet for a moment after it;
+    // more text before then makes it no question, or a new one.
+    quietSince_ = Clock::now();
+    if (!asked_) question_ = ParseQuestion(errors_.Pending());
+  }
+}
+
+void ToolProcess::Reap() {
+  if (ended_ || pid_ <= 0) return;
+  int status = 0;
+  const pid_t done = waitpid(pid_, &status, WNOHANG);
+  if (done == 0) return;  // not yet
+  ended_ = true;
+  status_ = done == pid_ ? status : 0;
+  // Whatever the command left running in its group (a tool's background
+  // child) ends with it.
+  kill(-pid_, SIGKILL);
+  Signals().reset();
+}
+
+void ToolProcess::Step() {
+  ReadErrors();
+  if (stopped_ && !killed_ && NextDueMs() == 0) {
+    killed_ = true;
+    kill(-pid_, SIGKILL);
+  }
+  Reap();
+  if (ended_ || stopped_ || asked_ || !question_) return;
+  const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - quietSince_).count();
+  if (quiet < kQuestionQuietMs) return;
+  asked_ = true;
+  if (callbacks_.question) callbacks_.question(*question_);
+}
+
+void ToolProcess::Answer(const std::string& word) {
+  if (!asked_) return;
+  asked_ = false;
+  question_.reset();
+  errors_.Answered();
+  const std::string line = word + "\n";
+  if (inputFd_ >= 0) WriteAll(inputFd_, line.data(), line.size());
+}
+
+void ToolProcess::Stop() {
+  if (stopped_ || ended_ || pid_ <= 0) return;
+  stopped_ = true;
+  stoppedAt_ = Clock::now();
+  kill(-pid_, SIGTERM);
+}
+
+ShellEnd ToolProcess::Finish() {
+  ShellEnd end;
+  CloseFd(inputFd_);
+  end.stopped = stopped_;
+  // The shell is gone; whatever it started that ignored the request goes now.
+  if (stopped_) kill(-pid_, SIGKILL);
+  ReadErrors();
+  if (!stopped_) {
+    end.signal = EndingSignal(status_, errors_);
+    end.shellError = errors_.ShellComplaint();
+  }
+  return end;
+}
+
+ShellEnd RunToEnd(const std::string& line, const std::string& input,
+                  const std::function<std::optional<std::string>(const ToolQuestion&)>& ask, bool englishAnswers) {
+  ToolProcess* self = nullptr;
+  ToolProcess process({{}, [&](const ToolQuestion& question) {
+                         const std::optional<std::string> answer = ask(question);
+                         if (answer)
+                           self->Answer(*answer);
+                         else
+                           self->Stop();
+                       }});
+  self = &process;
+  ShellEnd end;
+  end.startError = process.Start(line, input, englishAnswers);
+  if (end.startError != 0) return end;
+  while (!process.Ended()) {
+    pollfd watched[2] = {{process.ErrorFd(), POLLIN, 0}, {process.ExitFd(), POLLIN, 0}};
+    poll(watched, 2, process.NextDueMs());
+    process.Step();
+  }
+  return process.Finish();
+}
+
+std::string SignalName(int signal) {
+  const char* abbreviation = sigabbrev_np(signal);
+  return abbreviation ? abbreviation : std::to_string(signal);
+}
+
+void RemoveFile(const char* name) { std::remove(name); }
+
+}  // namespace quorvel
