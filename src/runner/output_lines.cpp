@@ -1,5 +1,6 @@
 #include "runner/output_lines.h"
 
+#include <cstring>
 #include <memory>
 
 namespace quorvel {
@@ -26,6 +27,41 @@ std::vector<std::string> ReadShownLines(std::FILE* in, std::size_t maxLines, std
   std::string line;
   while (lines.size() < maxLines && ReadLine(in, line, piece)) lines.push_back(line);
   return lines;
+}
+
+std::size_t CountRemainingLines(std::FILE* in, std::size_t piece) {
+  if (piece == 0) return 0;
+  std::size_t lines = 0;
+  std::size_t run = 0;  // bytes of the piece being read, below `piece`
+  std::vector<char> block(1 << 16);
+  std::size_t got;
+  while ((got = std::fread(block.data(), 1, block.size(), in)) > 0) {
+    const char* at = block.data();
+    const char* const end = at + got;
+    while (const char* feed = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) {
+      // A line of n bytes, its line feed included, is read in ceil(n / piece) pieces.
+      const std::size_t n = run + static_cast<std::size_t>(feed - at) + 1;
+      lines += (n + piece - 1) / piece;
+      run = 0;
+      at = feed + 1;
+    }
+    run += static_cast<std::size_t>(end - at);
+    lines += run / piece;
+    run %= piece;
+  }
+  return lines + (run > 0 ? 1 : 0);
+}
+
+PaneLines ReadPaneLines(std::FILE* in, std::size_t maxLines, std::size_t piece) {
+  PaneLines pane;
+  pane.shown = ReadShownLines(in, maxLines, piece);
+  pane.total = pane.shown.size() + CountRemainingLines(in, piece);
+  return pane;
+}
+
+wxString MoreLinesNote(std::size_t shown, std::size_t total) {
+  if (total <= shown) return wxString();
+  return wxString::Format("%zu of %zu lines shown: Save output keeps them all", shown, total);
 }
 
 namespace {

@@ -23,6 +23,25 @@ bool ReadLine(std::FILE* in, std::string& line, std::size_t piece = kLinePiece);
 std::vector<std::string> ReadShownLines(std::FILE* in, std::size_t maxLines = kShownLines,
                                         std::size_t piece = kLinePiece);
 
+// How many more lines ReadLine would give from where `in` stands to its end,
+// read in blocks and kept nowhere: one for each line feed, one for a last
+// line without one, and one more for each `piece` bytes of a longer line, so
+// that it counts as the pane does. A file ending in a line feed has no empty
+// line after it.
+std::size_t CountRemainingLines(std::FILE* in, std::size_t piece = kLinePiece);
+
+// The lines the pane shows and how many the whole answer has, reading the
+// rest of the file only to count it.
+struct PaneLines {
+  std::vector<std::string> shown;
+  std::size_t total = 0;
+};
+PaneLines ReadPaneLines(std::FILE* in, std::size_t maxLines = kShownLines, std::size_t piece = kLinePiece);
+
+// "100 of 656 lines shown: Save output keeps them all" when the answer has
+// more lines than are shown; empty when all are.
+wxString MoreLinesNote(std::size_t shown, std::size_t total);
+
 // The tool's bytes as text: valid UTF-8 sequences as such, every other byte as
 // its Latin-1 character, and NUL as the replacement character so that it
 // cannot end the text early.

@@ -193,3 +193,85 @@ TEST(DecodeLogo, ReadsFixedPositionsOnly) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+std::string Numbered(int count, const std::string& last = "\n") {
+  std::string bytes;
+  for (int i = 1; i <= count; ++i) bytes += "line " + std::to_string(i) + (i < count ? "\n" : last);
+  return bytes;
+}
+
+TEST(CountRemainingLines, CountsWhatReadLineWouldGive) {
+  const std::size_t block = 1 << 16;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {"empty", "", 0},
+      {"one without line feed", "a", 1},
+      {"one with", "a\n", 1},
+      {"last line without line feed", "a\nb", 2},
+      {"ending in a line feed", "a\nb\n", 2},
+      {"empty lines", "\n\n\n", 3},
+      {"CR LF", "a\r\nb\r\n", 2},
+      {"a carriage return alone ends no line", "a\rb\r", 1},
+      {"a long line in pieces", std::string(2500, 'x') + "\n", 3},
+      {"a piece full right before its line feed", std::string(1022, 'y') + "\nz", 3},
+      {"a piece full at the end", std::string(2044, 'y'), 2},
+      {"a line across two blocks", std::string(block - 3, '\n') + "abcdef\n", block - 3 + 1},
+      {"a line feed last in a block", std::string(block, '\n') + "z", block + 1},
+      {"a full piece ending at the block's end", std::string(block - 1022, '\n') + std::string(1022, 'p') + "\n",
+       block - 1022 + 2},
+      {"100 lines", Numbered(100), 100},
+      {"101 lines, the last without line feed", Numbered(101, ""), 101},
+  };
+  for (const Case& c : cases) {
+    File f = FileWith(c.bytes);
+    EXPECT_EQ(CountRemainingLines(f.get()), c.lines) << c.what;
+    File again = FileWith(c.bytes);
+    EXPECT_EQ(ReadShownLines(again.get(), static_cast<std::size_t>(-1)).size(), c.lines) << c.what;
+  }
+}
+
+TEST(ReadPaneLines, ShowsAHundredAndCountsTheRest) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::size_t shown, total;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"nothing", "", 0, 0, ""},
+      {"a few", Numbered(3), 3, 3, ""},
+      {"exactly 100", Numbered(100), 100, 100, ""},
+      {"exactly 100, the last without line feed", Numbered(100, ""), 100, 100, ""},
+      {"101", Numbered(101), 100, 101, "100 of 101 lines shown: Save output keeps them all"},
+      {"101, the last without line feed", Numbered(101, ""), 100, 101,
+       "100 of 101 lines shown: Save output keeps them all"},
+      {"100 and an empty line", Numbered(100) + "\n", 100, 101, "100 of 101 lines shown: Save output keeps them all"},
+      {"656", Numbered(656), 100, 656, "100 of 656 lines shown: Save output keeps them all"},
+      {"one line of 100 pieces and a bit", std::string(102201, 'l'), 100, 101,
+       "100 of 101 lines shown: Save output keeps them all"},
+  };
+  for (const Case& c : cases) {
+    File f = FileWith(c.bytes);
+    const PaneLines pane = ReadPaneLines(f.get());
+    EXPECT_EQ(pane.shown.size(), c.shown) << c.what;
+    EXPECT_EQ(pane.total, c.total) << c.what;
+    EXPECT_EQ(MoreLinesNote(pane.shown.size(), pane.total), c.note) << c.what;
+  }
+  File f = FileWith(Numbered(656));
+  const PaneLines pane = ReadPaneLines(f.get());
+  EXPECT_EQ(pane.shown.back(), "line 100");
+
+  // A large answer is counted to its end, its one long line in pieces.
+  File big = FileWith(std::string(8 << 20, 'b') + "\n");
+  EXPECT_EQ(ReadPaneLines(big.get()).total, (std::size_t{8 << 20} + 1 + 1021) / 1022);
+}
+
+}  // namespace
+}  // namespace quorvel
