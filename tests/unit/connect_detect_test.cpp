@@ -105,6 +105,16 @@ TEST(ParseDetectOutput, ReadsWhatTheRealToolPrintsHere) {
   EXPECT_EQ(ParseDetectOutput(r.out).size(), devices) << r.out;
 }
 
+// The simulator's listing is what the window shows in the demo and its tests.
+TEST(ParseDetectOutput, ReadsWhatTheSimulatorPrints) {
+  const test::ShellResult r = RunShell(PHONESIM_DIR "/gammu-detect");
+  ASSERT_EQ(r.code, 0);
+  EXPECT_EQ(ParseDetectOutput(r.out),
+            (std::vector<FoundDevice>{
+                {"gammu", "/dev/ttyUSB0", "Phone on USB serial port HUAWEI_Technology HUAWEI_Mobile", "at"},
+                {"gammu1", "00:1A:7D:DA:71:13", "Nokia 6310i", "blueat"}}));
+}
+
 TEST(ConnectionTypes, NameTheToolsTypesWithOneLineHints) {
   std::set<std::string> names;
   for (const ConnectionType& type : ConnectionTypes()) {
