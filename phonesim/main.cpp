@@ -95,11 +95,31 @@ bool Inject(int& code) {
 
 const char* const kDebugWords[] = {"nothing", "text", "textall", "errors", "binary"};
 
+// Commands that work on files alone: the tool runs them without opening the
+// device its configuration names.
+bool NeedsPhone(const std::string& option) {
+  return option != "--version" && option != "--copybitmap" && option != "--copyringtone" && option != "--nokiacomposer";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const Args all(argv, argv + argc);
+  // Called through its other name (a link in the same folder), it is the
+  // tool's device finder.
+  const std::string name = all.empty() ? std::string() : all[0].substr(all[0].rfind('/') + 1);
+  if (name == "gammu-detect") {
+    Log(all, "");
+    return sim::Detect();
+  }
   Args rest(all.begin() + 1, all.end());
+  // A configuration file comes first, as the tool takes it.
+  bool configured = false;
+  if (rest.size() >= 2 && (rest[0] == "-c" || rest[0] == "--config")) {
+    configured = true;
+    sim::ReadConfiguration(rest[1]);
+    rest.erase(rest.begin(), rest.begin() + 2);
+  }
   std::string debug = "nothing";
   if (!rest.empty()) {
     for (const char* word : kDebugWords)
@@ -109,7 +129,9 @@ int main(int argc, char** argv) {
         break;
       }
   }
-  const std::string option = rest.empty() ? std::string() : rest[0];
+  std::string option = rest.empty() ? std::string() : rest[0];
+  // The tool takes its commands with or without the leading dashes.
+  if (!option.empty() && option[0] != '-' && sim::AllCommands().count("--" + option)) option = "--" + option;
   // Only the message commands read standard input, as the tool does.
   if (option == "--sendsms" || option == "--savesms")
     sim::StandardInput().assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -124,8 +146,12 @@ int main(int argc, char** argv) {
   if (!(injecting && Inject(code))) {
     const auto found = sim::AllCommands().find(option);
     // An unknown command is bad usage, with the tool's exit status.
-    code = found == sim::AllCommands().end() ? sim::Error("unknown command \"" + option + "\".")
-                                             : found->second(Args(rest.begin() + 1, rest.end()));
+    if (found == sim::AllCommands().end()) {
+      code = sim::Error("unknown command \"" + option + "\".");
+    } else {
+      if (configured && NeedsPhone(option)) code = sim::OpenDevice();
+      if (code == 0) code = found->second(Args(rest.begin() + 1, rest.end()));
+    }
   }
   std::cout.flush();
   std::fflush(stdout);

@@ -18,7 +18,9 @@ int Version(const Args&) {
 
 int Identify(const Args&) {
   Phone p;
-  std::cout << "Device               : /dev/simulated0\n"
+  const std::string device = ConfiguredDevice().empty() ? "/dev/simulated0" : ConfiguredDevice();
+  std::cout << "Device               : " << device
+            << "\n"
                "Manufacturer         : "
             << p.Get("identity.manufacturer")
             << "\n"

@@ -59,6 +59,22 @@ bool WriteFile(const std::string& path, const std::string& bytes);
 // What --sendsms read from standard input (main reads it before logging).
 std::string& StandardInput();
 
+// The device named by the configuration file given with -c; empty without
+// one (the phone then calls itself /dev/simulated0).
+std::string& ConfiguredDevice();
+// Reads the device of the section the tool reads from the file given with
+// -c. A file that cannot be read gets the tool's two warnings on standard
+// output, and no device; returns false then.
+bool ReadConfiguration(const std::string& path);
+// Opens the configured device as the tool would: 0 when the phone answers,
+// else the tool's line for a missing device (104), a refused one (106: the
+// device cannot be read and written, or PHONESIM_DEVICE_DENIED is set) or a
+// silent one (114: PHONESIM_DEVICE_SILENT), printed, and its status.
+int OpenDevice();
+// What gammu-detect prints here: a USB modem and a Bluetooth phone, or
+// nothing with PHONESIM_DETECT_NONE set. Returns the exit status.
+int Detect();
+
 std::string FormatTime(long long when, const char* format);
 
 // The tool's yes/no question on standard error, answered by one line of

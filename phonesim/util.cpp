@@ -168,6 +168,11 @@ std::string& StandardInput() {
   return input;
 }
 
+std::string& ConfiguredDevice() {
+  static std::string device;
+  return device;
+}
+
 std::string FormatTime(long long when, const char* format) {
   const std::time_t t = static_cast<std::time_t>(when);
   char text[64];

@@ -1,0 +1,110 @@
+#include "connect/identify.h"
+
+#include <cstring>
+#include <sstream>
+
+#include "connect/ini_line.h"
+
+namespace quorvel::connect {
+
+namespace {
+
+// The library's error numbers plus 100, as the tool exits with them.
+constexpr int kDeviceNotExistStatus = 104;
+constexpr int kDeviceNoPermissionStatus = 106;
+constexpr int kDeviceNotWorkStatus = 108;
+constexpr int kDeviceSpeedStatus = 110;
+constexpr int kTimeoutStatus = 114;
+
+// The first line of the tool's answers when it found no configuration file,
+// or found one it could not read.
+constexpr const char* kNoConfigurationLines[] = {"Warning: No configuration file found!",
+                                                 "Warning: Configuration could not be parsed!"};
+
+bool StartsWith(const std::string& text, const char* prefix) {
+  return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// The tool's warnings about its configuration, printed before every answer.
+bool IsConfigurationWarning(const std::string& line) {
+  return StartsWith(line, "Warning: ") && AsciiLower(line).find("configuration") != std::string::npos;
+}
+
+}  // namespace
+
+TestOutcome ReadIdentifyAnswer(const std::string& output, int exitStatus) {
+  TestOutcome outcome;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    line = TrimBlanks(line);
+    if (line.empty() || IsConfigurationWarning(line)) continue;
+    if (!outcome.toolWords.empty()) outcome.toolWords += "\n";
+    outcome.toolWords += line;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const std::string name = TrimBlanks(line.substr(0, colon)), value = TrimBlanks(line.substr(colon + 1));
+    if (name == "Manufacturer") outcome.identity.manufacturer = value;
+    if (name == "Model") outcome.identity.model = value;
+    if (name == "IMEI") outcome.identity.imei = value;
+  }
+  const std::string& words = outcome.toolWords;
+  const auto says = [&](const char* text) { return words.find(text) != std::string::npos; };
+  const PhoneIdentity& id = outcome.identity;
+  if (exitStatus == 0 && !(id.manufacturer.empty() && id.model.empty() && id.imei.empty())) {
+    outcome.result = TestResult::kAnswered;
+  } else if (says("Error opening device, it doesn't exist.") || exitStatus == kDeviceNotExistStatus) {
+    outcome.result = TestResult::kNoSuchDevice;
+  } else if (says("Error opening device, you don't have") || exitStatus == kDeviceNoPermissionStatus) {
+    outcome.result = TestResult::kPermission;
+  } else if (says("No response in specified timeout.") || says("Some hardware not connected") ||
+             says("Error setting device speed.") || exitStatus == kTimeoutStatus ||
+             exitStatus == kDeviceNotWorkStatus || exitStatus == kDeviceSpeedStatus) {
+    outcome.result = TestResult::kNoAnswer;
+  } else {
+    outcome.result = TestResult::kOther;
+  }
+  return outcome;
+}
+
+std::string TestHeadline(TestResult result, const std::string& device) {
+  switch (result) {
+    case TestResult::kAnswered:
+      return "The phone answered.";
+    case TestResult::kNoSuchDevice:
+      return "There is no device " + device + ".";
+    case TestResult::kPermission:
+      return "You are not allowed to open " + device + ".";
+    case TestResult::kNoAnswer:
+      return "Nothing answered on " + device + ".";
+    case TestResult::kOther:
+      break;
+  }
+  return "The tool could not talk to the phone on " + device + ".";
+}
+
+std::string NextStep(const TestOutcome& outcome, const std::string& device) {
+  switch (outcome.result) {
+    case TestResult::kAnswered:
+      return {};
+    case TestResult::kNoSuchDevice:
+      return "is it plugged in? pick another device";
+    case TestResult::kPermission:
+      return "you are not allowed to open " + device +
+             ": add your user to the group that owns it, e.g. sudo adduser $USER dialout, then log in again";
+    case TestResult::kNoAnswer:
+      return "try another connection type, e.g. at19200";
+    case TestResult::kOther:
+      break;
+  }
+  return outcome.toolWords;
+}
+
+bool SaysNoConfiguration(const std::string& probeFirstLine) {
+  const std::string line = TrimBlanks(probeFirstLine);
+  for (const char* warning : kNoConfigurationLines)
+    if (line == warning) return true;
+  return false;
+}
+
+}  // namespace quorvel::connect

@@ -1,0 +1,61 @@
+#pragma once
+// Reading what the tool answered to `gammu -c FILE identify` (the Test step)
+// and to the start-up probe. The answers are read from runs in the C.UTF-8
+// locale with LANGUAGE unset, where the tool speaks English. No widgets here.
+#include <string>
+
+namespace quorvel::connect {
+
+// What answered, from the tool's `Name : value` lines; empty when not said.
+struct PhoneIdentity {
+  std::string manufacturer;  // "Manufacturer         : Nokia"
+  std::string model;         // "Model                : 6310i (NPL-1)"
+  std::string imei;          // "IMEI                 : 350000123456789"
+};
+
+// How a Test ended.
+enum class TestResult {
+  kAnswered,      // a phone answered; see `identity`
+  kNoSuchDevice,  // "Error opening device, it doesn't exist." (status 104)
+  kPermission,    // "Error opening device, you don't have the required permission." (106)
+  kNoAnswer,      // "No response in specified timeout. ..." (114) and the like
+  kOther,         // anything else; `toolWords` holds what the tool said
+};
+
+struct TestOutcome {
+  TestResult result = TestResult::kOther;
+  PhoneIdentity identity;
+  // The tool's answer without its warnings about its configuration and
+  // blank lines, lines joined by "\n": shown as the tool's own words.
+  std::string toolWords;
+};
+
+// Reads the standard output of `identify` and its exit status. The tool's
+// message decides where it is known, else its status (100 + the library's
+// error number); a status of 0 with a manufacturer, model or IMEI is an
+// answer.
+TestOutcome ReadIdentifyAnswer(const std::string& output, int exitStatus);
+
+// A short line saying how the Test ended, `device` in it:
+// "The phone answered.", "There is no device DEVICE.",
+// "You are not allowed to open DEVICE.", "Nothing answered on DEVICE.",
+// "The tool could not talk to the phone on DEVICE.".
+std::string TestHeadline(TestResult result, const std::string& device);
+
+// What to do next, in these words (DEVICE replaced by `device`):
+//   kNoSuchDevice: "is it plugged in? pick another device"
+//   kPermission:   "you are not allowed to open DEVICE: add your user to the
+//                   group that owns it, e.g. sudo adduser $USER dialout, then
+//                   log in again"
+//   kNoAnswer:     "try another connection type, e.g. at19200"
+//   kOther:        the tool's own words
+//   kAnswered:     empty
+std::string NextStep(const TestOutcome& outcome, const std::string& device);
+
+// Whether the probe's first line (`gammu --version`) says the tool has no
+// configuration: the tool then prints "Warning: No configuration file
+// found!" before its version line ("Warning: Configuration could not be
+// parsed!" for a file it cannot read, which counts as none too).
+bool SaysNoConfiguration(const std::string& probeFirstLine);
+
+}  // namespace quorvel::connect

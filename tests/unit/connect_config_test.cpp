@@ -1,0 +1,403 @@
+// The tool's configuration: the private file of the Test step, which file
+// the tool reads, and updating the user's file in the Keep step.
+#include "connect/tool_config.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/shell_run.h"
+#include "common/temp_dir.h"
+
+namespace quorvel::connect {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RealGammu;
+using test::RunShell;
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+TEST(TestConfigText, HoldsExactlyTheChosenSettings) {
+  EXPECT_EQ(TestConfigText({"/dev/ttyUSB0", "at", ""}), "[gammu]\ndevice = /dev/ttyUSB0\nconnection = at\n");
+  EXPECT_EQ(TestConfigText({"00:1A:7D:DA:71:13", "blueat", "6310i"}),
+            "[gammu]\ndevice = 00:1A:7D:DA:71:13\nconnection = blueat\nmodel = 6310i\n");
+}
+
+TEST(SettingsProblem, RefusesWhatCannotGoIntoTheFile) {
+  struct Row {
+    PhoneSettings settings;
+    const char* problem;  // a piece of it; nullptr: none
+  };
+  const Row rows[] = {
+      {{"/dev/ttyUSB0", "at", ""}, nullptr},
+      {{"/dev/ttyUSB0", "at57600", "6310i"}, nullptr},
+      {{"/dev/ttyUSB0", "fbus-nodtr", ""}, nullptr},
+      {{"/dev/ttyUSB0", "dku5-nopower", ""}, nullptr},
+      {{"/dev/Žluťoučký", "none", "dummy"}, nullptr},
+      {{"", "at", ""}, "Choose a device"},
+      {{"/dev/ttyUSB0", "", ""}, "Choose a connection type"},
+      {{"/dev/ttyUSB0\nconnection = fbus", "at", ""}, "The device must be one line"},
+      {{"/dev/ttyUSB0", "at", "6310i\r"}, "The model must be one line"},
+      {{"/dev/ttyUSB0", "at\t", ""}, "The connection must be one line"},
+      {{"/dev/ttyUSB0", "AT", ""}, "no connection type \"AT\""},
+      {{"/dev/ttyUSB0", "at19200x", ""}, "no connection type"},
+      {{"/dev/ttyUSB0", "-nodtr", ""}, "no connection type"},
+  };
+  for (const Row& row : rows) {
+    const std::string problem = SettingsProblem(row.settings);
+    if (!row.problem)
+      EXPECT_EQ(problem, "") << row.settings.device << " " << row.settings.connection;
+    else
+      EXPECT_NE(problem.find(row.problem), std::string::npos) << problem;
+  }
+}
+
+class ConfigFiles : public test::TempDirTest {};
+
+TEST_F(ConfigFiles, PrivateFileIsTheUsersAloneAndGoesAway) {
+  std::string path;
+  {
+    PrivateConfigFile file({"/dev/ttyACM0", "at", ""}, dir_);
+    ASSERT_TRUE(file.ok()) << file.error();
+    path = file.path();
+    EXPECT_EQ(fs::path(path).parent_path(), fs::path(dir_));
+    EXPECT_EQ(Read(path), "[gammu]\ndevice = /dev/ttyACM0\nconnection = at\n");
+    struct stat about;
+    ASSERT_EQ(stat(path.c_str(), &about), 0);
+    EXPECT_EQ(about.st_mode & 0777, 0600u);
+
+    PrivateConfigFile moved(std::move(file));
+    EXPECT_FALSE(file.ok());
+    EXPECT_EQ(moved.path(), path);
+    PrivateConfigFile other({"/dev/ttyACM1", "at", ""}, dir_);
+    const std::string otherPath = other.path();
+    EXPECT_NE(otherPath, path);
+    other = std::move(moved);  // the file `other` held goes at once
+    EXPECT_FALSE(fs::exists(otherPath));
+    EXPECT_TRUE(fs::exists(path));
+  }
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(ConfigFiles, PrivateFileRefusesBadSettingsAndMissingFolders) {
+  PrivateConfigFile bad({"/dev/ttyACM0\n[gammu1]", "at", ""}, dir_);
+  EXPECT_FALSE(bad.ok());
+  EXPECT_NE(bad.error().find("one line"), std::string::npos);
+  PrivateConfigFile nowhere({"/dev/ttyACM0", "at", ""}, dir_ + "/missing");
+  EXPECT_FALSE(nowhere.ok());
+  EXPECT_NE(nowhere.error().find(dir_ + "/missing"), std::string::npos) << nowhere.error();
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+// The real tool, run on the private file, talks to its emulated phone.
+TEST_F(ConfigFiles, TheRealToolReadsThePrivateFile) {
+  if (RealGammu().empty()) GTEST_SKIP() << "no real gammu installed";
+  fs::create_directory(dir_ + "/phone");
+  PrivateConfigFile file({dir_ + "/phone", "none", "dummy"}, dir_);
+  ASSERT_TRUE(file.ok()) << file.error();
+  const test::ShellResult r = RunShell(RealGammu() + " -c '" + file.path() + "' identify 2>&1 </dev/null");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("Device               : " + dir_ + "/phone\n"), std::string::npos) << r.out;
+}
+
+TEST_F(ConfigFiles, UserConfigPathFollowsTheToolsOrder) {
+  const std::string home = dir_ + "/home", xdg = dir_ + "/xdg";
+  const std::string dotConfig = home + "/.config/gammu/config", xdgConfig = xdg + "/gammu/config",
+                    gammurc = home + "/.gammurc";
+  struct Row {
+    const char* what;
+    std::vector<std::string> existing;
+    bool xdgSet;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"none exists", {}, false, gammurc},
+      {"none exists, XDG set", {}, true, gammurc},
+      {"only ~/.gammurc", {gammurc}, false, gammurc},
+      {"~/.config first", {dotConfig, gammurc}, false, dotConfig},
+      {"XDG first", {xdgConfig, dotConfig, gammurc}, true, xdgConfig},
+      {"XDG set: ~/.config is not looked at", {dotConfig, gammurc}, true, gammurc},
+      {"XDG set: ~/.config is not looked at, even alone", {dotConfig}, true, gammurc},
+      {"XDG unset: its folder is not looked at", {xdgConfig}, false, gammurc},
+  };
+  for (const Row& row : rows) {
+    fs::remove_all(home);
+    fs::remove_all(xdg);
+    fs::create_directories(home);
+    for (const std::string& path : row.existing) {
+      fs::create_directories(fs::path(path).parent_path());
+      Write(path, "[gammu]\n");
+    }
+    EXPECT_EQ(UserConfigPath(row.xdgSet ? std::optional<std::string>(xdg) : std::nullopt, home), row.expected)
+        << row.what;
+  }
+}
+
+// Each candidate file names a different emulated phone; the one the tool
+// talks to tells which file it read.
+TEST_F(ConfigFiles, UserConfigPathIsTheFileTheRealToolReads) {
+  if (RealGammu().empty()) GTEST_SKIP() << "no real gammu installed";
+  const std::string home = dir_ + "/home", xdg = dir_ + "/xdg";
+  const std::vector<std::string> all = {xdg + "/gammu/config", home + "/.config/gammu/config", home + "/.gammurc"};
+  const std::vector<std::vector<int>> sets = {{0, 1, 2}, {1, 2}, {0, 2}, {2}, {1}, {0}};
+  for (const std::vector<int>& set : sets)
+    for (bool xdgSet : {false, true}) {
+      fs::remove_all(home);
+      fs::remove_all(xdg);
+      fs::create_directories(home);
+      for (int i : set) {
+        fs::create_directories(fs::path(all[i]).parent_path());
+        fs::create_directories(dir_ + "/phone" + std::to_string(i));
+        Write(all[i],
+              "[gammu]\ndevice = " + dir_ + "/phone" + std::to_string(i) + "\nconnection = none\nmodel = dummy\n");
+      }
+      const std::string expected = UserConfigPath(xdgSet ? std::optional<std::string>(xdg) : std::nullopt, home);
+      const test::ShellResult r =
+          RunShell("HOME='" + home + "' " + (xdgSet ? "XDG_CONFIG_HOME='" + xdg + "' " : "") +
+                   (xdgSet ? "" : "env -u XDG_CONFIG_HOME ") + RealGammu() + " identify 2>&1 </dev/null");
+      const std::size_t device = r.out.find("Device               : ");
+      const std::string read =
+          device == std::string::npos ? "(none)" : r.out.substr(device + 23, r.out.find('\n', device) - device - 23);
+      std::string readFile = "(none)";
+      for (int i : set)
+        if (read == dir_ + "/phone" + std::to_string(i)) readFile = all[i];
+      // Where the tool finds nothing, the program's answer is a new ~/.gammurc.
+      if (readFile == "(none)") readFile = home + "/.gammurc";
+      EXPECT_EQ(expected, readFile) << "XDG " << (xdgSet ? "set" : "unset") << ", files " << set.size() << "\n"
+                                    << r.out;
+    }
+}
+
+TEST(UpdateConfigText, PutsTheSettingsInAndKeepsEverythingElse) {
+  struct Row {
+    const char* what;
+    std::string before;
+    PhoneSettings settings;
+    std::string after;
+    std::vector<ConfigChange> changes;
+  };
+  const std::string detected =
+      "; Configuration file generated by gammu-detect.\n"
+      "; Please check The Gammu Manual for more information.\n"
+      "\n"
+      "[gammu]\n"
+      "device = /dev/ttyACM0\n"
+      "name = Nokia E52\n"
+      "connection = at\n"
+      "\n"
+      "[gammu1]\n"
+      "device = /dev/ttyACM1\n"
+      "name = Nokia E52\n"
+      "connection = at\n";
+  const Row rows[] = {
+      {"a new file",
+       "",
+       {"/dev/ttyUSB0", "at", ""},
+       "[gammu]\ndevice = /dev/ttyUSB0\nconnection = at\n",
+       {{"device", "", "/dev/ttyUSB0"}, {"connection", "", "at"}}},
+      {"gammu-detect's file: the first section changes, a model follows its last entry",
+       detected,
+       {"/dev/ttyUSB0", "at19200", "6310i"},
+       "; Configuration file generated by gammu-detect.\n"
+       "; Please check The Gammu Manual for more information.\n"
+       "\n"
+       "[gammu]\n"
+       "device = /dev/ttyUSB0\n"
+       "name = Nokia E52\n"
+       "connection = at19200\n"
+       "model = 6310i\n"
+       "\n"
+       "[gammu1]\n"
+       "device = /dev/ttyACM1\n"
+       "name = Nokia E52\n"
+       "connection = at\n",
+       {{"device", "/dev/ttyACM0", "/dev/ttyUSB0"}, {"connection", "at", "at19200"}, {"model", "", "6310i"}}},
+      {"the same settings: nothing changes", detected, {"/dev/ttyACM0", "at", ""}, detected, {}},
+      {"keys keep their spelling and indentation, comments and other keys stay; no model takes the line out",
+       "# my phone\n"
+       "[Gammu]\n"
+       "  Port = /dev/ttyS0\n"
+       "  Device=/dev/ttyS1 ; not a comment for the tool\n"
+       "; the cable needs this\n"
+       "Model = 6110\n"
+       "CONNECTION   =   fbus\n"
+       "synchronizetime = yes\n"
+       "logformat = textall\n",
+       {"/dev/ttyUSB0", "dlr3", ""},
+       "# my phone\n"
+       "[Gammu]\n"
+       "  Port = /dev/ttyS0\n"
+       "  Device = /dev/ttyUSB0\n"
+       "; the cable needs this\n"
+       "CONNECTION = dlr3\n"
+       "synchronizetime = yes\n"
+       "logformat = textall\n",
+       {{"device", "/dev/ttyS1 ; not a comment for the tool", "/dev/ttyUSB0"},
+        {"connection", "fbus", "dlr3"},
+        {"model", "6110", ""}}},
+      {"repeats in the section go; other sections keep theirs",
+       "[gammu]\ndevice = /dev/a\ndevice = /dev/b\nconnection = at\nconnection = fbus\n[smsd]\ndevice = x\ndevice = "
+       "y\n",
+       {"/dev/c", "at", ""},
+       "[gammu]\ndevice = /dev/c\nconnection = at\n[smsd]\ndevice = x\ndevice = y\n",
+       {{"device", "/dev/a", "/dev/c"}}},
+      {"CR LF lines stay CR LF, new ones too",
+       "[gammu]\r\ndevice = /dev/ttyACM0\r\nconnection = at\r\n\r\n[gammu1]\r\ndevice = /dev/ttyACM1\r\n",
+       {"/dev/ttyUSB0", "at", "E52"},
+       "[gammu]\r\ndevice = /dev/ttyUSB0\r\nconnection = at\r\nmodel = E52\r\n\r\n[gammu1]\r\ndevice = "
+       "/dev/ttyACM1\r\n",
+       {{"device", "/dev/ttyACM0", "/dev/ttyUSB0"}, {"model", "", "E52"}}},
+      {"no [gammu] section: one goes before the first section, after the opening comments",
+       "; written by hand\n\n[smsd]\ncommtimeout = 30\n",
+       {"/dev/ttyUSB0", "at", ""},
+       "; written by hand\n\n[gammu]\ndevice = /dev/ttyUSB0\nconnection = at\n\n[smsd]\ncommtimeout = 30\n",
+       {{"device", "", "/dev/ttyUSB0"}, {"connection", "", "at"}}},
+      {"comments only, no final line end: the section follows a blank line",
+       "; nothing yet",
+       {"/dev/ttyUSB0", "at", ""},
+       "; nothing yet\n\n[gammu]\ndevice = /dev/ttyUSB0\nconnection = at\n",
+       {{"device", "", "/dev/ttyUSB0"}, {"connection", "", "at"}}},
+      {"a missing key after a last line without a line end",
+       "[gammu]\ndevice = /dev/ttyACM0",
+       {"/dev/ttyACM0", "at", ""},
+       "[gammu]\ndevice = /dev/ttyACM0\nconnection = at\n",
+       {{"connection", "", "at"}}},
+      {"an empty [gammu] section before others",
+       "[gammu]\n\n[gammu1]\ndevice = /dev/x\n",
+       {"/dev/ttyUSB0", "at", ""},
+       "[gammu]\ndevice = /dev/ttyUSB0\nconnection = at\n\n[gammu1]\ndevice = /dev/x\n",
+       {{"device", "", "/dev/ttyUSB0"}, {"connection", "", "at"}}},
+      {"a key spelt with no name before the equals sign is left alone",
+       "[gammu]\n= odd\ndevice = /dev/ttyACM0\n",
+       {"/dev/ttyACM0", "blueat", ""},
+       "[gammu]\n= odd\ndevice = /dev/ttyACM0\nconnection = blueat\n",
+       {{"connection", "", "blueat"}}},
+  };
+  for (const Row& row : rows) {
+    const ConfigUpdate update = UpdateConfigText(row.before, row.settings);
+    EXPECT_EQ(update.text, row.after) << row.what;
+    ASSERT_EQ(update.changes.size(), row.changes.size()) << row.what;
+    for (std::size_t i = 0; i < row.changes.size(); ++i) {
+      EXPECT_EQ(update.changes[i].key, row.changes[i].key) << row.what;
+      EXPECT_EQ(update.changes[i].before, row.changes[i].before) << row.what;
+      EXPECT_EQ(update.changes[i].after, row.changes[i].after) << row.what;
+    }
+  }
+}
+
+TEST(DescribeChanges, OneLineAChangeForTheBox) {
+  EXPECT_EQ(
+      DescribeChanges("/home/u/.gammurc",
+                      {{"device", "/dev/ttyACM0", "/dev/ttyUSB0"}, {"connection", "", "at"}, {"model", "6110", ""}}),
+      "/home/u/.gammurc will change:\n"
+      "  device: /dev/ttyACM0 -> /dev/ttyUSB0\n"
+      "  connection: (none) -> at\n"
+      "  model: 6110 -> (none)\n"
+      "The old file is kept as /home/u/.gammurc.bak.");
+  EXPECT_EQ(DescribeChanges("/home/u/.gammurc", {}), "/home/u/.gammurc already holds these settings.");
+}
+
+TEST_F(ConfigFiles, KeepWritesANewFileWhereNoneWas) {
+  const std::string path = dir_ + "/home/.config/gammu/config";
+  const KeepResult kept = KeepSettings(path, {"/dev/ttyUSB0", "at", ""});
+  ASSERT_TRUE(kept.ok) << kept.error;
+  EXPECT_TRUE(kept.changed);
+  EXPECT_EQ(kept.backupPath, "");
+  EXPECT_EQ(Read(path), "[gammu]\ndevice = /dev/ttyUSB0\nconnection = at\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ConfigFiles, KeepReplacesTheFileAndKeepsTheOldOneBesideIt) {
+  const std::string path = dir_ + "/.gammurc", old = "[gammu]\ndevice = /dev/ttyACM0\nconnection = at\nlogfile = x\n";
+  Write(path, old);
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  Write(path + ".bak", "an older backup");
+  struct stat before;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+
+  const KeepResult kept = KeepSettings(path, {"/dev/ttyUSB1", "at115200", "E52"});
+  ASSERT_TRUE(kept.ok) << kept.error;
+  EXPECT_TRUE(kept.changed);
+  EXPECT_EQ(kept.backupPath, path + ".bak");
+  EXPECT_EQ(Read(path), "[gammu]\ndevice = /dev/ttyUSB1\nconnection = at115200\nlogfile = x\nmodel = E52\n");
+  EXPECT_EQ(Read(path + ".bak"), old);
+  struct stat after, backup;
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  ASSERT_EQ(stat((path + ".bak").c_str(), &backup), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "written in place, not through a new file";
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(backup.st_mode & 07777, 0640u);
+  // Nothing left over beside them.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+TEST_F(ConfigFiles, KeepLeavesAFileAloneThatAlreadyHoldsTheSettings) {
+  const std::string path = dir_ + "/.gammurc";
+  Write(path, "[gammu]\ndevice = /dev/ttyUSB0\nconnection = at\n");
+  struct stat before, after;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  const KeepResult kept = KeepSettings(path, {"/dev/ttyUSB0", "at", ""});
+  ASSERT_TRUE(kept.ok) << kept.error;
+  EXPECT_FALSE(kept.changed);
+  EXPECT_EQ(kept.backupPath, "");
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_FALSE(fs::exists(path + ".bak"));
+}
+
+TEST_F(ConfigFiles, KeepUpdatesTheFileALinkPointsTo) {
+  fs::create_directory(dir_ + "/dotfiles");
+  const std::string target = dir_ + "/dotfiles/gammurc", link = dir_ + "/.gammurc";
+  Write(target, "[gammu]\ndevice = /dev/ttyACM0\nconnection = at\n");
+  fs::create_symlink("dotfiles/gammurc", link);
+  const KeepResult kept = KeepSettings(link, {"/dev/ttyUSB0", "at", ""});
+  ASSERT_TRUE(kept.ok) << kept.error;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Read(target), "[gammu]\ndevice = /dev/ttyUSB0\nconnection = at\n");
+  EXPECT_EQ(kept.backupPath, target + ".bak");
+  EXPECT_EQ(Read(target + ".bak"), "[gammu]\ndevice = /dev/ttyACM0\nconnection = at\n");
+}
+
+TEST_F(ConfigFiles, KeepRefusesAndWritesNothing) {
+  fs::create_directory(dir_ + "/folder");
+  KeepResult kept = KeepSettings(dir_ + "/folder", {"/dev/ttyUSB0", "at", ""});
+  EXPECT_FALSE(kept.ok);
+  EXPECT_NE(kept.error.find("not a regular file"), std::string::npos) << kept.error;
+  kept = KeepSettings(dir_ + "/.gammurc", {"/dev/ttyUSB0\nmodel = x", "at", ""});
+  EXPECT_FALSE(kept.ok);
+  EXPECT_NE(kept.error.find("one line"), std::string::npos) << kept.error;
+  Write(dir_ + "/blocker", "a file where a folder should be");
+  kept = KeepSettings(dir_ + "/blocker/gammu/config", {"/dev/ttyUSB0", "at", ""});
+  EXPECT_FALSE(kept.ok);
+  EXPECT_NE(kept.error.find(dir_ + "/blocker"), std::string::npos) << kept.error;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+// The kept file works with the real tool: its emulated phone answers.
+TEST_F(ConfigFiles, TheRealToolReadsTheKeptFile) {
+  if (RealGammu().empty()) GTEST_SKIP() << "no real gammu installed";
+  fs::create_directory(dir_ + "/phone");
+  const std::string path = dir_ + "/.gammurc";
+  Write(path,
+        "; my settings\n[gammu]\ndevice = /dev/ttyUSB9\nconnection = at\nsynchronizetime = no\n\n[gammu1]\n"
+        "device = /dev/ttyACM0\nconnection = at\n");
+  ASSERT_EQ(RunShell(RealGammu() + " -c '" + path + "' identify >/dev/null 2>&1 </dev/null").code, 104);
+  ASSERT_TRUE(KeepSettings(path, {dir_ + "/phone", "none", "dummy"}).ok);
+  const test::ShellResult r = RunShell(RealGammu() + " -c '" + path + "' identify 2>&1 </dev/null");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("Manufacturer         : Gammu"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace quorvel::connect

@@ -1,0 +1,233 @@
+// Reading the Test step's answer and the start-up probe's first line.
+#include "connect/identify.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/shell_run.h"
+#include "common/temp_dir.h"
+
+namespace quorvel::connect {
+namespace {
+
+using test::RealGammu;
+using test::RunShell;
+
+// What the real tool (1.42) printed here, in the C.UTF-8 locale.
+const char* const kDummyAnswer =
+    "Device               : /tmp/phone\n"
+    "Manufacturer         : Gammu\n"
+    "Model                : unknown (Dummy)\n"
+    "Firmware             : 1.42.0 EN CS (20150101)\n"
+    "Hardware             : FOO DUMMY BAR\n"
+    "IMEI                 : 999999999999999\n"
+    "Original IMEI        : 666666666666666\n"
+    "Manufactured         : April\n"
+    "Product code         : DUMMY-001\n"
+    "SIM IMSI             : 994299429942994\n";
+const char* const kNoConfiguration =
+    "Warning: No configuration file found!\n"
+    "Warning: No configuration read, using builtin defaults!\n";
+
+TEST(ReadIdentifyAnswer, TellsAnAnswerFromEachKindOfFailure) {
+  struct Row {
+    const char* what;
+    std::string output;
+    int status;
+    TestResult result;
+    PhoneIdentity identity;
+    std::string words;
+  };
+  const std::string noDevice = "Error opening device, it doesn't exist.";
+  const std::string denied = "Error opening device, you don't have the required permission.";
+  const std::string timeout = "No response in specified timeout. Probably the phone is not connected.";
+  const Row rows[] = {
+      {"the dummy phone", kDummyAnswer, 0, TestResult::kAnswered, {"Gammu", "unknown (Dummy)", "999999999999999"}, ""},
+      {"a phone, CR LF, after the configuration warnings",
+       std::string(kNoConfiguration) + "Manufacturer         : Nokia\r\nModel                : 6310i (NPL-1)\r\nIMEI   "
+                                       "              : 350000123456789\r\n",
+       0,
+       TestResult::kAnswered,
+       {"Nokia", "6310i (NPL-1)", "350000123456789"},
+       ""},
+      {"a phone that tells only its maker",
+       "Manufacturer         : Siemens\n",
+       0,
+       TestResult::kAnswered,
+       {"Siemens", "", ""},
+       ""},
+      {"no such device", noDevice + "\n", 104, TestResult::kNoSuchDevice, {}, noDevice},
+      {"no such device, without a configuration",
+       kNoConfiguration + noDevice + "\n",
+       104,
+       TestResult::kNoSuchDevice,
+       {},
+       noDevice},
+      {"permission refused", denied + "\n", 106, TestResult::kPermission, {}, denied},
+      {"permission, in the manual's older words",
+       "Error opening device, you don't have permissions.\n",
+       106,
+       TestResult::kPermission,
+       {},
+       "Error opening device, you don't have permissions."},
+      {"no answer in time", timeout + "\n", 114, TestResult::kNoAnswer, {}, timeout},
+      {"no answer, in the manual's words",
+       "No response in specified timeout. Probably phone not connected.\n",
+       114,
+       TestResult::kNoAnswer,
+       {},
+       "No response in specified timeout. Probably phone not connected."},
+      {"hardware not connected",
+       "Error opening device. Some hardware not connected/wrongly configured.\n",
+       108,
+       TestResult::kNoAnswer,
+       {},
+       "Error opening device. Some hardware not connected/wrongly configured."},
+      {"a speed the device does not take",
+       "Error setting device speed. Maybe the speed is not supported?\n",
+       110,
+       TestResult::kNoAnswer,
+       {},
+       "Error setting device speed. Maybe the speed is not supported?"},
+      {"translated words: the status decides",
+       "Fehler beim Öffnen des Geräts, es existiert nicht.\n",
+       104,
+       TestResult::kNoSuchDevice,
+       {},
+       "Fehler beim Öffnen des Geräts, es existiert nicht."},
+      {"translated words: permission",
+       "Keine Berechtigung.\n",
+       106,
+       TestResult::kPermission,
+       {},
+       "Keine Berechtigung."},
+      {"translated words: timeout", "Keine Antwort.\n", 114, TestResult::kNoAnswer, {}, "Keine Antwort."},
+      {"anything else keeps the tool's words",
+       "Error opening device, it is already opened by another app.\n",
+       105,
+       TestResult::kOther,
+       {},
+       "Error opening device, it is already opened by another app."},
+      {"an unknown connection type",
+       "Unknown connection type string. Check config file.\n",
+       118,
+       TestResult::kOther,
+       {},
+       "Unknown connection type string. Check config file."},
+      {"several lines of the tool's own",
+       "  first line  \n\nsecond line\n",
+       1,
+       TestResult::kOther,
+       {},
+       "first line\nsecond line"},
+      {"success without anything about a phone", "Something else\n", 0, TestResult::kOther, {}, "Something else"},
+      {"a phone's lines but a failure after them",
+       "Manufacturer         : Nokia\n" + timeout + "\n",
+       114,
+       TestResult::kNoAnswer,
+       {"Nokia", "", ""},
+       "Manufacturer         : Nokia\n" + timeout},
+      {"no output at all", "", 2, TestResult::kOther, {}, ""},
+  };
+  for (const Row& row : rows) {
+    const TestOutcome outcome = ReadIdentifyAnswer(row.output, row.status);
+    EXPECT_EQ(outcome.result, row.result) << row.what;
+    EXPECT_EQ(outcome.identity.manufacturer, row.identity.manufacturer) << row.what;
+    EXPECT_EQ(outcome.identity.model, row.identity.model) << row.what;
+    EXPECT_EQ(outcome.identity.imei, row.identity.imei) << row.what;
+    if (row.result != TestResult::kAnswered) {
+      EXPECT_EQ(outcome.toolWords, row.words) << row.what;
+    }
+  }
+}
+
+TEST(ReadIdentifyAnswer, HeadlinesAndNextStepsInTheUsersWords) {
+  const std::string device = "/dev/ttyUSB0";
+  struct Row {
+    TestResult result;
+    const char* headline;
+    const char* next;
+  };
+  const Row rows[] = {
+      {TestResult::kAnswered, "The phone answered.", ""},
+      {TestResult::kNoSuchDevice, "There is no device /dev/ttyUSB0.", "is it plugged in? pick another device"},
+      {TestResult::kPermission, "You are not allowed to open /dev/ttyUSB0.",
+       "you are not allowed to open /dev/ttyUSB0: add your user to the group that owns it, e.g. sudo adduser $USER "
+       "dialout, then log in again"},
+      {TestResult::kNoAnswer, "Nothing answered on /dev/ttyUSB0.", "try another connection type, e.g. at19200"},
+      {TestResult::kOther, "The tool could not talk to the phone on /dev/ttyUSB0.", "Unknown frame."},
+  };
+  for (const Row& row : rows) {
+    TestOutcome outcome;
+    outcome.result = row.result;
+    outcome.toolWords = "Unknown frame.";
+    EXPECT_EQ(TestHeadline(row.result, device), row.headline);
+    EXPECT_EQ(NextStep(outcome, device), row.next);
+  }
+}
+
+TEST(SaysNoConfiguration, ReadsTheProbesFirstLine) {
+  EXPECT_TRUE(SaysNoConfiguration("Warning: No configuration file found!"));
+  EXPECT_TRUE(SaysNoConfiguration("Warning: No configuration file found!\r"));
+  EXPECT_TRUE(SaysNoConfiguration("Warning: Configuration could not be parsed!"));
+  EXPECT_FALSE(SaysNoConfiguration("[Gammu version 1.42.0]"));
+  EXPECT_FALSE(SaysNoConfiguration("Quorvel phone simulator 0.1 (stand-in for Gammu 1.42.0)"));
+  EXPECT_FALSE(SaysNoConfiguration("Warning: No configuration read, using builtin defaults!"));
+  EXPECT_FALSE(SaysNoConfiguration(""));
+}
+
+class RealTool : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    if (RealGammu().empty()) GTEST_SKIP() << "no real gammu installed";
+    TempDirTest::SetUp();
+  }
+  std::string Config(const std::string& device, const std::string& connection, const std::string& model) {
+    const std::string path = dir_ + "/config";
+    std::ofstream(path) << "[gammu]\ndevice = " << device << "\nconnection = " << connection << "\nmodel = " << model
+                        << "\n";
+    return path;
+  }
+};
+
+TEST_F(RealTool, ItsAnswersReadAsExpected) {
+  std::filesystem::create_directory(dir_ + "/phone");
+  test::ShellResult r =
+      RunShell(RealGammu() + " -c '" + Config(dir_ + "/phone", "none", "dummy") + "' identify 2>/dev/null </dev/null");
+  TestOutcome outcome = ReadIdentifyAnswer(r.out, r.code);
+  EXPECT_EQ(outcome.result, TestResult::kAnswered) << r.out;
+  EXPECT_EQ(outcome.identity.manufacturer, "Gammu");
+  EXPECT_EQ(outcome.identity.model, "unknown (Dummy)");
+  EXPECT_EQ(outcome.identity.imei, "999999999999999");
+
+  r = RunShell(RealGammu() + " -c '" + Config(dir_ + "/no-such-device", "at", "") +
+               "' identify 2>/dev/null </dev/null");
+  outcome = ReadIdentifyAnswer(r.out, r.code);
+  EXPECT_EQ(r.code, 104);
+  EXPECT_EQ(outcome.result, TestResult::kNoSuchDevice) << r.out;
+  EXPECT_EQ(outcome.toolWords, "Error opening device, it doesn't exist.");
+
+  r = RunShell(RealGammu() + " -c '" + Config(dir_ + "/no-such-device", "bogus", "") +
+               "' identify 2>/dev/null </dev/null");
+  outcome = ReadIdentifyAnswer(r.out, r.code);
+  EXPECT_EQ(outcome.result, TestResult::kOther) << r.out;
+  EXPECT_EQ(outcome.toolWords, "Unknown connection type string. Check config file.");
+}
+
+TEST_F(RealTool, ItsProbeSaysWhenItHasNoConfiguration) {
+  std::filesystem::create_directory(dir_ + "/home");
+  const std::string without = "HOME='" + dir_ + "/home' env -u XDG_CONFIG_HOME " + RealGammu() + " --version";
+  test::ShellResult r = RunShell(without + " 2>/dev/null </dev/null");
+  EXPECT_TRUE(SaysNoConfiguration(r.out.substr(0, r.out.find('\n')))) << r.out;
+  std::filesystem::create_directory(dir_ + "/phone");
+  std::ofstream(dir_ + "/home/.gammurc") << "[gammu]\ndevice = " << dir_
+                                         << "/phone\nconnection = none\nmodel = dummy\n";
+  r = RunShell(without + " 2>/dev/null </dev/null");
+  EXPECT_FALSE(SaysNoConfiguration(r.out.substr(0, r.out.find('\n')))) << r.out;
+  EXPECT_EQ(r.out.compare(0, 15, "[Gammu version "), 0) << r.out;
+}
+
+}  // namespace
+}  // namespace quorvel::connect
