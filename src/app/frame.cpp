@@ -12,10 +12,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/accessible_names.h"
 #include "app/compact_style.h"
 #include "app/texts.h"
 #include "logo/logo_page.h"
+#include "pages/accessible.h"
 #include "pages/advanced_page.h"
 #include "pages/backup_page.h"
 #include "pages/config_page.h"
@@ -50,7 +50,10 @@ class PageBook : public wxNotebook {
 
  private:
   // A tab clicked before its page was built: GTK is kept from showing the
-  // stand-in, and the page is built and selected right after.
+  // stand-in, and the page is built and selected right after. wx's own
+  // page-changing event cannot do this: GTK switches the page whatever a
+  // handler of that event says, so only stopping GTK's signal keeps the
+  // empty stand-in from ever being shown.
   static void OnSwitch(GtkNotebook* widget, GtkWidget*, guint page, PageBook* book) {
     if (book->IsBeingDeleted() || book->isBuilt_(page)) return;
     g_signal_stop_emission_by_name(widget, "switch-page");
@@ -128,14 +131,15 @@ void MainFrame::BuildWindow() {
 
   output_ = new wxTextCtrl(this, wxID_ANY, "", wxPoint(0, 276), wxSize(633, 100), wxTE_MULTILINE | wxVSCROLL,
                            wxDefaultValidator, "OutputText");
+  Describe(tabs_, "Pages");
   output_->SetEditable(false);
   runner_.SetPane(output_);
-  new wxStaticText(panel, wxID_ANY, "GAMMU output", wxPoint(260, 262), wxSize(85, 15), wxST_NO_AUTORESIZE,
-                   "OutputLabel");
+  Describe(output_, "GAMMU output",
+           new wxStaticText(panel, wxID_ANY, "GAMMU output", wxPoint(260, 262), wxSize(85, 15), wxST_NO_AUTORESIZE,
+                            "OutputLabel"));
   auto* save = new wxButton(panel, wxID_ANY, "Save output", wxPoint(350, 260), wxSize(80, 20), 0, wxDefaultValidator,
                             "OutputSaveButton");
   save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runner_.SaveOutput(); });
-  NameControlsForScreenReaders(this);
 }
 
 void MainFrame::BuildPage(std::size_t index) {
@@ -147,7 +151,6 @@ void MainFrame::BuildPage(std::size_t index) {
   tabs_->InsertPage(index, page, slot.caption, false);
   tabs_->RemovePage(index + 1);
   standIn->Destroy();
-  NameControlsForScreenReaders(page);
 }
 
 bool MainFrame::AllPagesBuilt() const {

@@ -1,7 +1,6 @@
 #include "logo/logo_page.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -11,6 +10,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "pages/accessible.h"
+#include "runner/output_lines.h"
 #include "runner/quote.h"
 #include "runner/runner.h"
 #include "runner/session.h"
@@ -68,8 +69,8 @@ LogoPage::LogoPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(ta
 
   BuildKind(startup_, {"Startup logo", "LogoStartup", 5, 116, 20, 95, 75});
   BuildKind(operator_, {"Operator logo", "LogoOperator", 122, 100, 137, 192, 162});
-  MakeLabel(this, "NetCode", {105, 175}, "LogoOperatorNetCodeLabel", {60, 20});
-  netCode_ = MakeField(this, "000 00", {155, 174}, {60, 20}, "LogoOperatorNetCode");
+  wxStaticText* netCodeLabel = MakeLabel(this, "NetCode", {105, 175}, "LogoOperatorNetCodeLabel", {60, 20});
+  netCode_ = Describe(MakeField(this, "000 00", {155, 174}, {60, 20}, "LogoOperatorNetCode"), "NetCode", netCodeLabel);
 
   // Caller logos and pictures are not offered yet: these do nothing.
   MakeButton(this, "Get", {330, 20}, {40, 20}, "LogoCallerGetButton");
@@ -77,10 +78,10 @@ LogoPage::LogoPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(ta
   MakeButton(this, "Get", {330, 120}, {40, 20}, "PictureGetButton");
   MakeButton(this, "Set", {490, 120}, {40, 20}, "PictureSetButton");
 
-  Bind(wxEVT_PAINT, &LogoPage::onPaint, this);
+  Bind(wxEVT_PAINT, &LogoPage::OnPaint, this);
 }
 
-void LogoPage::onPaint(wxPaintEvent&) {
+void LogoPage::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
   previews_.startup.PaintOn(dc);
   previews_.operator_.PaintOn(dc);
@@ -93,9 +94,8 @@ void LogoPage::GetClick(Kind& kind) {
     return;
   // The tool prints the logo drawn as text when the download worked: more
   // than 1000 bytes. A missing gammu.tmp was already reported.
-  const wxFileName output(kOutputFile);
-  if (output.FileExists()) {
-    if (output.GetSize() <= 1000) {
+  if (const std::optional<std::string> answer = ReadRegularFile(kOutputFile)) {
+    if (answer->size() <= 1000) {
       wxMessageBox("Logo downloading FAILED!", "Logo download", wxOK | wxICON_ERROR, Top());
       return;
     }
@@ -120,10 +120,10 @@ void LogoPage::SetClick(Kind& kind) {
   if (kind.type == OPERATOR) line += " " + QuoteOneValue(netCode_->GetLineText(0));
   if (!runner_.Run(Command::Tool(line).Tight().KeepingPane().Fresh())) return;
   // The tool prints nothing when the upload worked.
-  const wxFileName output(kOutputFile);
-  if (!output.FileExists()) return;
-  wxMessageBox(output.GetSize() == 0 ? "Logo uploaded." : "Logo NOT uploaded.", "Logo upload",
-               wxOK | wxICON_INFORMATION, Top());
+  const std::optional<std::string> answer = ReadRegularFile(kOutputFile);
+  if (!answer) return;
+  wxMessageBox(answer->empty() ? "Logo uploaded." : "Logo NOT uploaded.", "Logo upload", wxOK | wxICON_INFORMATION,
+               Top());
 }
 
 void LogoPage::FileOpen(Kind& kind) {
@@ -151,11 +151,9 @@ void LogoPage::Preview(Kind& kind) {
 void LogoPage::OpenLogo(Kind& kind, const char* logoFile) {
   LogoPreview& preview = *kind.preview;
   preview.Clear();
-  std::ifstream in(logoFile, std::ios::binary);
-  std::ostringstream bytes;
-  if (in) bytes << in.rdbuf();
+  const std::optional<std::string> drawing = ReadRegularFile(logoFile);
   std::vector<bool> black;
-  if (!in || !DecodeLogo(bytes.str(), preview.shape, black)) {
+  if (!drawing || !DecodeLogo(*drawing, preview.shape, black)) {
     wxMessageDialog(nullptr, "Failed! Please retry - ", "Message", wxOK | wxICON_NONE | wxDIALOG_NO_PARENT).ShowModal();
     Refresh();
     return;

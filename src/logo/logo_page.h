@@ -44,7 +44,7 @@ class LogoPage : public Page {
   FormatChooser* FormatDialog() const { return formatDialog_; }
 
  private:
-  enum LogoType { kNone = 0, STARTUP = 1, OPERATOR = 2 };
+  enum LogoType { NONE = 0, STARTUP = 1, OPERATOR = 2 };
 
   // What differs between the two kinds of logo.
   struct Kind {
@@ -75,13 +75,13 @@ class LogoPage : public Page {
   void OpenLogo(Kind& kind, const char* logoFile);
   void ShowSaveDialog(LogoType type);
   void OkClicked();
-  void onPaint(wxPaintEvent&);
+  void OnPaint(wxPaintEvent&);
 
   FormatChooser* formatDialog_ = nullptr;
   LogoPreviews previews_;
   Kind startup_{STARTUP, "STARTUP", "logo.nlm", "LOGO.NLM", "", ""};
   Kind operator_{OPERATOR, "OPERATOR", "logo-op.nlm", "LOGO-OP.NLM", "", ""};
-  LogoType logoType_ = kNone;
+  LogoType logoType_ = NONE;
   wxTextCtrl* netCode_ = nullptr;
 };
 

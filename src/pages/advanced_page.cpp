@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
+#include "pages/accessible.h"
 #include "runner/four_answer_box.h"
 #include "runner/runner.h"
 #include "runner/session.h"
@@ -16,24 +17,26 @@ AdvancedPage::AdvancedPage(wxNotebook* tabs, Runner& runner, Session& session)
     MakeButton(this, caption, pos, size, name)->Bind(wxEVT_BUTTON, handler, this);
   };
   button("Start test", {10, 10}, {60, 40}, "NetMonitorButton", &AdvancedPage::NetMonitor);
-  testNumber_ = MakeField(this, "", {80, 20}, {40, 20}, "NetMonitorTestText");
-  MakeField(this, "", {130, 20}, {80, 80}, "NetMonitorResultText");
+  testNumber_ = Describe(MakeField(this, "", {80, 20}, {40, 20}, "NetMonitorTestText"), "Netmonitor test number");
+  Describe(MakeField(this, "", {130, 20}, {80, 80}, "NetMonitorResultText"), "Netmonitor results");
   MakeLabel(this, "Results visualization not yet implemented, \nplease send me GAMMU output.", {10, 100}, "DEBUG");
   MakeBox(this, "Nokia", {300, 5}, {300, 210}, "NokiaBox");
   const wxSize wide(120, 20);
   button("Get operator name", {310, 20}, wide, "NokiaGetOperatorButton", &AdvancedPage::NokiaGetOperator);
   button("Set operator name", {310, 45}, wide, "NokiaSetOperatorButton", &AdvancedPage::NokiaSetOperator);
-  operatorName_ = MakeField(this, "", {440, 45}, {60, 20}, "NokiaSetOperatorName");
+  operatorName_ = Describe(MakeField(this, "", {440, 45}, {60, 20}, "NokiaSetOperatorName"),
+                           "Set operator name, network code and name");
   button("Netmonitor36", {310, 70}, wide, "NokiaNetMonitor36Button", &AdvancedPage::NokiaNetMonitor36);
   button("Set vibra level", {310, 95}, wide, "NokiaSetVibraLevelButton", &AdvancedPage::NokiaSetVibraLevel);
-  vibraLevel_ = MakeField(this, "", {440, 95}, {30, 20}, "NokiaSetVibraLevelValue");
+  vibraLevel_ = Describe(MakeField(this, "", {440, 95}, {30, 20}, "NokiaSetVibraLevelValue"), "Vibra level");
   button("Get voice record", {310, 120}, wide, "NokiaGetVoiceRecordButton", &AdvancedPage::GetVoiceRecord);
-  voiceRecord_ = MakeField(this, "", {440, 120}, {60, 20}, "NokiaGetVoiceRecordName");
+  voiceRecord_ =
+      Describe(MakeField(this, "", {440, 120}, {60, 20}, "NokiaGetVoiceRecordName"), "Voice record location");
   button("Get filesystem", {310, 145}, wide, "NokiaGetFileSystemButton", &AdvancedPage::GetFileSystem);
   button("Tests", {310, 170}, wide, "NokiaTestsButton", &AdvancedPage::NokiaTests);
   button("Set phone menus", {310, 195}, wide, "NokiaSetPhoneMenusButton", &AdvancedPage::NokiaSetPhoneMenus);
   button("Send command line", {70, 160}, wide, "SendCommandLineButton", &AdvancedPage::SendCommandLine);
-  commandLine_ = MakeField(this, "", {10, 185}, {280, 20}, "SendCommandLineText");
+  commandLine_ = Describe(MakeField(this, "", {10, 185}, {280, 20}, "SendCommandLineText"), "Command line to send");
 }
 
 // The warning shows the exact line; any answer but Cancel runs it.

@@ -6,6 +6,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include "pages/accessible.h"
 #include "pages/ringtone_reads.h"
 #include "runner/runner.h"
 #include "runner/session.h"
@@ -36,16 +37,16 @@ BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
 
   button("Get ToDo", {10, 80}, "GetToDoButton",
          [this] { runner_.Run(Command::Tool(" --gettodo " + Range(todoStart_, todoStop_))); });
-  todoStart_ = field({95, 80}, "GetToDoStart");
-  todoStop_ = field({120, 80}, "GetToDoStop");
+  todoStart_ = Describe(field({95, 80}, "GetToDoStart"), "Get ToDo, first location");
+  todoStop_ = Describe(field({120, 80}, "GetToDoStop"), "Get ToDo, last location");
   button("Get calendar", {10, 105}, "GetCalendarButton", [this] { runner_.Run(Command::Tool(" --getallcalendar ")); });
 
   const auto word = [](const wxRadioButton* todo) { return wxString(todo->GetValue() ? "TODO" : "PHONEBOOK"); };
   button("Get category", {10, 130}, "GetCategoryButton", [this, word] {
     runner_.Run(Command::Tool(" --getcategory " + word(categoryTodo_) + " " + Range(categoryStart_, categoryStop_)));
   });
-  categoryStart_ = field({95, 130}, "GetCategoryStart");
-  categoryStop_ = field({120, 130}, "GetCategoryStop");
+  categoryStart_ = Describe(field({95, 130}, "GetCategoryStart"), "Get category, first location");
+  categoryStop_ = Describe(field({120, 130}, "GetCategoryStop"), "Get category, last location");
   wxPanel* category = MakePanel(this, {140, 120}, {150, 40}, "GetCategoryPanel");
   categoryTodo_ = MakeRadio(category, "ToDo", {0, 10}, "GetCategoryTodo");
   MakeRadio(category, "Phonebook", {50, 12}, "GetCategoryPhonebook", {120, 20});
@@ -63,13 +64,12 @@ BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
   const wxPoint places[] = {{10, 5}, {10, 25}, {10, 45}, {10, 65}, {50, 5}, {50, 25}, {50, 45}};
   for (std::size_t i = 0; i < memories_.size(); ++i)
     memories_[i] = MakeRadio(memory, memories[i], places[i], wxString("GetMem") + memories[i]);
-  memoryStart_ = field({80, 65}, "GetMemoryStart", memory);
-  memoryStop_ = field({110, 65}, "GetMemoryStop", memory);
+  memoryStart_ = Describe(field({80, 65}, "GetMemoryStart", memory), "Get memory, first location");
+  memoryStop_ = Describe(field({110, 65}, "GetMemoryStop", memory), "Get memory, last location");
   button("GET", {100, 15}, "GetMemoryButton",
          [this] {
-           wxString type;
-           for (wxRadioButton* radio : memories_)
-             if (radio->GetValue()) type = radio->GetLabel();
+           const std::size_t selected = SelectedIn(memories_);
+           const wxString type = selected < memories_.size() ? memories_[selected]->GetLabel() : wxString();
            runner_.Run(Command::Tool(" --getmemory " + type + " " + Range(memoryStart_, memoryStop_)));
          },
          memory, {35, 30});
@@ -78,26 +78,26 @@ BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
          [this] { runner_.Run(Command::Tool(" --getsmsfolders ")); });
   button("Get SMS", {430, 70}, "GetSMSButton",
          [this] { runner_.Run(Command::Tool(" --getsms " + Typed(smsFolder_) + " " + Range(smsStart_, smsStop_))); });
-  smsFolder_ = field({510, 71}, "GetSMSFolderName", nullptr, "folder", {50, 20});
-  smsStart_ = field({560, 71}, "GetSMSFolderStart");
-  smsStop_ = field({585, 71}, "GetSMSFolderStop");
+  smsFolder_ = Describe(field({510, 71}, "GetSMSFolderName", nullptr, "folder", {50, 20}), "Get SMS, folder");
+  smsStart_ = Describe(field({560, 71}, "GetSMSFolderStart"), "Get SMS, first location");
+  smsStop_ = Describe(field({585, 71}, "GetSMSFolderStop"), "Get SMS, last location");
   button("Get all SMS", {430, 95}, "GetAllSMSButton", [this] { runner_.Run(Command::Tool(" --getallsms ")); });
   button("Get each SMS", {520, 95}, "GetEachSMSButton", [this] { runner_.Run(Command::Tool(" --geteachsms ")); });
   button("Get WAP bookmark", {450, 135}, "GetWapBookmarkButton",
          [this] { runner_.Run(Command::Tool(" --getwapbookmark " + Range(bookmarkStart_, bookmarkStop_) + " ")); });
-  bookmarkStart_ = field({560, 135}, "GetWapBookmarkStart");
-  bookmarkStop_ = field({585, 135}, "GetWapBookmarkStop");
+  bookmarkStart_ = Describe(field({560, 135}, "GetWapBookmarkStart"), "Get WAP bookmark, first location");
+  bookmarkStop_ = Describe(field({585, 135}, "GetWapBookmarkStop"), "Get WAP bookmark, last location");
   button("Get WAP settings", {450, 160}, "GetWapSettingsButton",
          [this] { runner_.Run(Command::Tool(" --getwapsettings " + Range(wapStart_, wapStop_) + " ")); });
-  wapStart_ = field({560, 160}, "GetWapSettingsStart");
-  wapStop_ = field({585, 160}, "GetWapSettingsStop");
+  wapStart_ = Describe(field({560, 160}, "GetWapSettingsStart"), "Get WAP settings, first location");
+  wapStop_ = Describe(field({585, 160}, "GetWapSettingsStop"), "Get WAP settings, last location");
 
   button("Get ringtones list", {280, 125}, "GetRingtonesListButton", [this] { GetRingtonesList(runner_); });
   button("Get ringtone", {280, 150}, "GetRingtoneButton", [this] { GetRingtone(runner_, ringtoneLocation_); });
-  ringtoneLocation_ = field({360, 152}, "GetRingtoneLocation");
+  ringtoneLocation_ = Describe(field({360, 152}, "GetRingtoneLocation"), "Get ringtone, location");
   button("Get phone ringtone", {280, 175}, "GetPhoneRingtoneButton",
          [this] { GetPhoneRingtone(runner_, phoneRingtoneLocation_); });
-  phoneRingtoneLocation_ = field({390, 177}, "GetPhoneRingtoneLocation");
+  phoneRingtoneLocation_ = Describe(field({390, 177}, "GetPhoneRingtoneLocation"), "Get phone ringtone, location");
 
   categoryTodo_->SetValue(true);
   allCategoriesTodo_->SetValue(true);

@@ -2,8 +2,10 @@
 
 #include <wx/button.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "pages/accessible.h"
 #include "runner/runner.h"
 #include "runner/session.h"
 
@@ -21,13 +23,16 @@ ConfigPage::ConfigPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
   };
   button({"Get display status", {10, 10}, "GetDisplayButton", &ConfigPage::GetDisplayStatus});
   button({"Get profile", {10, 55}, "GetProfileButton", &ConfigPage::GetProfile});
-  MakeLabel(this, "From   to", {105, 40}, "GetProfileLabels");
-  profileStart_ = MakeField(this, "1", {100, 55}, {30, 20}, "GetProfileStartText");
-  profileStop_ = MakeField(this, "1", {140, 55}, {30, 20}, "GetProfileStopText");
+  wxStaticText* profileLabels = MakeLabel(this, "From   to", {105, 40}, "GetProfileLabels");
+  profileStart_ =
+      Describe(MakeField(this, "1", {100, 55}, {30, 20}, "GetProfileStartText"), "Get profile, from", profileLabels);
+  profileStop_ =
+      Describe(MakeField(this, "1", {140, 55}, {30, 20}, "GetProfileStopText"), "Get profile, to", profileLabels);
   button({"Set auto network login", {10, 100}, "SetAutonetworkLoginButton", &ConfigPage::SetAutonetworkLogin});
   button({"Get security status", {10, 145}, "GetSecurityStatusButton", &ConfigPage::GetSecurityStatus});
   button({"Eneter security code", {10, 180}, "EnterSecurityCodeButton", &ConfigPage::EnterSecurityCode});
-  securityCode_ = MakeField(this, "1", {130, 180}, {40, 20}, "EnterSecurityStatusText", wxTE_PASSWORD);
+  securityCode_ =
+      Describe(MakeField(this, "1", {130, 180}, {40, 20}, "EnterSecurityStatusText", wxTE_PASSWORD), "Security code");
   const char* types[] = {"PIN", "PIN2", "PUK", "PUK2"};
   const char* typeNames[] = {"EnterSecurityRadioPIN", "EnterSecurityRadioPIN2", "EnterSecurityRadioPUK",
                              "EnterSecurityRadioPUK2"};
@@ -37,17 +42,19 @@ ConfigPage::ConfigPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
     if (i == 0) codeTypes_[0]->SetValue(true);
   }
   button({"Get FM station", {200, 10}, "GetFMStationButton", &ConfigPage::GetFMStation});
-  MakeLabel(this, "From   to", {296, 2}, "GetFMLabels");
-  fmStart_ = MakeField(this, "1", {295, 15}, {30, 20}, "GetFMStartText");
-  fmStop_ = MakeField(this, "1", {325, 15}, {30, 20}, "GetFMStopText");
+  wxStaticText* fmLabels = MakeLabel(this, "From   to", {296, 2}, "GetFMLabels");
+  fmStart_ = Describe(MakeField(this, "1", {295, 15}, {30, 20}, "GetFMStartText"), "Get FM station, from", fmLabels);
+  fmStop_ = Describe(MakeField(this, "1", {325, 15}, {30, 20}, "GetFMStopText"), "Get FM station, to", fmLabels);
   button({"Get phone date/time from phone", {200, 55}, "GetDateTimeButton", &ConfigPage::GetDateTime});
   button({"Set phone to PC date/time", {200, 100}, "SetDateTimeButton", &ConfigPage::SetDateTime});
   button({"Get phone alarm", {200, 145}, "GetAlarmButton", &ConfigPage::GetAlarm});
   button({"Set phone alarm to ", {200, 180}, "SetAlarmButton", &ConfigPage::SetAlarm});
-  MakeLabel(this, "H", {315, 186}, "SetAlarmHourLabel");
-  alarmHour_ = MakeField(this, "00", {325, 183}, {30, 20}, "SetAlarmHourInput");
-  MakeLabel(this, "M", {358, 186}, "SetAlarmMinLabel");
-  alarmMinute_ = MakeField(this, "00", {368, 183}, {30, 20}, "SetAlarmMinInput");
+  wxStaticText* hour = MakeLabel(this, "H", {315, 186}, "SetAlarmHourLabel");
+  alarmHour_ =
+      Describe(MakeField(this, "00", {325, 183}, {30, 20}, "SetAlarmHourInput"), "Set phone alarm to, hour", hour);
+  wxStaticText* minute = MakeLabel(this, "M", {358, 186}, "SetAlarmMinLabel");
+  alarmMinute_ =
+      Describe(MakeField(this, "00", {368, 183}, {30, 20}, "SetAlarmMinInput"), "Set phone alarm to, minute", minute);
 }
 
 void ConfigPage::GetProfile(wxCommandEvent&) {
@@ -65,9 +72,8 @@ void ConfigPage::SetAlarm(wxCommandEvent&) {
 // The shell gets the code; the status bar, the last command and everything
 // else see one asterisk per typed character. Nothing keeps the code.
 void ConfigPage::EnterSecurityCode(wxCommandEvent&) {
-  wxString type;
-  for (wxRadioButton* button : codeTypes_)
-    if (button->GetValue()) type = button->GetLabel();
+  const std::size_t selected = SelectedIn(codeTypes_);
+  const wxString type = selected < codeTypes_.size() ? codeTypes_[selected]->GetLabel() : wxString();
   const wxString code = securityCode_->GetLineText(0);
   const wxString head = " --entersecuritycode  " + type + " ";
   // The code goes through the tool's standard input ("-" in its place), so

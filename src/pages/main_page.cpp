@@ -13,14 +13,12 @@ const std::array<const char*, 5> MainPage::DebugTypes = {"nothing", "text", "tex
 const std::array<const char*, 7> MainPage::ResetTypes = {"PHONE", "DEV", "UIF", "ALL", "FACTORY", "SOFT", "HARD"};
 
 namespace {
-// The word of the first selected button among buttons[from, to).
+// The word of the selected button among buttons[from, to), or none.
 template <std::size_t N>
 wxString SelectedWord(const std::array<wxRadioButton*, N>& buttons, const std::array<const char*, N>& words,
                       std::size_t from, std::size_t to) {
-  wxString word;
-  for (std::size_t i = from; i < to; ++i)
-    if (buttons[i]->GetValue()) word = words[i];
-  return word;
+  const std::size_t selected = Page::SelectedIn(buttons, from, to);
+  return selected < to ? words[selected] : "";
 }
 }  // namespace
 

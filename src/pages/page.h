@@ -4,7 +4,10 @@
 // makers every page uses to place its controls at their fixed pixels under
 // their own names. Each page builds its controls, with their initial
 // selections, in its constructor; whoever makes it puts it in the notebook.
+#include <cstddef>
+
 #include <wx/panel.h>
+#include <wx/radiobut.h>
 
 class wxButton;
 class wxCheckBox;
@@ -22,6 +25,20 @@ class Session;
 class Page : public wxPanel {
  public:
   Page(wxNotebook* tabs, const wxString& name, Runner& runner, Session& session);
+
+  // Which of buttons[from, to) of one radio group is selected, or `to` when
+  // none of them is.
+  template <class Buttons>
+  static std::size_t SelectedIn(const Buttons& buttons, std::size_t from, std::size_t to) {
+    std::size_t selected = to;
+    for (std::size_t i = from; i < to; ++i)
+      if (buttons[i]->GetValue()) selected = i;
+    return selected;
+  }
+  template <class Buttons>
+  static std::size_t SelectedIn(const Buttons& buttons) {
+    return SelectedIn(buttons, 0, buttons.size());
+  }
 
  protected:
   static wxButton* MakeButton(wxWindow* parent, const wxString& caption, wxPoint pos, wxSize size,

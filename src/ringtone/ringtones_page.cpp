@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "pages/accessible.h"
 #include "pages/ringtone_reads.h"
 #include "runner/quote.h"
 #include "runner/runner.h"
@@ -19,35 +20,37 @@ RingtonesPage::RingtonesPage(wxNotebook* tabs, Runner& runner, Session& session)
   MakeButton(this, "Get ringtones list", {10, 10}, wxDefaultSize, "GetRingtonesListButton2")
       ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { GetRingtonesList(runner_); });
   wxButton* get = MakeButton(this, "Get ringtone", {10, 35}, wxDefaultSize, "GetRingtoneButton2");
-  wxTextCtrl* location = MakeField(this, "1", {90, 35}, {20, 20}, "GetRingtoneLocation2");
+  wxTextCtrl* location =
+      Describe(MakeField(this, "1", {90, 35}, {20, 20}, "GetRingtoneLocation2"), "Get ringtone, location");
   get->Bind(wxEVT_BUTTON, [this, location](wxCommandEvent&) { GetRingtone(runner_, location); });
   wxButton* phone = MakeButton(this, "Get phone ringtone", {10, 60}, wxDefaultSize, "GetPhoneRingtoneButton2");
-  wxTextCtrl* phoneLocation = MakeField(this, "1", {120, 60}, {20, 20}, "GetPhoneRingtoneLocation2");
+  wxTextCtrl* phoneLocation =
+      Describe(MakeField(this, "1", {120, 60}, {20, 20}, "GetPhoneRingtoneLocation2"), "Get phone ringtone, location");
   phone->Bind(wxEVT_BUTTON, [this, phoneLocation](wxCommandEvent&) { GetPhoneRingtone(runner_, phoneLocation); });
 
   chooser_ = new FormatChooser(
       Top(), {"RingtoneConvertFrame", "RingtoneFormatPanel", "okButtonRingtone", "CancelButtonRingtone"},
       {{"RTTL", {70, 20}, "RTTLRadio", ".rtt", "RTTL"}, {"BInary", {70, 40}, "BinaryRadio", ".bin", "BINARY"}},
-      [this] { okClickedRingtone(); });
+      [this] { OkClickedRingtone(); });
   chooser_->Select(0);
   chooser_->CentreOnParent();
 
   MakeButton(this, "Load ringtone", {30, 100}, wxDefaultSize, "LoadRingtoneButton")
-      ->Bind(wxEVT_BUTTON, &RingtonesPage::onLoadRingtone, this);
+      ->Bind(wxEVT_BUTTON, &RingtonesPage::OnLoadRingtone, this);
   MakeButton(this, "Upload to phone", {120, 100}, wxDefaultSize, "SetRingtoneButton")
-      ->Bind(wxEVT_BUTTON, &RingtonesPage::onSetRingtone, this);
+      ->Bind(wxEVT_BUTTON, &RingtonesPage::OnSetRingtone, this);
   MakeLabel(this, "In memory:", {35, 130}, "SetRingtoneMemoryLabel");
   memory_ = MakeLabel(this, "xxxxxx", {35, 150}, "SetRingtoneMemory");
   name_ = MakeField(this, "", {120, 140}, {80, 20}, "SetRingtoneName");
-  MakeLabel(this, "Name (on phone):", {120, 125}, "SetRingtoneNameLabel");
+  Describe(name_, "Name (on phone):", MakeLabel(this, "Name (on phone):", {120, 125}, "SetRingtoneNameLabel"));
   location_ = MakeField(this, "", {120, 170}, {20, 20}, "SetRingtoneLocation");
-  MakeLabel(this, "Location", {150, 170}, "SetRingtoneLocationLabel");
+  Describe(location_, "Location", MakeLabel(this, "Location", {150, 170}, "SetRingtoneLocationLabel"));
   scale_ = MakeField(this, "", {120, 200}, {20, 20}, "SetRingtoneScale");
-  MakeLabel(this, "Scale", {150, 200}, "SetRingtoneScaleLabel");
+  Describe(scale_, "Scale", MakeLabel(this, "Scale", {150, 200}, "SetRingtoneScaleLabel"));
   MakeButton(this, "Convert ringtone", {200, 10}, wxDefaultSize, "RingtoneConvertButton")
-      ->Bind(wxEVT_BUTTON, &RingtonesPage::onRingtoneConvert, this);
+      ->Bind(wxEVT_BUTTON, &RingtonesPage::OnRingtoneConvert, this);
   MakeButton(this, "Nokia Composer", {200, 35}, wxDefaultSize, "RingtoneComposerButton")
-      ->Bind(wxEVT_BUTTON, &RingtonesPage::onRingtoneComposer, this);
+      ->Bind(wxEVT_BUTTON, &RingtonesPage::OnRingtoneComposer, this);
 }
 
 bool RingtonesPage::ChooseFile(const wxString& prompt) {
@@ -62,9 +65,9 @@ bool RingtonesPage::ChooseFile(const wxString& prompt) {
 
 wxString RingtonesPage::RingtoneFile() const { return QuotePath(ringtonePath_ + ringtoneSource_); }
 
-void RingtonesPage::onLoadRingtone(wxCommandEvent&) { ChooseFile("Select ringtone to be uploaded to phone"); }
+void RingtonesPage::OnLoadRingtone(wxCommandEvent&) { ChooseFile("Select ringtone to be uploaded to phone"); }
 
-void RingtonesPage::onSetRingtone(wxCommandEvent&) {
+void RingtonesPage::OnSetRingtone(wxCommandEvent&) {
   if (ringtoneSource_.empty()) {
     wxMessageBox("No ringtone! Choose one with \"Load ringtone\" first.", "Ringtone upload", wxOK | wxICON_INFORMATION,
                  Top());
@@ -84,11 +87,11 @@ void RingtonesPage::onSetRingtone(wxCommandEvent&) {
                   .Fresh());
 }
 
-void RingtonesPage::onRingtoneConvert(wxCommandEvent&) {
+void RingtonesPage::OnRingtoneConvert(wxCommandEvent&) {
   if (ChooseFile("Select ringtone to be converted")) chooser_->Show();
 }
 
-void RingtonesPage::okClickedRingtone() {
+void RingtonesPage::OkClickedRingtone() {
   chooser_->Hide();
   const FormatChooser::Format& format = chooser_->Selected();
   const wxString target = session_.Files().ChooseTarget("Save File As", "", format.extension);
@@ -99,7 +102,7 @@ void RingtonesPage::okClickedRingtone() {
                   .Fresh());
 }
 
-void RingtonesPage::onRingtoneComposer(wxCommandEvent&) {
+void RingtonesPage::OnRingtoneComposer(wxCommandEvent&) {
   if (ChooseFile("Select ringtone to be displayed in Nokia Composer format"))
     runner_.Run(Command::Tool(" --nokiacomposer " + RingtoneFile()).Tight().KeepingPane().Fresh());
 }

@@ -17,11 +17,11 @@ class RingtonesPage : public Page {
   // The current ringtone file, quoted for the shell.
   wxString RingtoneFile() const;
 
-  void onLoadRingtone(wxCommandEvent&);
-  void onSetRingtone(wxCommandEvent&);
-  void onRingtoneConvert(wxCommandEvent&);
-  void okClickedRingtone();
-  void onRingtoneComposer(wxCommandEvent&);
+  void OnLoadRingtone(wxCommandEvent&);
+  void OnSetRingtone(wxCommandEvent&);
+  void OnRingtoneConvert(wxCommandEvent&);
+  void OkClickedRingtone();
+  void OnRingtoneComposer(wxCommandEvent&);
 
   FormatChooser* chooser_ = nullptr;
   wxStaticText* memory_ = nullptr;

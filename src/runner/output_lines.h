@@ -2,6 +2,7 @@
 // Reading the tool's captured output back for the output pane: no widgets here.
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,14 @@
 namespace quorvel {
 
 constexpr std::size_t kShownLines = 100;
+
+// Opens a file for reading only when it is a regular file: a named pipe
+// would hold the window for good, and a device or a folder is no answer.
+// Returns the descriptor, or -1 with errno set (EINVAL: not a regular file).
+int OpenRegularFile(const char* name);
+// The first `limit` bytes of a regular file (the tool's answer, a logo), or
+// nothing when it is missing or no regular file.
+std::optional<std::string> ReadRegularFile(const char* name, std::size_t limit = 1 << 20);
 constexpr std::size_t kLinePiece = 1022;
 
 // Takes the next line of `in`: bytes up to and including the next line feed,

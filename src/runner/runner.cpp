@@ -67,30 +67,11 @@ void Runner::SetStatus(const wxString& text) {
   if (frame_) frame_->SetStatusText(text, 0);
 }
 
-namespace {
-
-// Opens a file only when it is a regular file: a named pipe would hold the
-// window for good, and a device or a folder is no answer. Returns the
-// descriptor, or -1 with errno set.
-int OpenRegular(const char* name) {
-  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat about;
-  if (fstat(fd, &about) != 0 || !S_ISREG(about.st_mode)) {
-    close(fd);
-    errno = EINVAL;
-    return -1;
-  }
-  return fd;
-}
-
-}  // namespace
-
 std::optional<std::string> Runner::Probe() {
   RemoveFile(kOutputFile);
   const wxString probe = RunLine(Command::Program("gammu", " --version"), {});
   ShellCall(probe, probe, frame_);  // whatever went wrong shows as no answer
-  const int fd = OpenRegular(kOutputFile);
+  const int fd = OpenRegularFile(kOutputFile);
   if (fd < 0) return std::nullopt;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(fdopen(fd, "rb"), std::fclose);
   struct stat about;
@@ -100,7 +81,7 @@ std::optional<std::string> Runner::Probe() {
 }
 
 void Runner::GammuShowOutput() {
-  const int fd = OpenRegular(kOutputFile);
+  const int fd = OpenRegularFile(kOutputFile);
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(fd >= 0 ? fdopen(fd, "rb") : nullptr, std::fclose);
   if (!in) {
     const bool missing = errno == ENOENT;
@@ -125,7 +106,7 @@ void Runner::SaveOutput() {
   };
   const auto reason = [](int error) { return wxString::FromUTF8(std::strerror(error)); };
 
-  const int in = OpenRegular(kOutputFile);
+  const int in = OpenRegularFile(kOutputFile);
   if (in < 0) {
     const int error = errno;
     return tell(wxString("cannot read ") + kOutputFile + " (" +

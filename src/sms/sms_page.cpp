@@ -9,8 +9,10 @@
 #include <wx/checkbox.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "pages/accessible.h"
 #include "runner/box_text.h"
 #include "runner/runner.h"
 #include "runner/session.h"
@@ -55,43 +57,54 @@ SmsPage::SmsPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs
     return box;
   };
 
-  MakeLabel(this, "Message text", {42, 7}, "SMSTextLabel");
-  text_ = MakeField(this, "", {10, 20}, {140, 90}, "SMSText", wxTE_MULTILINE | wxVSCROLL);
+  wxStaticText* textLabel = MakeLabel(this, "Message text", {42, 7}, "SMSTextLabel");
+  text_ = Describe(MakeField(this, "", {10, 20}, {140, 90}, "SMSText", wxTE_MULTILINE | wxVSCROLL), "Message text",
+                   textLabel);
   MakeBox(this, "Special options", {5, 110}, {180, 110}, "SMSOptionBox");
   check(this, "Class 0 (blinking)", {10, 122}, "SMSClass0CheckBox", &SmsOptions::class0, " -flash ", " ");
   MakeCheck(this, "Void message", {10, 138}, "SMSVoidCheckBox");
   MakeLabel(this, "On  Off", {130, 152}, "SMSOptionsLabel", {45, 20});
-  MakePair({10, 165}, {170, 18}, "SMSFaxCheckBoxPanel", "Fax indicator", "SMSFaxCheckBox", 125, 145, "SMSFaxRadioOn",
-           "SMSFaxRadioOff", " -enablefax ", " -disablefax ", &SmsOptions::fax);
-  MakePair({10, 183}, {170, 18}, "SMSMailCheckBoxPanel", "Mail indicator", "SMSMailCheckBox", 125, 145,
-           "SMSMailRadioOn", "SMSMailRadioOff", " -enableemail ", " -disableemail ", &SmsOptions::mail);
-  MakePair({10, 201}, {170, 18}, "SMSVoiceCheckBoxPanel", "Voice indicator", "SMSVoiceCheckBox", 125, 145,
-           "SMSVoiceRadioOn", "SMSVoiceRadioOff", " -enablevoice ", " -disablevoice ", &SmsOptions::voice);
+  const Pair fax = MakePair({10, 165}, {170, 18}, "SMSFaxCheckBoxPanel", "Fax indicator", "SMSFaxCheckBox", 125, 145,
+                            "SMSFaxRadioOn", "SMSFaxRadioOff", " -enablefax ", " -disablefax ", &SmsOptions::fax);
+  Describe(fax.on, "Fax indicator on");
+  Describe(fax.off, "Fax indicator off");
+  const Pair mail =
+      MakePair({10, 183}, {170, 18}, "SMSMailCheckBoxPanel", "Mail indicator", "SMSMailCheckBox", 125, 145,
+               "SMSMailRadioOn", "SMSMailRadioOff", " -enableemail ", " -disableemail ", &SmsOptions::mail);
+  Describe(mail.on, "Mail indicator on");
+  Describe(mail.off, "Mail indicator off");
+  const Pair voice =
+      MakePair({10, 201}, {170, 18}, "SMSVoiceCheckBoxPanel", "Voice indicator", "SMSVoiceCheckBox", 125, 145,
+               "SMSVoiceRadioOn", "SMSVoiceRadioOff", " -enablevoice ", " -disablevoice ", &SmsOptions::voice);
+  Describe(voice.on, "Voice indicator on");
+  Describe(voice.off, "Voice indicator off");
   MakeBox(this, "Saved message flags", {190, 110}, {120, 110}, "SMSFlagBox");
-  MakePair({195, 145}, {100, 20}, "SMSReadCheckBoxPanel", "Read", "SMSReadCheckBox", 65, 85, "SMSReadRadioOn",
-           "SMSReadRadioOff", " -read ", " -unread ", &SmsOptions::read);
+  const Pair read = MakePair({195, 145}, {100, 20}, "SMSReadCheckBoxPanel", "Read", "SMSReadCheckBox", 65, 85,
+                             "SMSReadRadioOn", "SMSReadRadioOff", " -read ", " -unread ", &SmsOptions::read);
+  Describe(read.on, "Read");
+  Describe(read.off, "Unread");
   wxPanel* sentPanel = MakePanel(this, {195, 175}, {100, 20}, "SMSSentCheckBoxPanel");
   check(sentPanel, "Sent", {0, 0}, "SMSSentCheckBox", &SmsOptions::sent, " -unsent ", "  ");
 
-  MakeLabel(this, "From:", {200, 5}, "SMSFromLabel");
-  from_ = MakeField(this, "", {195, 20}, {100, 20}, "SMSFromText", wxTE_MULTILINE);
+  wxStaticText* fromLabel = MakeLabel(this, "From:", {200, 5}, "SMSFromLabel");
+  from_ = Describe(MakeField(this, "", {195, 20}, {100, 20}, "SMSFromText", wxTE_MULTILINE), "From:", fromLabel);
   from_->SetEditable(false);
   from_->Disable();
-  MakeLabel(this, "To:", {320, 5}, "SMSDestLabel");
-  recipient_ = MakeField(this, "", {315, 20}, {100, 20}, "SMSRecipientText");
+  wxStaticText* toLabel = MakeLabel(this, "To:", {320, 5}, "SMSDestLabel");
+  recipient_ = Describe(MakeField(this, "", {315, 20}, {100, 20}, "SMSRecipientText"), "To:", toLabel);
 
   wxPanel* centre = MakePanel(this, {190, 50}, {260, 60}, "SMSCPanel");
   MakeBox(centre, "SMSC settings", {0, 0}, {260, 60}, "SMSCStaticBox");
   cSetRadio_ = MakeRadio(centre, "SMSC n. from set: ", {5, 15}, "SMSCSetRadio");
-  cSetText_ = MakeField(centre, "", {150, 15}, {80, 20}, "SMSCSetText");
+  cSetText_ = Describe(MakeField(centre, "", {150, 15}, {80, 20}, "SMSCSetText"), "SMSC number from set");
   cNumberRadio_ = MakeRadio(centre, "SMSC number: ", {5, 35}, "SMSCNumberRadio");
-  cNumberText_ = MakeField(centre, "", {150, 35}, {80, 20}, "SMSCNumberText");
+  cNumberText_ = Describe(MakeField(centre, "", {150, 35}, {80, 20}, "SMSCNumberText"), "SMSC number");
 
   MakeBox(this, "Other settings", {320, 110}, {130, 110}, "SMSOtherStaticBox");
   lenRadio_ = MakeRadio(this, "len: ", {330, 125}, "SMSLenRadio");
-  lenText_ = MakeField(this, "", {400, 125}, {40, 20}, "SMSLenText");
+  lenText_ = Describe(MakeField(this, "", {400, 125}, {40, 20}, "SMSLenText"), "Length");
   autoLenRadio_ = MakeRadio(this, "autolen: ", {330, 145}, "SMSAutoLenRadio");
-  autoLenText_ = MakeField(this, "", {400, 145}, {40, 20}, "SMSAutoLenText");
+  autoLenText_ = Describe(MakeField(this, "", {400, 145}, {40, 20}, "SMSAutoLenText"), "Automatic length, at most");
   check(this, "Reply", {340, 170}, "SMSReplyCheckBox", &SmsOptions::reply, " -reply ", " ");
   check(this, "Delivery report", {340, 190}, "SMSReportCheckBox", &SmsOptions::report, " -report ", " ");
 
@@ -121,8 +134,8 @@ SmsPage::SmsPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs
 }
 
 void SmsPage::SMSDurationClicked(wxCommandEvent&) {
-  for (std::size_t i = 0; i < duration_.size(); ++i)
-    if (duration_[i]->GetValue()) options_.duration = SMSDurationTypes[i];
+  const std::size_t selected = SelectedIn(duration_);
+  if (selected < duration_.size()) options_.duration = SMSDurationTypes[selected];
 }
 
 bool SmsPage::WriteMessage(const char* notDone) {
