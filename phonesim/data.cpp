@@ -256,7 +256,9 @@ int BackupSms(const Args& given) {
   }
   if (!WriteFile(a[0], ToSmsBackup(messages)))
     return Error("cannot write backup file \"" + a[0] + "\".", kCannotOpenStatus);
-  std::cout << "Backup of messages written to \"" << a[0] << "\": " << messages.size() << " messages.\n";
+  // Asked nothing, it says nothing, as the tool.
+  if (!all && remove != Answer::kYes)
+    std::cout << "Backup of messages written to \"" << a[0] << "\": " << messages.size() << " messages.\n";
   if (remove != Answer::kYes) return 0;
   for (long id : chosen) phone.EraseWith("sms." + std::to_string(id) + ".");
   phone.Save();
