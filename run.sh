@@ -22,11 +22,11 @@ has_config() {
 }
 if ! command -v gammu >/dev/null 2>&1; then
   echo "No gammu found on PATH: using the bundled phone simulator (no phone needed)."
-  export PATH="$root/build/phonesim/bin:$PATH"
+  export PATH="$root/build/phonesim/bin:$PATH" PHONESIM_SEED=demo
 elif ! has_config; then
   echo "gammu is installed but has no configuration (~/.gammurc): using the bundled phone simulator."
   echo "To use a phone, create one with gammu-detect > ~/.gammurc or gammu-config, then start again."
-  export PATH="$root/build/phonesim/bin:$PATH"
+  export PATH="$root/build/phonesim/bin:$PATH" PHONESIM_SEED=demo
 fi
 cd "$work"
 exec "$root/build/quorvel"

@@ -223,6 +223,7 @@ void AddText(Section& s, const std::string& key, const std::string& text, bool u
 struct Kind {
   const char* backupNoun;                                     // "Backup phone ...?"
   const char* restoreNoun;                                    // "Restore phone ...?"
+  const char* addNoun;                                        // "Add phone ...?"
   std::vector<std::pair<std::string, std::string>> sections;  // section name prefix, state prefix
   // Appends the sections for the phone's entries of this kind.
   void (*write)(const Phone& phone, std::vector<Section>& out, bool unicode);
@@ -354,10 +355,20 @@ bool ReadBookmark(const Section& s, const std::string& statePrefix, long index, 
 
 const std::vector<Kind>& Kinds() {
   static const std::vector<Kind> kinds = {
-      {"phonebook", "phonebook", {{"PhonePBK", "memory.ME."}, {"SIMPBK", "memory.SM."}}, WritePhonebook, ReadPhonebook},
-      {"calendar notes", "calendar notes", {{"Calendar", "calendar."}}, WriteCalendar, ReadCalendar},
-      {"todos", "todo", {{"TODO", "todo."}}, WriteTodo, ReadTodo},
-      {"WAP bookmarks", "WAP bookmarks", {{"WAPBookmark", "wapbookmark."}}, WriteBookmarks, ReadBookmark},
+      {"phonebook",
+       "phonebook",
+       "phonebook entries",
+       {{"PhonePBK", "memory.ME."}, {"SIMPBK", "memory.SM."}},
+       WritePhonebook,
+       ReadPhonebook},
+      {"calendar notes", "calendar notes", "calendar notes", {{"Calendar", "calendar."}}, WriteCalendar, ReadCalendar},
+      {"todos", "todo", "ToDo", {{"TODO", "todo."}}, WriteTodo, ReadTodo},
+      {"WAP bookmarks",
+       "WAP bookmarks",
+       "WAP bookmarks",
+       {{"WAPBookmark", "wapbookmark."}},
+       WriteBookmarks,
+       ReadBookmark},
   };
   return kinds;
 }
@@ -388,9 +399,183 @@ bool DecodeFile(const std::string& bytes, std::string& text, bool& unicode) {
   return FromUtf16(big, text);
 }
 
+// The tool's -yes: every question answered yes without reading.
+void TakeYes(Args& a) {
+  const auto yes = std::find(a.begin(), a.end(), "-yes");
+  if (yes == a.end()) return;
+  a.erase(yes);
+  AnswerAllYes();
+}
+
+std::string Lower(std::string word) {
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return word;
+}
+
+// Reads a backup file of either form into its sections; on failure prints
+// the tool's words and sets `code`.
+bool LoadBackup(const std::string& path, std::vector<Section>& sections, bool& unicode, int& code) {
+  std::string bytes, text;
+  if (!ReadFile(path, bytes)) {
+    code = CannotOpen();
+    return false;
+  }
+  if (DecodeFile(bytes, text, unicode)) sections = ParseSections(text);
+  if (std::none_of(sections.begin(), sections.end(), [](const Section& s) { return s.name == "Backup"; })) {
+    std::cout << "File format not supported by Gammu.\n";
+    code = kFormatNotSupportedStatus;
+    return false;
+  }
+  return true;
+}
+
+// --- vCard 2.1 and iCalendar 2.0, as the tool's convertbackup writes them ----
+
+bool NeedsEncoding(const std::string& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80 || c == '\n' || c == '\r'; });
+}
+
+// Bytes beyond ASCII, line ends and "=" as "=XX".
+std::string QuotedPrintable(const std::string& text) {
+  std::string out;
+  char hex[4];
+  for (char c : text) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b >= 0x80 || c == '\n' || c == '\r' || c == '=') {
+      std::snprintf(hex, sizeof hex, "=%02X", b);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// "NAME:text", or with the charset and encoding named where the text needs them.
+std::string VcardLine(const std::string& name, const std::string& text) {
+  if (!NeedsEncoding(text)) return name + ":" + text + "\r\n";
+  return name + ";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:" + QuotedPrintable(text) + "\r\n";
+}
+
+// The tool's entries of one contact, in their order, as (type, location, text).
+struct ContactEntry {
+  std::string type, location, text;
+  long number = 0;
+};
+std::vector<ContactEntry> ContactEntries(const Section& s) {
+  std::vector<ContactEntry> entries;
+  for (int entry = 0; entry < 100; ++entry) {
+    char base[16];
+    std::snprintf(base, sizeof base, "Entry%02d", entry);
+    const std::string type = Field(s, std::string(base) + "Type");
+    if (type.empty()) continue;
+    ContactEntry e{type, Field(s, std::string(base) + "Location"), TextOf(s, std::string(base) + "Text")};
+    Number(Field(s, std::string(base) + "Number"), e.number);
+    entries.push_back(e);
+  }
+  return entries;
+}
+
+std::string Vcard(const Section& s, const char* memory) {
+  long location = 0;
+  Number(Field(s, "Location"), location);
+  std::string out = "BEGIN:VCARD\r\nVERSION:2.1\r\nX-GAMMU-LOCATION:" + std::to_string(location) +
+                    "\r\nX-GAMMU-MEMORY:" + memory + "\r\n";
+  const std::vector<ContactEntry> entries = ContactEntries(s);
+  // The preferred number is the first general one, else the first of all.
+  std::size_t preferred = entries.size();
+  for (std::size_t i = 0; i < entries.size() && preferred == entries.size(); ++i)
+    if (entries[i].type == "NumberGeneral") preferred = i;
+  for (std::size_t i = 0; i < entries.size() && preferred == entries.size(); ++i)
+    if (entries[i].type.rfind("Number", 0) == 0) preferred = i;
+  std::string first, last;
+  bool split = false;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const ContactEntry& e = entries[i];
+    if (e.type.rfind("Number", 0) == 0) {
+      static const std::map<std::string, std::string> kinds = {{"NumberMobile", "CELL"},
+                                                               {"NumberWork", "WORK"},
+                                                               {"NumberHome", "HOME"},
+                                                               {"NumberFax", "FAX"},
+                                                               {"NumberPager", "PAGER"}};
+      std::string kind = kinds.count(e.type) ? kinds.at(e.type) : "";
+      if (e.type == "NumberGeneral") kind = e.location == "Work" ? "WORK" : e.location == "Home" ? "HOME" : "";
+      std::string name = "TEL";
+      if (i == preferred) name += ";PREF";
+      if (!kind.empty()) name += ";" + kind;
+      out += VcardLine(name, e.text);
+    } else if (e.type == "FormalName") {
+      out += VcardLine("FN", e.text);
+    } else if (e.type == "Name") {
+      out += VcardLine("N", e.text);
+    } else if (e.type == "FirstName") {
+      first = e.text, split = true;
+    } else if (e.type == "LastName") {
+      last = e.text, split = true;
+    } else if (e.type.rfind("Email", 0) == 0) {
+      out += VcardLine("EMAIL", e.text);
+    } else if (e.type == "Note") {
+      out += VcardLine("NOTE", e.text);
+    } else if (e.type == "URL") {
+      out += VcardLine("URL", e.text);
+    }
+  }
+  if (split) out += VcardLine("N", last + ";" + first);
+  return out + "END:VCARD\r\n\r\n";
+}
+
+// A text as the tool writes it into iCalendar: encoded without naming it.
+std::string IcalText(const std::string& name, const std::string& text) {
+  return name + ":" + (NeedsEncoding(text) ? QuotedPrintable(text) : text) + "\r\n";
+}
+
+std::string Event(const Section& s, long index) {
+  static const std::map<std::string, std::string> categories = {{"Meeting", "MEETING"},
+                                                                {"Reminder", "DATE"},
+                                                                {"Birthday", "ANNIVERSARY"},
+                                                                {"Call", "PHONE CALL"},
+                                                                {"Memo", "MISCELLANEOUS"}};
+  const std::string type = Capitalised(Field(s, "Type"));
+  std::string out = "BEGIN:VEVENT\r\nUID:calendar-" + std::to_string(index) + "\r\nSTATUS:CONFIRMED\r\n";
+  out += "CATEGORIES:" + (categories.count(type) ? categories.at(type) : std::string("MISCELLANEOUS")) + "\r\n";
+  out += IcalText("SUMMARY", TextOf(s, "Text"));
+  const std::string place = TextOf(s, "EventLocation");
+  if (!place.empty()) out += IcalText("LOCATION", place);
+  const std::string start = Field(s, "StartTime");
+  if (type == "Birthday")
+    out += "DTSTART;VALUE=DATE:" + start.substr(0, 8) + "\r\n";
+  else if (!start.empty())
+    out += "DTSTART:" + start + "\r\n";
+  const std::string stop = Field(s, "StopTime");
+  if (!stop.empty()) out += "DTEND:" + stop + "\r\n";
+  const std::string alarm = Field(s, "ToneAlarm");
+  long long at = 0, begins = 0;
+  if (!alarm.empty() && FromUtcStamp(alarm, at) && FromUtcStamp(start, begins)) {
+    out += "AALARM:" + alarm + "\r\n";
+    const long long minutes = (begins - at) / 60;
+    out += "X-MOZILLA-ALARM-DEFAULT-UNITS:minutes\r\nX-MOZILLA-ALARM-DEFAULT-LENGTH:" + std::to_string(minutes) +
+           "\r\nBEGIN:VALARM\r\nTRIGGER;VALUE=DURATION\r\n :-PT" + std::to_string(minutes) + "M\r\nEND:VALARM\r\n";
+  }
+  if (type == "Birthday") out += "X-MOZILLA-RECUR-DEFAULT-UNITS:years\r\n";
+  return out + "END:VEVENT\r\n\r\n";
+}
+
+std::string Todo(const Section& s, long index) {
+  // The tool turns the priority round: its High is 9.
+  const std::string priority = Capitalised(Field(s, "Priority"));
+  std::string out = "BEGIN:VTODO\r\nUID:calendar-" + std::to_string(index) + "\r\nSTATUS:CONFIRMED\r\n";
+  out += std::string("PRIORITY:") + (priority == "High" ? "9" : priority == "Low" ? "1" : "5") + "\r\n";
+  out += "CATEGORIES:MISCELLANEOUS\r\n" + IcalText("SUMMARY", TextOf(s, "Text"));
+  if (Lower(Field(s, "Completed")) == "yes") out += "STATUS:COMPLETED\r\nPERCENT-COMPLETE:100\r\n";
+  return out + "END:VTODO\r\n\r\n";
+}
+
 }  // namespace
 
-int Backup(const Args& a) {
+int Backup(const Args& given) {
+  Args a = given;
+  TakeYes(a);
   if (a.empty()) return Error("missing backup file name.");
   const Answer unicode = Ask("Use Unicode subformat of backup file?");
   if (unicode == Answer::kEndOfInput) return kEndOfInputStatus;
@@ -472,6 +657,113 @@ int Restore(const Args& a) {
     for (const auto& [key, value] : entries) phone.Set(key, value);
   }
   phone.Save();
+  return 0;
+}
+
+}  // namespace sim
+
+namespace sim {
+
+int AddNew(const Args& given) {
+  Args a = given;
+  TakeYes(a);
+  std::string memory;
+  const auto option = std::find(a.begin(), a.end(), "-memory");
+  if (option != a.end()) {
+    if (option + 1 == a.end() || (option[1] != "ME" && option[1] != "SM")) return Error("memory must be ME or SM.");
+    memory = option[1];
+    a.erase(option, option + 2);
+  }
+  if (a.size() != 1) return Error("addnew takes one file (and -yes, -memory ME|SM).");
+  std::vector<Section> sections;
+  bool unicode = false;
+  int code = 0;
+  if (!LoadBackup(a[0], sections, unicode, code)) return code;
+  // About the backup first, as the tool shows it.
+  for (const Section& s : sections) {
+    if (s.name != "Backup") continue;
+    long long when = 0;
+    if (FromUtcStamp(Field(s, "DateTime"), when))
+      std::cout << "Time of backup       : " << FormatTime(when, "%a %b %d %H:%M:%S %Y") << "\n";
+    for (const auto& [key, label] : {std::pair<const char*, const char*>{"Phone", "Phone                : "},
+                                     {"IMEI", "IMEI                 : "},
+                                     {"Creator", "File created by      : "}})
+      if (Find(s, key)) std::cout << label << "\"" << TextOf(s, key) << "\"\n";
+  }
+  Phone phone;
+  bool clockAsked = false;
+  const auto askClock = [&] {
+    clockAsked = true;
+    return Ask("Do you want to set phone date/time? (NOTE: in some phones it's required to correctly restore "
+               "calendar notes and other items)") != Answer::kEndOfInput;
+  };
+  for (const Kind& kind : Kinds()) {
+    // The tool asks about the phone's and the SIM's phonebook apart, then the clock.
+    if (!clockAsked && std::string(kind.addNoun) != "phonebook entries" && !askClock()) return kEndOfInputStatus;
+    for (const auto& [sectionPrefix, statePrefix] : kind.sections) {
+      std::vector<std::string> values;
+      long index = 0;
+      for (const Section& s : sections) {
+        std::string key, value;
+        if (StartsWithNoCase(s.name, sectionPrefix) && kind.read(s, statePrefix, ++index, key, value))
+          values.push_back(value);
+      }
+      if (values.empty()) continue;
+      const bool sim = sectionPrefix == "SIMPBK";
+      std::cerr << values.size() << " entries in backup file\n";
+      const Answer answer =
+          Ask(std::string("Add ") + (sim ? "SIM phonebook entries" : std::string("phone ") + kind.addNoun) + "?");
+      if (answer == Answer::kEndOfInput) return kEndOfInputStatus;
+      if (answer != Answer::kYes) continue;
+      const std::string prefix =
+          statePrefix.rfind("memory.", 0) == 0 && !memory.empty() ? "memory." + memory + "." : statePrefix;
+      // Each entry at the first free location of its memory or list.
+      for (const std::string& value : values) {
+        long location = 1;
+        while (!phone.Get(prefix + std::to_string(location)).empty()) ++location;
+        phone.Set(prefix + std::to_string(location), value);
+      }
+    }
+  }
+  if (!clockAsked && !askClock()) return kEndOfInputStatus;
+  phone.Save();
+  return 0;
+}
+
+int ConvertBackup(const Args& a) {
+  if (a.size() != 2) return Error("convertbackup takes a source and a target file.");
+  std::vector<Section> sections;
+  bool unicode = false;
+  int code = 0;
+  if (!LoadBackup(a[0], sections, unicode, code)) return code;
+  // The format goes by the target's name, its extension found anywhere in it.
+  const std::string target = Lower(a[1]);
+  std::string out;
+  if (target.find(".vcf") != std::string::npos) {
+    for (const Section& s : sections) {
+      if (StartsWithNoCase(s.name, "PhonePBK")) out += Vcard(s, "ME");
+      if (StartsWithNoCase(s.name, "SIMPBK")) out += Vcard(s, "SM");
+    }
+  } else if (target.find(".ics") != std::string::npos) {
+    out = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n\r\n";
+    long events = 0, todos = 0;
+    for (const Section& s : sections)
+      if (StartsWithNoCase(s.name, "Calendar")) out += Event(s, ++events);
+    for (const Section& s : sections)
+      if (StartsWithNoCase(s.name, "TODO")) out += Todo(s, ++todos);
+    out += "END:VCALENDAR\r\n";
+  } else if (target.find(".vcs") != std::string::npos || target.find(".ldif") != std::string::npos ||
+             target.find(".lmb") != std::string::npos) {
+    return Error("the simulator converts backups to .vcf, .ics and the tool's own format only.",
+                 kFormatNotSupportedStatus);
+  } else {
+    // The tool's own format, in its 8-bit form, with a checksum of its own.
+    std::vector<Section> kept;
+    for (const Section& s : sections)
+      if (!StartsWithNoCase(s.name, "Checksum")) kept.push_back(s);
+    out = Serialise(kept) + "\r\n[Checksum]\r\nMD5=" + Checksum(kept, false) + "\r\n";
+  }
+  if (!WriteFile(a[1], out)) return Error("cannot write \"" + a[1] + "\".", kCannotOpenStatus);
   return 0;
 }
 

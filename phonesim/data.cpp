@@ -222,10 +222,24 @@ int SaveSms(const Args& a) { return StoreMessage(a, false); }
 
 // Asks whether to delete after the backup, then folder by folder; writes
 // the tool's SMS backup format.
-int BackupSms(const Args& a) {
-  if (a.empty()) return Error("missing backup file name.");
-  const Answer remove = Ask("Delete each sms after backup?");
+// -all takes every folder and deletes nothing without a question; -yes
+// answers yes to every question, deleting every message after the backup.
+int BackupSms(const Args& given) {
+  Args a = given;
+  bool all = false;
+  for (auto it = a.begin(); it != a.end();) {
+    if (*it == "-all" || *it == "-yes") {
+      all = all || *it == "-all";
+      if (*it == "-yes") AnswerAllYes();
+      it = a.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (a.size() != 1) return Error("backupsms takes one file (and -yes or -all).");
+  const Answer remove = all ? Answer::kNo : Ask("Delete each sms after backup?");
   if (remove == Answer::kEndOfInput) return kEndOfInputStatus;
+  if (all) AnswerAllYes();
   Phone phone;
   std::vector<long> chosen;
   for (long folder = 1; folder <= kFolderCount; ++folder) {
@@ -242,9 +256,34 @@ int BackupSms(const Args& a) {
   }
   if (!WriteFile(a[0], ToSmsBackup(messages)))
     return Error("cannot write backup file \"" + a[0] + "\".", kCannotOpenStatus);
-  std::cout << "Backup of messages written to \"" << a[0] << "\": " << messages.size() << " messages.\n";
+  // Asked nothing, it says nothing, as the tool.
+  if (!all && remove != Answer::kYes)
+    std::cout << "Backup of messages written to \"" << a[0] << "\": " << messages.size() << " messages.\n";
   if (remove != Answer::kYes) return 0;
   for (long id : chosen) phone.EraseWith("sms." + std::to_string(id) + ".");
+  phone.Save();
+  return 0;
+}
+
+// Deletes the messages at locations START to STOP of a folder, silently; an
+// empty location ends it with the tool's words and status.
+int DeleteSms(const Args& a) {
+  long folder = 0;
+  if (a.empty() || !Number(a[0], folder) || folder < 1 || folder > kFolderCount)
+    return Error("folder must be a number 1-4 (see --getsmsfolders).");
+  long from = 0, to = 0;
+  int code = 0;
+  if (!Range(a, 1, kFolderSize, from, to, code)) return code;
+  Phone phone;
+  const std::vector<long> ids = MessagesIn(phone, folder);
+  for (long location = from; location <= to; ++location) {
+    if (location > static_cast<long>(ids.size())) {
+      phone.Save();
+      std::cout << "Empty entry.\n";
+      return kEmptyStatus;
+    }
+    phone.EraseWith("sms." + std::to_string(ids[location - 1]) + ".");
+  }
   phone.Save();
   return 0;
 }
@@ -403,6 +442,9 @@ void AddDataCommands(Commands& c) {
   c["--sendsms"] = SendSms;
   c["--savesms"] = SaveSms;
   c["--backupsms"] = BackupSms;
+  c["--deletesms"] = DeleteSms;
+  c["--addnew"] = AddNew;
+  c["--convertbackup"] = ConvertBackup;
   c["--backup"] = Backup;
   c["--restore"] = Restore;
   c["--restoresms"] = RestoreSms;

@@ -129,8 +129,8 @@ int main(int argc, char** argv) {
         break;
       }
   }
+  // The tool takes its commands with or without the two dashes.
   std::string option = rest.empty() ? std::string() : rest[0];
-  // The tool takes its commands with or without the leading dashes.
   if (!option.empty() && option[0] != '-' && sim::AllCommands().count("--" + option)) option = "--" + option;
   // Only the message commands read standard input, as the tool does.
   if (option == "--sendsms" || option == "--savesms")

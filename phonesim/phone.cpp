@@ -31,6 +31,109 @@ std::string SeedPicture(int width, int height) {
 
 void Put(std::map<std::string, std::string>& s, const std::string& key, const std::string& value) { s[key] = value; }
 
+// What the demo adds to the seed (PHONESIM_SEED=demo): enough messages,
+// contacts and entries for the phone-data window to be worth opening. The
+// tests keep the small seed, whose counts they rely on.
+void AddDemo(std::map<std::string, std::string>& s) {
+  struct Sms {
+    const char* folder;
+    const char* state;
+    const char* number;
+    long long time;
+    const char* text;
+  };
+  const long long day = 86400, start = 1764000000;  // late November 2025
+  const char* const jan = "+420777000111";
+  const Sms messages[] = {
+      // A conversation with one number, both ways.
+      {"1", "Read", jan, start + 0 * day + 3600, "Ahoj, jsi doma?"},
+      {"3", "Sent", jan, start + 0 * day + 3900, "Ano, přijď. Mám čaj."},
+      {"1", "Read", jan, start + 0 * day + 4200, "Za deset minut jsem tam."},
+      {"3", "Sent", jan, start + 1 * day + 600, "Díky za včerejšek!"},
+      {"1", "Read", jan, start + 1 * day + 1200, "Rádo se stalo \xF0\x9F\x98\x8A"},
+      {"1", "UnRead", jan, start + 5 * day + 7200, "Zítra v kanceláři v devět?"},
+      {"3", "Sent", jan, start + 5 * day + 7500, "Platí."},
+      // A long message the phone keeps as two linked parts.
+      {"1", "Read", "+441632960123", start + 2 * day,
+       "Here are the directions: take the tram to the main station, walk past the clock tower, turn left at the "
+       "bakery and ring twice at the green door on the third floor. See you at seven!"},
+      {"1", "Read", "+79161234567", start + 2 * day + 5000,
+       "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82! \xD0\x9A\xD0\xB0\xD0\xBA \xD0\xB4\xD0\xB5\xD0\xBB\xD0\xB0?"},
+      {"3", "Sent", "+79161234567", start + 2 * day + 5400,
+       "\xD0\x92\xD1\x81\xD1\x91 \xD1\x85\xD0\xBE\xD1\x80\xD0\xBE\xD1\x88\xD0\xBE, "
+       "\xD1\x81\xD0\xBF\xD0\xB0\xD1\x81\xD0\xB8\xD0\xB1\xD0\xBE."},
+      {"1", "Read", "+390612345678", start + 3 * day, "Your pizza is on its way."},
+      {"1", "Read", "1234", start + 3 * day + 100, "Your balance is 12.50 EUR."},
+      {"1", "UnRead", "+4930123456", start + 4 * day,
+       "Gr\xC3\xBC\xC3\x9F"
+       "e aus Berlin!"},
+      {"1", "Read", "+33612345678", start + 4 * day + 900, "Rendez-vous \xC3\xA0 midi, d'accord ?"},
+      {"3", "Sent", "+33612345678", start + 4 * day + 1000, "D'accord, \xC3\xA0 tout \xC3\xA0 l'heure."},
+      {"1", "Read", "+390123456789", start + 6 * day, "Call me when you land."},
+      {"3", "Sent", "+390123456789", start + 6 * day + 300, "Landed, calling in 5."},
+      {"1", "UnRead", "+441632960123", start + 7 * day, "Did you find the green door?"},
+      {"2", "UnSent", "+441632960123", start + 7 * day + 60, "Yes, thanks, \"third floor\" was right"},
+      {"2", "UnSent", "+420602000333", start + 8 * day, "Mami, přijedu v sobotu."},
+      {"4", "UnSent", "+420602000333", start + 8 * day + 60, "Nezapomeň na dárek"},
+      {"4", "UnSent", "", start + 8 * day + 120, "Shopping: milk, bread, eggs, coffee"},
+      {"1", "Read", "+420222333444", start + 9 * day, "Meeting room changed to 4B."},
+      {"1", "Read", "+420222333444", start + 9 * day + 30, "And bring the slides, please."},
+      {"3", "Sent", "+420222333444", start + 9 * day + 600, "OK, slides ready."},
+      {"1", "UnRead", "+4930999999", start + 10 * day, "Paket ist angekommen."},
+      {"1", "Read", "+79161234567", start + 11 * day,
+       "\xD0\xA1 \xD0\xB4\xD0\xBD\xD1\x91\xD0\xBC \xD1\x80\xD0\xBE\xD0\xB6\xD0\xB4\xD0\xB5\xD0\xBD\xD0\xB8\xD1\x8F! "
+       "\xF0\x9F\x8E\x82"},
+      {"3", "Sent", "+79161234567", start + 11 * day + 400,
+       "\xD0\xA1\xD0\xBF\xD0\xB0\xD1\x81\xD0\xB8\xD0\xB1\xD0\xBE!"},
+      {"1", "Read", "+393331234567", start + 12 * day, "Test message from my own number."},
+      {"3", "Sent", "+390987654321", start + 12 * day + 60, "I'll call back later."},
+  };
+  long next = std::atol(s["sms.next"].c_str());
+  for (const Sms& m : messages) {
+    const std::string key = "sms." + std::to_string(next++);
+    Put(s, key + ".folder", m.folder);
+    Put(s, key + ".state", m.state);
+    Put(s, key + ".number", m.number);
+    Put(s, key + ".time", std::to_string(m.time));
+    Put(s, key + ".text", m.text);
+  }
+  Put(s, "sms.next", std::to_string(next));
+
+  // Phonebook: name|number|category (phone) and name|number|0 (SIM).
+  const char* const phone[] = {
+      "Jan Nov\xC3\xA1k|+420777000111|2",
+      "\xD0\x9C\xD0\xB0\xD1\x80\xD0\xB8\xD1\x8F "
+      "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2\xD0\xB0|+79161234567|2",
+      "Pizza Napoli|+390612345678|0",
+      "J\xC3\xBCrgen Wei\xC3\x9F|+4930123456|3",
+      "Paketdienst|+4930999999|0",
+      "Office reception|+420222333444|3",
+      "Balance|1234|0",
+      "Dr. Svoboda|+420541000222|0",
+      "Eva Dvo\xC5\x99\xC3\xA1kov\xC3\xA1|+420603111222|2",
+      "Marco Bianchi|+393471234567|2",
+      "Taxi|+420140140|0",
+      "Mama|+420602000333|1",
+  };
+  int location = 3;
+  for (const char* entry : phone) Put(s, "memory.ME." + std::to_string(location++), entry);
+  const char* const sim[] = {
+      "Claire Dubois (work)|+33612345679|0", "Emergency|112|0",
+      "Voice mail|+393359609600|0",          "Ji\xC5\x99\xC3\xAD Hor\xC3\xA1k|+420608765432|0",
+      "Hotel Roma|+39064567890|0",           "Car service|+420545111333|0",
+  };
+  location = 5;
+  for (const char* entry : sim) Put(s, "memory.SM." + std::to_string(location++), entry);
+
+  Put(s, "calendar.4", "MEETING|1766134800|Quarterly planning");
+  Put(s, "calendar.5", "CALL|1766221200|Call the dentist");
+  Put(s, "calendar.6", "BIRTHDAY|1766739600|Jan's birthday");
+  Put(s, "calendar.7", "REMINDER|1767225600|Renew the insurance");
+  Put(s, "todo.4", "High|Pay the phone bill");
+  Put(s, "todo.5", "Medium|Call the plumber");
+  Put(s, "todo.6", "Low|Learn ten Czech words");
+}
+
 }  // namespace
 
 std::map<std::string, std::string> Seed() {
@@ -129,6 +232,8 @@ std::map<std::string, std::string> Seed() {
   Put(s, "logo.startup", SeedPicture(84, 48));
   Put(s, "logo.operator", SeedPicture(72, 14));
   Put(s, "logo.operator.network", "222 01");
+  const char* seed = Env("PHONESIM_SEED");
+  if (seed && std::string(seed) == "demo") AddDemo(s);
   return s;
 }
 

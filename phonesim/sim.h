@@ -83,6 +83,8 @@ std::string FormatTime(long long when, const char* format);
 // every later question, later questions say so instead of asking.
 enum class Answer { kYes, kNo, kEndOfInput };
 Answer Ask(const std::string& question);
+// Every later question answered yes without reading, as the tool's -yes does.
+void AnswerAllYes();
 // The exit status with which the tool ends at end of input.
 constexpr int kEndOfInputStatus = 3;
 
@@ -138,6 +140,10 @@ bool FromHexUtf16(const std::string& hex, std::string& text);
 // restoring them.
 int Backup(const Args& args);
 int Restore(const Args& args);
+// Adds the entries of a backup at free locations, deleting nothing.
+int AddNew(const Args& args);
+// Writes a backup of phone data as vCard, iCalendar or the tool's format.
+int ConvertBackup(const Args& args);
 
 // What the simulator says it is (--version, the creator of its backups).
 constexpr const char* kSimulatorName = "Quorvel phone simulator 0.1 (stand-in for Gammu 1.42.0)";

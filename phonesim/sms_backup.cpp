@@ -1,6 +1,7 @@
 // Messages in the tool's SMS backup format: an INI-like text with one
 // [SMSBackupNNN] section a message, the text as UTF-16 in hexadecimal.
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <sstream>
 
@@ -15,7 +16,38 @@ std::string Field(const std::map<std::string, std::string>& fields, const std::s
   return found == fields.end() ? std::string() : found->second;
 }
 
+// Messages the tool stored as linked parts ("UDH = 050003RRTTPP": reference,
+// count, part) become one, the parts' texts in order, at the first part's place.
+void JoinLinkedParts(std::vector<std::map<std::string, std::string>>& messages) {
+  std::vector<std::map<std::string, std::string>> joined;
+  std::map<std::string, std::size_t> first;                  // number and reference -> place in `joined`
+  std::map<std::size_t, std::map<long, std::string>> texts;  // place -> part -> text
+  for (auto& m : messages) {
+    const std::string udh = Field(m, "udh");
+    m.erase("udh");
+    const bool linked = udh.size() == 12 && udh.compare(0, 6, "050003") == 0 &&
+                        udh.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
+    if (!linked) {
+      joined.push_back(m);
+      continue;
+    }
+    const long part = std::strtol(udh.substr(10, 2).c_str(), nullptr, 16);
+    const auto [found, added] = first.emplace(Field(m, "number") + "|" + udh.substr(6, 4), joined.size());
+    if (added) joined.push_back(m);
+    texts[found->second].emplace(part, Field(m, "text"));
+  }
+  for (const auto& [place, parts] : texts) {
+    std::string text;
+    for (const auto& [part, piece] : parts) text += piece;
+    joined[place]["text"] = text;
+  }
+  messages = std::move(joined);
+}
+
 }  // namespace
+
+static void WriteSection(std::string& out, const std::map<std::string, std::string>& m, std::size_t index,
+                         const std::vector<unsigned>& units, bool unicode, const std::string& flags, const char* udh);
 
 std::string ToSmsBackup(const std::vector<std::map<std::string, std::string>>& messages) {
   std::string out =
@@ -23,13 +55,44 @@ std::string ToSmsBackup(const std::vector<std::map<std::string, std::string>>& m
       "; See <http://www.gammu.org> for more info\n"
       "; Saved " +
       FormatTime(std::time(nullptr), "%Y%m%dT%H%M%S") + "\n";
+  std::size_t section = 0;
   for (std::size_t i = 0; i < messages.size(); ++i) {
     const auto& m = messages[i];
+    const std::vector<unsigned> all = Utf16Units(Field(m, "text"));
+    bool ascii = true;
+    for (unsigned unit : all) ascii = ascii && unit < 0x80;
+    const std::string flags = Field(m, "flags");
+    const bool unicode = !ascii || flags.find("-unicode") != std::string::npos;
+    // A text longer than one message goes as linked parts, as the tool
+    // stores it: 153 characters a part (67 in Unicode), a surrogate pair
+    // never cut.
+    std::vector<std::vector<unsigned>> parts;
+    const std::size_t single = unicode ? 70 : 160, piece = unicode ? 67 : 153;
+    for (std::size_t at = 0; at < all.size() || parts.empty();) {
+      std::size_t end = all.size() <= single && at == 0 ? all.size() : std::min(all.size(), at + piece);
+      if (end < all.size() && end > at + 1 && all[end - 1] >= 0xD800 && all[end - 1] <= 0xDBFF) --end;
+      parts.emplace_back(all.begin() + at, all.begin() + end);
+      at = end;
+    }
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+      const std::vector<unsigned>& units = parts[p];
+      char udh[32] = "";
+      if (parts.size() > 1)
+        std::snprintf(udh, sizeof udh, "UDH = 050003%02X%02zX%02zX\n", static_cast<unsigned>((0x80 + i) & 0xFF),
+                      parts.size() % 256, (p + 1) % 256);
+      WriteSection(out, m, section++, units, unicode, flags, udh);
+    }
+  }
+  return out;
+}
+
+static void WriteSection(std::string& out, const std::map<std::string, std::string>& m, std::size_t index,
+                         const std::vector<unsigned>& units, bool unicode, const std::string& flags, const char* udh) {
+  {
     char section[48];
-    std::snprintf(section, sizeof section, "\n[SMSBackup%03zu]\n", i);
+    std::snprintf(section, sizeof section, "\n[SMSBackup%03zu]\n", index);
     out += section;
-    const std::string text = Field(m, "text");
-    std::string comment = text;
+    std::string comment = Utf8OfUnits(units);
     for (char& c : comment)
       if (c == '\n' || c == '\r') c = ' ';
     out += "; " + comment + "\n";
@@ -41,7 +104,7 @@ std::string ToSmsBackup(const std::vector<std::map<std::string, std::string>>& m
     out += "Number = \"" + number + "\"\n";
     out += "NumberUnicode = " + HexUtf16(number) + "\n";
     out += "Name = \"\"\nNameUnicode = \n";
-    const std::vector<unsigned> units = Utf16Units(text);
+    out += udh;
     const std::string hex = HexOfUnits(units);
     constexpr std::size_t kLine = 200;  // hexadecimal digits a line
     for (std::size_t at = 0, line = 0; at < hex.size() || line == 0; at += kLine, ++line) {
@@ -49,10 +112,6 @@ std::string ToSmsBackup(const std::vector<std::map<std::string, std::string>>& m
       std::snprintf(key, sizeof key, "Text%02zu = ", line);
       out += key + hex.substr(at, kLine) + "\n";
     }
-    bool ascii = true;
-    for (unsigned unit : units) ascii = ascii && unit < 0x80;
-    const std::string flags = Field(m, "flags");
-    const bool unicode = !ascii || flags.find("-unicode") != std::string::npos;
     out += std::string("Coding = ") + (unicode ? "Unicode_No_Compression" : "Default_No_Compression") + "\n";
     out += "Folder = " + std::to_string(folder) + "\n";
     out += "Length = " + std::to_string(units.size()) + "\n";
@@ -63,7 +122,6 @@ std::string ToSmsBackup(const std::vector<std::map<std::string, std::string>>& m
     // passes over keys it does not know.
     if (!flags.empty()) out += "QuorvelOptions = " + Escape(flags) + "\n";
   }
-  return out;
 }
 
 bool FromSmsBackup(const std::string& text, std::vector<std::map<std::string, std::string>>& messages) {
@@ -105,13 +163,17 @@ bool FromSmsBackup(const std::string& text, std::vector<std::map<std::string, st
       (*current)["state"] = value;
     } else if (key == "Folder") {
       (*current)["folder"] = value;
+    } else if (key == "UDH") {
+      (*current)["udh"] = value;
     } else if (key == "QuorvelOptions") {
       (*current)["flags"] = Unescape(value);
     } else if (long long when = 0; key == "DateTime" && FromUtcStamp(value, when)) {
       (*current)["time"] = std::to_string(when);
     }
   }
-  return finish() && any;
+  if (!finish() || !any) return false;
+  JoinLinkedParts(messages);
+  return true;
 }
 
 }  // namespace sim

@@ -212,9 +212,14 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
+namespace {
+enum { kAsk, kAlwaysYes, kAlwaysNo };
+int always = kAsk;
+}  // namespace
+
+void AnswerAllYes() { always = kAlwaysYes; }
+
 Answer Ask(const std::string& question) {
-  enum { kAsk, kAlwaysYes, kAlwaysNo };
-  static int always = kAsk;
   const std::string asked = question + " (yes/no/ALL/ONLY/NONE) ";
   if (always != kAsk) {
     std::cerr << asked << (always == kAlwaysYes ? "YES (always)\n" : "NO (always)\n") << std::flush;

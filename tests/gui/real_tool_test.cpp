@@ -311,6 +311,50 @@ TEST_F(RealTool, PhoneDataBackupsPassBetweenTheToolAndTheSimulator) {
   }
 }
 
+// A backup of phone data, the tool's or the simulator's, converted to vCard
+// and iCalendar by either gives the same bytes; and an SMS backup the
+// simulator writes with a long message is one the tool links again.
+TEST_F(RealTool, PhoneDataConvertsTheSameByTheToolAndTheSimulator) {
+  WriteBytes(Path("entry.vcf"),
+             "BEGIN:VCARD\nVERSION:2.1\nN:Nov\xC3\xA1k;Jan\nTEL;CELL:+420777\nTEL;WORK:+420222\n"
+             "EMAIL:jan@example.cz\nEND:VCARD\n");
+  WriteBytes(Path("todo.vcs"),
+             "BEGIN:VCALENDAR\nVERSION:1.0\nBEGIN:VEVENT\nCATEGORIES:MEETING\nSUMMARY:Review\nLOCATION:Brno\n"
+             "DTSTART:20261215T090000Z\nDTEND:20261215T100000Z\nAALARM:20261215T084500Z\nEND:VEVENT\n"
+             "BEGIN:VTODO\nSUMMARY:Buy milk\nPRIORITY:1\nEND:VTODO\nEND:VCALENDAR\n");
+  int status = -1;
+  Tool("addnew entry.vcf -yes -memory ME", &status);
+  ASSERT_EQ(status, 0);
+  Tool("addnew todo.vcs -yes", &status);
+  ASSERT_EQ(status, 0);
+  Tool("backup tool.backup -yes", &status);
+  ASSERT_EQ(status, 0);
+  Simulator("backup sim.backup -yes", &status);
+  ASSERT_EQ(status, 0);
+  for (const char* source : {"tool.backup", "sim.backup"})
+    for (const char* kind : {".vcf", ".ics"}) {
+      SCOPED_TRACE(std::string(source) + kind);
+      Tool(std::string("convertbackup ") + source + " by-tool" + kind, &status);
+      ASSERT_EQ(status, 0);
+      Simulator(std::string("convertbackup ") + source + " by-sim" + kind, &status);
+      ASSERT_EQ(status, 0);
+      EXPECT_NE(ReadBytes(Path(std::string("by-tool") + kind)).find("BEGIN:"), std::string::npos);
+      EXPECT_EQ(ReadBytes(Path(std::string("by-sim") + kind)), ReadBytes(Path(std::string("by-tool") + kind)));
+    }
+
+  // Two linked parts in the simulator's SMS backup, one message again on the dummy phone.
+  WriteBytes(Path("long.txt"), std::string(200, 'x') + "END");
+  Simulator("savesms TEXT -sender 555 < long.txt", &status);
+  ASSERT_EQ(status, 0);
+  Simulator("backupsms sim.smsbackup -all", &status);
+  ASSERT_EQ(status, 0);
+  WriteBytes(Path("all.txt"), "ALL\n");
+  Tool("restoresms sim.smsbackup < all.txt", &status);
+  ASSERT_EQ(status, 0);
+  const std::string linked = Tool("geteachsms");
+  EXPECT_NE(linked.find(std::string(200, 'x') + "END"), std::string::npos) << linked;
+}
+
 // The same lines to the tool's dummy phone and to the simulator: what the
 // program depends on must agree (the exit status, silence where the tool is
 // silent, an answer where it answers). Grows as commands are added.
@@ -346,6 +390,11 @@ TEST_F(RealTool, TheSimulatorAnswersInTheToolsShape) {
       "nothing --copyringtone copy.bin back.rtt RTTL",
       "nothing --backupsms none.txt < /dev/null",
       "nothing --backup data.txt < answers.txt",
+      "nothing convertbackup data.txt data.vcf",
+      "nothing convertbackup data.txt data.ics",
+      "nothing convertbackup data.txt data-copy.backup",
+      "nothing --backupsms all.txt -all",
+      "nothing deletesms 1 50",
       "nothing --restore missing.txt",
       "nothing --restore sms.txt < answers.txt",
       "nothing --nokiatests",
@@ -362,6 +411,10 @@ TEST_F(RealTool, TheSimulatorAnswersInTheToolsShape) {
       "nothing --copyringtone missing.txt x.rtt RTTL",
       "nothing --copyringtone sms.txt x.rtt RTTL",
       "nothing --copybitmap sms.txt",
+      "nothing convertbackup missing.txt x.vcf",
+      "nothing convertbackup sms.txt x.vcf",
+      "nothing addnew missing.txt -yes",
+      "nothing addnew sms.txt -yes",
   };
   for (const char* line : lines) {
     SCOPED_TRACE(line);

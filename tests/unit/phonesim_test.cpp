@@ -13,10 +13,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "phonedata/backup.h"
+#include "phonedata/sms_backup.h"
+
 namespace {
+
+const std::string kPhoneData = PHONEDATA_DIR;
 
 class PhoneSim : public quorvel::test::TempDirTest {
  protected:
@@ -581,6 +588,133 @@ TEST_F(PhoneSim, AMissingDeviceAsTheRealToolSaysIt) {
     EXPECT_EQ(simulated.out, real.out) << command;
     EXPECT_EQ(simulated.code, real.code) << command;
   }
+}
+
+// The real tool's backups (tests/data/phonedata) converted by the simulator:
+// byte for byte what the real tool wrote from the same files.
+TEST_F(PhoneSim, ConvertsBackupsAsTheToolDoes) {
+  for (const char* form : {"phone-unicode.backup", "phone-8bit.backup"}) {
+    SCOPED_TRACE(form);
+    for (const char* target : {"converted.vcf", "converted.ics"}) {
+      const Result r = Gammu("convertbackup " + kPhoneData + "/" + form + " " + target);
+      EXPECT_EQ(r.code, 0);
+      EXPECT_EQ(r.out, "");
+      std::ifstream in(kPhoneData + "/" + target, std::ios::binary);
+      const std::string byTool((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(File(target), byTool);
+    }
+  }
+  // Any other name gets the tool's own format, which reads back the same.
+  EXPECT_EQ(Gammu("convertbackup " + kPhoneData + "/phone-unicode.backup copy.txt").code, 0);
+  const auto copy = quorvel::phonedata::ReadBackup(File("copy.txt"));
+  EXPECT_FALSE(copy.unicode);
+  EXPECT_EQ(copy.contacts.size(), 6u);
+  EXPECT_EQ(copy.contacts[1].DisplayName(), "Мария Иванова");
+  EXPECT_EQ(Gammu("convertbackup copy.txt again.vcf").code, 0);
+  EXPECT_EQ(File("again.vcf"), File("converted.vcf"));
+
+  Write("plain.txt", "no backup\n");
+  const struct {
+    std::string args;
+    int code;
+  } failures[] = {{"convertbackup missing.backup x.vcf", 128},
+                  {"convertbackup plain.txt x.vcf", 136},
+                  {"convertbackup " + kPhoneData + "/sms.smsbackup x.vcf", 136},
+                  {"convertbackup copy.txt x.ldif", 136},
+                  {"convertbackup copy.txt", 2}};
+  for (const auto& f : failures) EXPECT_EQ(Gammu(f.args).code, f.code) << f.args;
+}
+
+TEST_F(PhoneSim, AddNewAddsAtFreeLocationsAndDeletesNothing) {
+  const std::string before = Gammu("nothing --getmemory SM 1 10").out;
+  int code = -1;
+  const std::string asked =
+      Questions("addnew " + kPhoneData + "/phone-8bit.backup -memory SM", "yes\nno\nyes\nyes\nno\nno\n", &code);
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(asked.find("4 entries in backup file\nAdd phone phonebook entries? (yes/no/ALL/ONLY/NONE) "),
+            std::string::npos)
+      << asked;
+  EXPECT_NE(asked.find("Add SIM phonebook entries?"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("Add phone calendar notes?"), std::string::npos) << asked;
+  // The seed's SIM holds 1, 2 and 4: the phone's four contacts fill 3, 5, 6, 7.
+  const std::string sim = Gammu("nothing --getmemory SM 1 10").out;
+  for (const char* kept : {"Alice Rossi", "Bob Smith", "Claire Dubois"}) EXPECT_NE(sim.find(kept), std::string::npos);
+  EXPECT_NE(sim.find("Location 3\nGeneral number       : \"+420777000111\"\nName                 : \"Jan Novák\""),
+            std::string::npos)
+      << sim;
+  EXPECT_NE(sim.find("Weiß"), std::string::npos) << sim;
+  EXPECT_EQ(sim.find("Mama"), std::string::npos) << "the SIM's own entries were answered no";
+  EXPECT_NE(Gammu("nothing --getallcalendar").out.find("Позвонить маме"), std::string::npos);
+  EXPECT_NE(Gammu("nothing --getallcalendar").out.find("Pay the bills"), std::string::npos);
+  EXPECT_EQ(Gammu("nothing --gettodo 1 20").out.find("Zálohovat"), std::string::npos) << "to-do answered no";
+  EXPECT_NE(before, sim);
+
+  const Result yes = Gammu("addnew " + kPhoneData + "/phone-unicode.backup -yes");
+  EXPECT_EQ(yes.code, 0);
+  EXPECT_NE(yes.out.find("Phone                : \"Gammu Dummy (unknown) 1.42.0\""), std::string::npos) << yes.out;
+  EXPECT_NE(Gammu("nothing --gettodo 1 20").out.find("Zálohovat"), std::string::npos);
+  EXPECT_NE(Gammu("nothing --getmemory ME 3 3").out.find("Jan Novák"), std::string::npos);
+  EXPECT_EQ(Gammu("addnew missing.backup -yes").code, 128);
+  EXPECT_EQ(Gammu("addnew " + kPhoneData + "/phone-unicode.backup -memory XX").code, 2);
+}
+
+TEST_F(PhoneSim, BackupSmsAllAsksNothingAndDeletesNothingAndDeleteSmsDeletes) {
+  const Result all = Gammu("backupsms all.smsbackup -all");
+  EXPECT_EQ(all.code, 0);
+  EXPECT_EQ(quorvel::phonedata::ReadSmsBackup(File("all.smsbackup")).size(), 5u);
+  EXPECT_NE(Gammu("getallsms").out.find("5 SMS parts"), std::string::npos) << "nothing deleted";
+
+  EXPECT_EQ(Gammu("deletesms 1 2 3").code, 0);
+  EXPECT_NE(Gammu("getallsms").out.find("3 SMS parts"), std::string::npos);
+  const Result empty = Gammu("deletesms 1 2");
+  EXPECT_EQ(empty.code, 122);
+  EXPECT_EQ(empty.out, "Empty entry.\n");
+  EXPECT_EQ(Gammu("deletesms 9 1").code, 2);
+
+  EXPECT_EQ(Gammu("backupsms gone.smsbackup -yes").code, 0);
+  EXPECT_EQ(quorvel::phonedata::ReadSmsBackup(File("gone.smsbackup")).size(), 3u);
+  EXPECT_NE(Gammu("getallsms").out.find("0 SMS parts"), std::string::npos) << "-yes deletes every message";
+}
+
+// The demo phone, read by the program's own readers: messages in every
+// folder, a conversation, a long message stored as linked parts; contacts
+// on the phone and the SIM; calendar and to-do entries.
+TEST_F(PhoneSim, DemoPhoneIsWorthOpeningInThePhoneDataWindow) {
+  const std::string demo = "PHONESIM_SEED=demo";
+  ASSERT_EQ(Gammu("backupsms demo.smsbackup -all", demo).code, 0);
+  const auto messages = quorvel::phonedata::ReadSmsBackup(File("demo.smsbackup"));
+  EXPECT_EQ(messages.size(), 35u);
+  std::set<int> folders;
+  int linked = 0;
+  for (const auto& m : messages) {
+    folders.insert(m.folder);
+    if (m.reference >= 0) {
+      ++linked;
+      EXPECT_TRUE(m.Complete());
+      EXPECT_GT(m.text.size(), 160u);
+    }
+  }
+  EXPECT_EQ(folders, (std::set<int>{1, 2, 3, 4}));
+  EXPECT_EQ(linked, 1);
+  const auto conversations = quorvel::phonedata::GroupConversations(messages);
+  EXPECT_TRUE(std::any_of(conversations.begin(), conversations.end(),
+                          [](const auto& c) { return c.number == "+420777000111" && c.messages.size() == 7; }));
+
+  ASSERT_EQ(Gammu("backup demo.backup -yes", demo).code, 0);
+  const auto backup = quorvel::phonedata::ReadBackup(File("demo.backup"));
+  EXPECT_TRUE(backup.unicode);
+  const auto onSim = std::count_if(backup.contacts.begin(), backup.contacts.end(),
+                                   [](const auto& c) { return c.memory == quorvel::phonedata::ContactMemory::kSim; });
+  EXPECT_EQ(onSim, 9);
+  EXPECT_EQ(backup.contacts.size() - onSim, 14u);
+  EXPECT_EQ(backup.calendar.size(), 7u);
+  EXPECT_EQ(backup.todos.size(), 6u);
+
+  // The long message goes back in whole through the simulator's restore.
+  ASSERT_EQ(Gammu("deletesms 1 1 50", demo).code, 122);
+  EXPECT_NE(Answered("restoresms demo.smsbackup", "ALL\n").out.find("Restored 35"), std::string::npos);
+  EXPECT_NE(Gammu("getallsms").out.find("ring twice at the green door on the third floor. See you at seven!"),
+            std::string::npos);
 }
 
 }  // namespace

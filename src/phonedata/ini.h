@@ -1,0 +1,40 @@
+#pragma once
+// The line structure both of the tool's phone-data formats share: "[name]"
+// starts a section, "name = value" adds to it, ";" and "#" start comments.
+// Lines end with line feed, carriage return and line feed, or a mix of both
+// (the SMS backup mixes them within one message). Views into the text, no
+// copies: a 20,000-message backup reads without a heap allocation a line.
+#include <cstddef>
+#include <string_view>
+
+namespace quorvel::phonedata {
+
+struct IniLine {
+  enum class Kind { kSection, kEntry, kOther };
+  Kind kind = Kind::kOther;
+  std::size_t number = 0;  // counted from 1
+  std::string_view name;   // the section's name or the entry's name
+  std::string_view value;  // the entry's value, blanks around it removed
+};
+
+class IniReader {
+ public:
+  explicit IniReader(std::string_view text) : text_(text) {}
+  // The next line that is neither blank nor a comment; false at the end.
+  bool Next(IniLine& line);
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::size_t number_ = 0;
+};
+
+std::string_view TrimBlanks(std::string_view text);
+
+// A value as the tool quotes it: the text between the first and the last
+// double quote (quotes inside are not escaped), with \n, \r, \t and a doubled
+// backslash decoded and any other escaped character taken as itself ("\," in the
+// Unicode form). A value without quotes is taken as it is.
+std::string Unquote(std::string_view value);
+
+}  // namespace quorvel::phonedata

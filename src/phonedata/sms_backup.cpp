@@ -1,0 +1,300 @@
+#include "phonedata/sms_backup.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <tuple>
+#include <utility>
+
+#include "phonedata/ini.h"
+#include "phonedata/text.h"
+
+namespace quorvel::phonedata {
+
+namespace {
+
+const char kNotSmsBackup[] = "This is not an SMS backup of gammu: ";
+
+[[noreturn]] void Fail(std::size_t line, const std::string& what) {
+  throw FormatError(kNotSmsBackup + ("line " + std::to_string(line) + " " + what), line);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+bool ParseNumber(std::string_view text, long max, int& value) {
+  if (text.empty() || text.size() > 9) return false;
+  long n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n > max) return false;
+  value = static_cast<int>(n);
+  return true;
+}
+
+int HexByte(std::string_view hex, std::size_t at) {
+  int value = 0;
+  for (std::size_t i = at; i < at + 2; ++i) {
+    const char c = hex[i];
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    if (digit < 0) return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+// The concatenation element of a user data header in hexadecimal
+// ("050003870201": 5 bytes of elements; element 00, 3 bytes: reference
+// 0x87, 2 parts, this the first; element 08 is the same with a 16-bit
+// reference). False when it holds none or is malformed.
+bool ConcatenationOf(std::string_view udh, int& reference, int& part, int& total) {
+  if (udh.size() < 2 || udh.size() % 2) return false;
+  std::vector<int> bytes;
+  for (std::size_t i = 0; i < udh.size(); i += 2) {
+    const int b = HexByte(udh, i);
+    if (b < 0) return false;
+    bytes.push_back(b);
+  }
+  const std::size_t end = std::min<std::size_t>(bytes.size(), 1 + static_cast<std::size_t>(bytes[0]));
+  for (std::size_t i = 1; i + 1 < end;) {
+    const int id = bytes[i];
+    const std::size_t length = static_cast<std::size_t>(bytes[i + 1]);
+    const std::size_t data = i + 2;
+    if (data + length > end) return false;
+    if (id == 0x00 && length == 3) {
+      reference = bytes[data], total = bytes[data + 1], part = bytes[data + 2];
+      return total >= 1 && part >= 1 && part <= total;
+    }
+    if (id == 0x08 && length == 4) {
+      reference = bytes[data] << 8 | bytes[data + 1], total = bytes[data + 2], part = bytes[data + 3];
+      return total >= 1 && part >= 1 && part <= total;
+    }
+    i = data + length;
+  }
+  return false;
+}
+
+// One message part as the file gives it, before the parts are joined.
+struct Part {
+  Message message;
+  int part = 0;
+  std::vector<std::pair<int, std::string_view>> hexLines;  // TextNN: NN and the digits
+  std::size_t hexLine = 0;                                 // the first Text line, for errors
+};
+
+void DecodeText(Part& p) {
+  std::stable_sort(p.hexLines.begin(), p.hexLines.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string hex;
+  for (const auto& line : p.hexLines) hex += line.second;
+  if (!DecodeHexUtf16(hex, p.message.text)) Fail(p.hexLine, "holds a text that is not UTF-16 in hexadecimal digits.");
+  p.hexLines.clear();
+}
+
+void ReadEntry(Part& p, const IniLine& line) {
+  Message& m = p.message;
+  const std::string_view key = line.name, value = line.value;
+  if (StartsWith(key, "Text") && key.size() > 4 &&
+      std::all_of(key.begin() + 4, key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    int index = 0;
+    if (!ParseNumber(key.substr(4), 99999, index)) Fail(line.number, "numbers a text line beyond any message.");
+    if (p.hexLines.empty()) p.hexLine = line.number;
+    p.hexLines.emplace_back(index, value);
+  } else if (key == "Number") {
+    m.number = AsUtf8(Unquote(value));
+  } else if (key == "NumberUnicode" || key == "NameUnicode") {
+    std::string decoded;
+    if (!DecodeHexUtf16(value, decoded)) Fail(line.number, "holds a number or name that is not hexadecimal UTF-16.");
+    (key == "NumberUnicode" ? m.number : m.name) = decoded;
+  } else if (key == "Name") {
+    if (m.name.empty()) m.name = AsUtf8(Unquote(value));
+  } else if (key == "DateTime") {
+    if (!m.date.Parse(value)) Fail(line.number, "holds \"" + AsUtf8(value) + "\", which is no date and time.");
+  } else if (key == "State") {
+    static const std::pair<const char*, MessageState> kStates[] = {{"Read", MessageState::kRead},
+                                                                   {"UnRead", MessageState::kUnread},
+                                                                   {"Sent", MessageState::kSent},
+                                                                   {"UnSent", MessageState::kUnsent}};
+    const auto found =
+        std::find_if(std::begin(kStates), std::end(kStates), [&](const auto& s) { return value == s.first; });
+    if (found == std::end(kStates))
+      Fail(line.number, "holds the state \"" + AsUtf8(value) + "\", which the tool does not write.");
+    m.state = found->second;
+  } else if (key == "Folder") {
+    if (!ParseNumber(value, 1000, m.folder)) Fail(line.number, "holds a folder that is no number.");
+  } else if (key == "Coding") {
+    m.coding = AsUtf8(value);
+  } else if (key == "UDH") {
+    int reference = 0, part = 0, total = 0;
+    if (ConcatenationOf(value, reference, part, total) && total > 1) {
+      m.reference = reference, m.totalParts = total, p.part = part;
+    }
+  }
+  // Other keys (PDU, Length, Class, SMSC, ...) say nothing the tables show.
+}
+
+// Joins the parts of each linked message, in their order, at the place of
+// the first part the file holds.
+std::vector<Message> JoinParts(std::vector<Part>& parts) {
+  std::vector<Message> out;
+  out.reserve(parts.size());
+  // (number, folder, reference, total) -> index in `out`, and the parts seen
+  std::map<std::tuple<std::string, int, int, int>, std::size_t> open;
+  std::vector<std::vector<std::pair<int, std::string>>> pieces;
+  std::vector<std::size_t> pieceOf(parts.size(), 0);
+  for (Part& p : parts) {
+    Message& m = p.message;
+    if (m.reference < 0) {
+      out.push_back(std::move(m));
+      continue;
+    }
+    const auto key = std::make_tuple(m.number, m.folder, m.reference, m.totalParts);
+    auto found = open.find(key);
+    if (found == open.end()) {
+      found = open.emplace(key, out.size()).first;
+      m.parts = 0;
+      out.push_back(m);
+      out.back().text.clear();
+      pieces.emplace_back();
+      pieceOf[found->second] = pieces.size() - 1;
+    }
+    auto& list = pieces[pieceOf[found->second]];
+    // A part the file holds twice is taken once.
+    if (std::none_of(list.begin(), list.end(), [&](const auto& piece) { return piece.first == p.part; })) {
+      list.emplace_back(p.part, std::move(m.text));
+      Message& joined = out[found->second];
+      ++joined.parts;
+      if (m.state == MessageState::kUnread) joined.state = MessageState::kUnread;
+      if (m.date < joined.date) joined.date = m.date;
+    }
+  }
+  for (const auto& [key, index] : open) {
+    auto& list = pieces[pieceOf[index]];
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& piece : list) out[index].text += piece.second;
+  }
+  return out;
+}
+
+}  // namespace
+
+const char* StateName(MessageState state) {
+  switch (state) {
+    case MessageState::kRead:
+      return "Read";
+    case MessageState::kUnread:
+      return "Unread";
+    case MessageState::kSent:
+      return "Sent";
+    case MessageState::kUnsent:
+      return "Unsent";
+    case MessageState::kUnknown:
+      break;
+  }
+  return "";
+}
+
+std::vector<Message> ReadSmsBackup(std::string_view bytes) {
+  if (bytes.empty()) throw FormatError(std::string(kNotSmsBackup) + "the file is empty.");
+  std::vector<Part> parts;
+  IniReader reader(bytes);
+  IniLine line;
+  while (reader.Next(line)) {
+    if (line.kind == IniLine::Kind::kOther) Fail(line.number, "is neither a [section] nor a \"name = value\" line.");
+    if (line.kind == IniLine::Kind::kSection) {
+      if (StartsWith(line.name, "SMSBackup")) {
+        if (!parts.empty()) DecodeText(parts.back());
+        parts.emplace_back();
+        parts.back().message.line = line.number;
+        continue;
+      }
+      if (line.name == "Backup")
+        throw FormatError(
+            "This is a backup of the phone's contacts, calendar and to-do list, not an SMS backup of gammu.",
+            line.number);
+      Fail(line.number, "starts a section [" + AsUtf8(line.name) + "], which an SMS backup does not have.");
+    }
+    if (parts.empty()) Fail(line.number, "comes before the first message's [SMSBackup000] line.");
+    ReadEntry(parts.back(), line);
+  }
+  if (!parts.empty()) DecodeText(parts.back());
+  return JoinParts(parts);
+}
+
+std::vector<Message> ReadSmsBackupFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw FormatError("The SMS backup \"" + path + "\" cannot be read.");
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw FormatError("The SMS backup \"" + path + "\" cannot be read.");
+  return ReadSmsBackup(bytes);
+}
+
+std::map<int, std::string> ParseSmsFolders(std::string_view listing) {
+  std::map<int, std::string> names;
+  std::size_t at = 0;
+  while (at < listing.size()) {
+    std::size_t end = listing.find('\n', at);
+    if (end == std::string_view::npos) end = listing.size();
+    const std::string_view line = TrimBlanks(listing.substr(at, end - at));
+    at = end + 1;
+    const std::size_t dot = line.find(". \""), close = line.find('"', dot + 3);
+    int number = 0;
+    if (dot == std::string_view::npos || close == std::string_view::npos ||
+        !ParseNumber(line.substr(0, dot), 1000, number))
+      continue;
+    std::string name(TrimBlanks(line.substr(dot + 3, close - dot - 3)));
+    if (line.find("SIM memory", close) != std::string_view::npos) name += " (SIM)";
+    names[number] = AsUtf8(name);
+  }
+  return names;
+}
+
+void NameFolders(std::vector<Message>& messages, const std::map<int, std::string>& names) {
+  for (Message& m : messages) {
+    const auto found = names.find(m.folder);
+    if (found != names.end()) m.folderName = found->second;
+  }
+}
+
+std::string MessagesAsText(const std::vector<Message>& messages) {
+  std::string out;
+  for (const Message& m : messages) {
+    if (!out.empty()) out += '\n';
+    out += "Number: " + m.number + "\n";
+    if (m.date.known) out += "Date: " + m.date.Display() + "\n";
+    out += "Folder: " + std::to_string(m.folder) + (m.folderName.empty() ? "" : " " + m.folderName) + "\n";
+    if (m.state != MessageState::kUnknown) out += std::string("State: ") + StateName(m.state) + "\n";
+    if (!m.Complete())
+      out += "Parts: " + std::to_string(m.parts) + " of " + std::to_string(m.totalParts) + " (some are missing)\n";
+    out += "\n" + m.text + "\n";
+  }
+  return out;
+}
+
+std::vector<Conversation> GroupConversations(const std::vector<Message>& messages) {
+  std::map<std::string, std::size_t> byNumber;
+  std::vector<Conversation> conversations;
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    std::string key;
+    for (char c : messages[i].number)
+      if (c != ' ' && c != '-' && c != '.' && c != '(' && c != ')') key += c;
+    const auto [found, added] = byNumber.emplace(key, conversations.size());
+    if (added) conversations.push_back({messages[i].number, {}});
+    conversations[found->second].messages.push_back(i);
+  }
+  const auto older = [&](std::size_t a, std::size_t b) { return messages[a].date < messages[b].date; };
+  for (Conversation& c : conversations) {
+    std::stable_sort(c.messages.begin(), c.messages.end(), older);
+    c.number = messages[c.messages.back()].number;
+  }
+  std::stable_sort(conversations.begin(), conversations.end(), [&](const Conversation& a, const Conversation& b) {
+    return older(b.messages.back(), a.messages.back());
+  });
+  return conversations;
+}
+
+}  // namespace quorvel::phonedata

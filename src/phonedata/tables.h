@@ -1,0 +1,27 @@
+#pragma once
+// The tables the phone-data window shows, one per kind of data, built from
+// what the readers give. Row i of a table is item i of the list it was
+// built from, so a selected row leads back to its message or entry.
+#include <vector>
+
+#include "phonedata/backup.h"
+#include "phonedata/sms_backup.h"
+#include "phonedata/table.h"
+
+namespace quorvel::phonedata {
+
+// Date, Folder, State, Number, Text, Parts ("2 of 2" for a linked message,
+// empty for a single one).
+Table MessagesTable(const std::vector<Message>& messages);
+
+// Memory ("Phone" or "SIM"), Location, Name, Numbers ("Mobile: +420...;
+// Work: ..."), E-mail, Note.
+Table ContactsTable(const std::vector<Contact>& contacts);
+
+// Type, Start, End, Text, Place, Alarm.
+Table CalendarTable(const std::vector<CalendarEntry>& entries);
+
+// Priority (sorting High above Low), Due, Text, Done ("Yes" or empty).
+Table TodoTable(const std::vector<TodoEntry>& entries);
+
+}  // namespace quorvel::phonedata

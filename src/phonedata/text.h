@@ -1,0 +1,51 @@
+#pragma once
+// Text as the tool's phone-data files carry it, and the few text operations
+// the phone-data tables need. Plain std::string in UTF-8 throughout: no wx
+// here, so the readers run the same in the program, the tests and the fuzz
+// target, whatever locale the process has (wxGTK sets none).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorvel::phonedata {
+
+// Appends the UTF-8 of one code point; a surrogate or a value beyond
+// U+10FFFF becomes U+FFFD.
+void AppendUtf8(std::string& out, char32_t code);
+
+// UTF-16 code units written as hexadecimal digits, four a unit
+// ("0048006F" is "Ho"), as UTF-8. Pairs of surrogates join; a lone one
+// becomes U+FFFD. False (and `out` unspecified) when `hex` has a character
+// that is no hexadecimal digit or a count of digits that is no multiple of 4.
+bool DecodeHexUtf16(std::string_view hex, std::string& out);
+
+// UTF-16 bytes as UTF-8, big end first unless `littleEndian`; false when
+// the count of bytes is odd.
+bool DecodeUtf16(std::string_view bytes, bool littleEndian, std::string& out);
+
+// True when `bytes` are valid UTF-8.
+bool IsUtf8(std::string_view bytes);
+
+// Bytes from outside as UTF-8: unchanged when they are valid UTF-8, else
+// each byte as its Latin-1 character (the 8-bit form of the tool's backup
+// follows the locale it ran in).
+std::string AsUtf8(std::string_view bytes);
+
+// `text` in lower case for comparing without regard to case, in any script
+// (Latin, Greek, Cyrillic, ...): Unicode's simple lower-case mapping, taken
+// from the C library's built-in UTF-8 character tables, so it does not
+// depend on the process's locale. Invalid bytes pass through unchanged.
+std::string FoldCase(std::string_view utf8);
+// The same, appended to `out`.
+void AppendFolded(std::string& out, std::string_view utf8);
+
+// A moment in the tool's files: "20261214T054511Z" (UTC), also without the
+// final Z. Returns false for anything else or a date that does not exist.
+bool ParseToolTime(std::string_view text, std::int64_t& secondsSinceEpoch);
+
+// "2026-12-14 06:45" in the machine's local time zone, as the tables show a
+// moment.
+std::string LocalDisplayTime(std::int64_t secondsSinceEpoch);
+
+}  // namespace quorvel::phonedata

@@ -1,0 +1,452 @@
+// The phone-data readers on files the real tool wrote (tests/data/phonedata,
+// see make-fixtures.sh there), their errors, and the tables, CSV and text
+// the phone-data window builds on them.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "phonedata/backup.h"
+#include "phonedata/csv.h"
+#include "phonedata/sms_backup.h"
+#include "phonedata/tables.h"
+#include "phonedata/text.h"
+
+namespace quorvel::phonedata {
+namespace {
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(PHONEDATA_DIR) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Local times in the tests are UTC, so display forms are fixed.
+class PhoneData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tz = std::getenv("TZ");
+    savedTz_ = tz ? tz : "";
+    hadTz_ = tz != nullptr;
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  void TearDown() override {
+    if (hadTz_)
+      setenv("TZ", savedTz_.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::string savedTz_;
+  bool hadTz_ = false;
+};
+
+const char kLong[] =
+    "This is a long message that goes over one hundred and sixty characters, so the tool has to split it into two "
+    "parts linked by a user data header: reference, part and total. End.";
+const char kCyrillicLong[] =
+    "Длинное сообщение на русском языке, которое не помещается в одну часть: семьдесят знаков в Юникоде мало. Конец.";
+
+TEST_F(PhoneData, SmsBackupOfTheRealToolGivesEveryMessageWithLinkedPartsJoined) {
+  const std::vector<Message> messages = ReadSmsBackup(Fixture("sms.smsbackup"));
+  struct Expected {
+    int folder;
+    MessageState state;
+    const char* number;
+    std::string text;
+    const char* coding;
+    int reference, parts;
+  };
+  // The file holds ten parts; the two two-part messages come out whole.
+  const Expected expected[] = {
+      {1, MessageState::kRead, "+420123456789", "Meeting moved to 3 pm. See you there!", "Default_No_Compression", -1,
+       1},
+      {1, MessageState::kUnread, "+420777000111", "Žluťoučký kůň úpěl ďábelské ódy", "Unicode_No_Compression", -1, 1},
+      {1, MessageState::kRead, "+420123456789", kLong, "Default_No_Compression", 0x87, 2},
+      {2, MessageState::kUnsent, "+420602000333", "Draft: call back later", "Default_No_Compression", -1, 1},
+      {3, MessageState::kRead, "+79161234567", "Привет, как дела? 😀", "Unicode_No_Compression", -1, 1},
+      {3, MessageState::kUnread, "+79161234567", kCyrillicLong, "Unicode_No_Compression", 0x8B, 2},
+      {4, MessageState::kSent, "+420123456789", "On my way, \"quoted\", commas", "Default_No_Compression", -1, 1},
+      {5, MessageState::kSent, "5555", "Two\nlines", "Default_No_Compression", -1, 1},
+  };
+  ASSERT_EQ(messages.size(), std::size(expected));
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Message& m = messages[i];
+    EXPECT_EQ(m.folder, expected[i].folder);
+    EXPECT_EQ(m.state, expected[i].state);
+    EXPECT_EQ(m.number, expected[i].number);
+    EXPECT_EQ(m.text, expected[i].text);
+    EXPECT_EQ(m.coding, expected[i].coding);
+    EXPECT_EQ(m.reference, expected[i].reference);
+    EXPECT_EQ(m.parts, expected[i].parts);
+    EXPECT_EQ(m.totalParts, expected[i].parts);
+    EXPECT_TRUE(m.Complete());
+    EXPECT_TRUE(m.folderName.empty());
+    ASSERT_TRUE(m.date.known);
+  }
+  EXPECT_EQ(messages[0].date.ToolText(), "20261214T054511Z");
+  EXPECT_EQ(messages[0].date.Display(), "2026-12-14 05:45");
+  EXPECT_EQ(messages[5].date.ToolText(), "20261214T054515Z");
+  EXPECT_EQ(messages[0].line, 5u);
+  EXPECT_TRUE(messages[1].Unicode());
+  EXPECT_FALSE(messages[0].Unicode());
+}
+
+// The fixture's two-part message in the Latin alphabet, its sections cut out.
+struct TwoParts {
+  std::string head, first, second;
+};
+TwoParts SplitTwoParts(const std::string& file) {
+  const std::size_t a = file.find("[SMSBackup002]"), b = file.find("[SMSBackup003]"), c = file.find("[SMSBackup004]");
+  return {file.substr(0, file.find("[SMSBackup000]")), file.substr(a, b - a), file.substr(b, c - b)};
+}
+
+TEST_F(PhoneData, LinkedPartsJoinInTheirOrderWhateverTheFileOrder) {
+  const TwoParts p = SplitTwoParts(Fixture("sms.smsbackup"));
+  struct Case {
+    std::string file;
+    std::string text;
+    int parts;
+  };
+  const Case cases[] = {
+      {p.head + p.second + p.first, kLong, 2},
+      {p.head + p.first + p.first + p.second, kLong, 2},  // a part twice is taken once
+      {p.head + p.second, "e, part and total. End.", 1},  // the first is missing
+  };
+  for (const Case& c : cases) {
+    const std::vector<Message> m = ReadSmsBackup(c.file);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, c.text);
+    EXPECT_EQ(m[0].parts, c.parts);
+    EXPECT_EQ(m[0].totalParts, 2);
+    EXPECT_EQ(m[0].Complete(), c.parts == 2);
+  }
+  // Same reference from another number: two messages, not one.
+  std::string other = p.second;
+  other.replace(other.find("\"+420123456789\""), 15, "\"+420999999999\"");
+  other.erase(other.find("NumberUnicode"), other.find("Name =") - other.find("NumberUnicode"));
+  EXPECT_EQ(ReadSmsBackup(p.head + p.first + other).size(), 2u);
+}
+
+TEST_F(PhoneData, SmsBackupWithCommentsAloneHoldsNoMessage) {
+  EXPECT_TRUE(ReadSmsBackup("; This file format was designed for Gammu\n; Saved 20261214T054515\n").empty());
+}
+
+TEST_F(PhoneData, DamagedSmsBackupsGiveOneErrorNamingTheLine) {
+  const std::string good = Fixture("sms.smsbackup");
+  struct Case {
+    std::string file;
+    std::size_t line;
+    const char* words;
+  };
+  std::string badHex = good;
+  badHex.replace(badHex.find("Text00 = 004D") + 9, 4, "00ZZ");
+  std::string oddHex = good;
+  oddHex.replace(oddHex.find("Text00 = 004D") + 9, 4, "004");
+  std::string badDate = good;
+  badDate.replace(badDate.find("20261214T054511Z"), 16, "2026-12-14 05:45");
+  std::string badState = good;
+  badState.replace(badState.find("State = Read"), 12, "State = Lost");
+  std::string badFolder = good;
+  badFolder.replace(badFolder.find("Folder = 1"), 10, "Folder = x");
+  const Case cases[] = {
+      {"", 0, "the file is empty"},
+      {std::string("\x89PNG\r\n\x1a\n\0\0", 10), 1, "line 1 is neither a [section] nor"},
+      {"Number = \"1\"\n[SMSBackup000]\n", 1, "line 1 comes before the first message"},
+      {"; c\n[SMSBackup000]\nState = Read\n[Checksum]\n", 4, "line 4 starts a section [Checksum]"},
+      {badHex, 14, "line 14 holds a text that is not UTF-16"},
+      {oddHex, 14, "line 14 holds a text that is not UTF-16"},
+      {badDate, 8, "line 8 holds \"2026-12-14 05:45\", which is no date"},
+      {badState, 9, "line 9 holds the state \"Lost\""},
+      {badFolder, 16, "line 16 holds a folder that is no number"},
+      {Fixture("phone-8bit.backup"), 3,
+       "This is a backup of the phone's contacts, calendar and to-do list, not an SMS"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ReadSmsBackup(c.file);
+      ADD_FAILURE() << "no error for: " << c.words;
+    } catch (const FormatError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+      EXPECT_EQ(e.Line(), c.line) << e.what();
+    }
+  }
+  EXPECT_THROW(ReadSmsBackupFile("/nonexistent/sms.smsbackup"), FormatError);
+}
+
+// A contact as one line, so both forms of the backup can be compared whole.
+std::string Summary(const Contact& c) {
+  std::string s = (c.memory == ContactMemory::kSim ? "SIM " : "Phone ") + std::to_string(c.location) + " " +
+                  c.DisplayName() + " [" + c.firstName + "|" + c.lastName + "|" + c.name + "]";
+  for (const ContactNumber& n : c.numbers) s += " " + n.Label() + "=" + n.number;
+  for (const std::string& e : c.emails) s += " <" + e + ">";
+  if (!c.note.empty()) s += " note:" + c.note;
+  if (!c.url.empty()) s += " url:" + c.url;
+  return s;
+}
+
+TEST_F(PhoneData, BothFormsOfTheRealToolsBackupReadTheSame) {
+  const PhoneBackup unicode = ReadBackup(Fixture("phone-unicode.backup"));
+  const PhoneBackup eightBit = ReadBackup(Fixture("phone-8bit.backup"));
+  EXPECT_TRUE(unicode.unicode);
+  EXPECT_FALSE(eightBit.unicode);
+  for (const PhoneBackup* b : {&unicode, &eightBit}) {
+    EXPECT_EQ(b->phone, "Gammu Dummy (unknown) 1.42.0");
+    EXPECT_EQ(b->imei, "999999999999999");
+    EXPECT_EQ(b->creator.rfind("Gammu 1.42.0", 0), 0u);
+    EXPECT_TRUE(b->created.known);
+  }
+  const std::vector<std::string> contacts = {
+      "Phone 1 Jan Novák [Jan|Novák|] Mobile=+420777000111 Work=+420222333444 Home=+420222999888 "
+      "<jan.novak@example.cz> note:Met at the conference, likes \"tea\", coffee, too",
+      "Phone 2 Мария Иванова [Мария|Иванова|] Mobile=+79161234567 <maria@example.ru>",
+      "Phone 3 Pizza Napoli [|Pizza Napoli|] Work=+390612345678 Fax=+390612345679 url:http://pizza.example.it/",
+      "Phone 4 Jürgen Weiß [Jürgen|Weiß|] Home=+4930123456 General=+4930999999 "
+      "note:First line\nsecond line; semi, comma \\ backslash",
+      "SIM 1 Bob Smith [Bob|Smith|] Mobile=+441632960123",
+      "SIM 2 Mama [||Mama] General=+420602000333",
+  };
+  for (const PhoneBackup* b : {&unicode, &eightBit}) {
+    ASSERT_EQ(b->contacts.size(), contacts.size());
+    for (std::size_t i = 0; i < contacts.size(); ++i) EXPECT_EQ(Summary(b->contacts[i]), contacts[i]);
+    ASSERT_EQ(b->calendar.size(), 5u);
+    ASSERT_EQ(b->todos.size(), 4u);
+    for (std::size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(b->calendar[i].text, unicode.calendar[i].text);
+      EXPECT_EQ(b->calendar[i].place, unicode.calendar[i].place);
+      EXPECT_EQ(b->calendar[i].start.utcSeconds, unicode.calendar[i].start.utcSeconds);
+    }
+  }
+  const CalendarEntry& review = unicode.calendar[0];
+  EXPECT_EQ(review.kind, "Meeting");
+  EXPECT_EQ(review.text, "Project review, room 4");  // "\," in the Unicode form
+  EXPECT_EQ(review.place, "Brno office");
+  EXPECT_EQ(review.start.ToolText(), "20261215T090000Z");
+  EXPECT_EQ(review.end.ToolText(), "20261215T103000Z");
+  EXPECT_FALSE(review.alarm.known);
+  EXPECT_EQ(unicode.calendar[2].kind, "Reminder");
+  EXPECT_EQ(unicode.calendar[2].text, "Позвонить маме");
+  EXPECT_FALSE(unicode.calendar[2].end.known);
+  const CalendarEntry& dentist = unicode.calendar[3];
+  EXPECT_EQ(dentist.alarm.ToolText(), "20261222T074500Z");
+  EXPECT_FALSE(dentist.silentAlarm);
+  EXPECT_EQ(unicode.calendar[4].kind, "Birthday");
+  EXPECT_TRUE(unicode.calendar[4].repeats);
+  EXPECT_FALSE(dentist.repeats);
+
+  const struct {
+    Priority priority;
+    const char* text;
+    bool completed;
+  } todos[] = {{Priority::kHigh, "Buy a new charger", false},
+               {Priority::kMedium, "Zálohovat telefon", true},
+               {Priority::kLow, "Sort the photos", false},
+               {Priority::kMedium, "Renew the insurance", false}};
+  for (const PhoneBackup* b : {&unicode, &eightBit})
+    for (std::size_t i = 0; i < std::size(todos); ++i) {
+      EXPECT_EQ(b->todos[i].priority, todos[i].priority);
+      EXPECT_EQ(b->todos[i].text, todos[i].text);
+      EXPECT_EQ(b->todos[i].completed, todos[i].completed);
+      EXPECT_EQ(b->todos[i].location, static_cast<int>(i) + 1);
+    }
+}
+
+TEST_F(PhoneData, EightBitTextWithoutItsUnicodeTwinIsTakenAsUtf8OrLatin1) {
+  const std::string head = "[Backup]\r\nFormat = 1.05\r\n[TODO001]\r\nLocation = 1\r\nPriority = Low\r\nText = \"";
+  EXPECT_EQ(ReadBackup(head + "Gr\xC3\xBC\xC3\x9F" + "e\"\r\n").todos.at(0).text, "Grüße");
+  EXPECT_EQ(ReadBackup(head + "Gr\xFC\xDF" + "e\"\r\n").todos.at(0).text, "Grüße");
+}
+
+TEST_F(PhoneData, DamagedBackupsGiveOneErrorNamingTheLine) {
+  const std::string unicode = Fixture("phone-unicode.backup");
+  const std::string eightBit = Fixture("phone-8bit.backup");
+  std::string badHex = eightBit;
+  badHex.replace(badHex.find("Entry00TextUnicode = 004A") + 21, 4, "XYZW");
+  std::string badTime = eightBit;
+  badTime.replace(badTime.find("StartTime = 20261215T090000Z") + 12, 8, "20261315");
+  struct Case {
+    std::string file;
+    std::size_t line;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"", 0, "This is not a backup of gammu: the file is empty"},
+      {unicode.substr(0, unicode.size() - 1), 0, "its Unicode form ends in the middle of a character"},
+      {"Location = 1\r\n[Backup]\r\n", 1, "line 1 comes before the first [section]"},
+      {"[Backup]\r\nthis is no entry\r\n", 2, "line 2 is neither a [section] nor"},
+      {badHex, 14, "line 14 holds a text that is not UTF-16"},
+      {badTime, 126, "line 126 holds \"20261315T090000Z\", which is no date"},
+      {"[Settings]\r\nA = 1\r\n", 0, "it has neither a [Backup] section nor contacts"},
+      {Fixture("sms.smsbackup"), 5, "This is an SMS backup, not a backup"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ReadBackup(c.file);
+      ADD_FAILURE() << "no error for: " << c.words;
+    } catch (const FormatError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+      EXPECT_EQ(e.Line(), c.line) << e.what();
+    }
+  }
+  EXPECT_THROW(ReadBackupFile("/nonexistent/phone.backup"), FormatError);
+}
+
+TEST_F(PhoneData, CaseFoldingWorksForEveryScriptWithoutALocale) {
+  // The process runs in the "C" locale, as under wxGTK.
+  ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+  const std::pair<const char*, const char*> cases[] = {
+      {"ABC xyz 123", "abc xyz 123"},
+      {"ŽLUŤOUČKÝ KŮŇ", "žluťoučký kůň"},
+      {"МАРИЯ Иванова", "мария иванова"},
+      {"ΑΘΉΝΑ", "αθήνα"},
+      {"GRÜẞE ß", "grüße ß"},
+      {"emoji 😀 stays", "emoji 😀 stays"},
+      {"bad \xFF byte", "bad \xFF byte"},
+  };
+  for (const auto& [text, folded] : cases) EXPECT_EQ(FoldCase(text), folded) << text;
+}
+
+TEST_F(PhoneData, HexUtf16DecodesPairsAndReplacesLoneSurrogates) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"0048006F", "Ho"},
+      {"D83DDE00", "😀"},
+      {"D83D0041",
+       "\xEF\xBF\xBD"
+       "A"},
+      {"DE00", "\xEF\xBF\xBD"},
+  };
+  for (const auto& [hex, text] : cases) {
+    std::string out;
+    ASSERT_TRUE(DecodeHexUtf16(hex, out)) << hex;
+    EXPECT_EQ(out, text) << hex;
+  }
+  std::string out;
+  EXPECT_FALSE(DecodeHexUtf16("004", out));
+  EXPECT_FALSE(DecodeHexUtf16("00G8", out));
+}
+
+TEST_F(PhoneData, ToolTimesAreCheckedDates) {
+  Moment m;
+  EXPECT_TRUE(m.Parse("20240229T235959Z"));
+  EXPECT_EQ(m.utcSeconds, 1709251199);
+  EXPECT_EQ(m.ToolText(), "20240229T235959Z");
+  EXPECT_TRUE(m.Parse("19700101T000000"));
+  EXPECT_EQ(m.utcSeconds, 0);
+  for (const char* bad : {"20230229T000000Z", "20241301T000000Z", "20240101T240000Z", "2024-01-01", "",
+                          "20240101T00000Z", "2024010 T000000Z"}) {
+    Moment untouched;
+    EXPECT_FALSE(untouched.Parse(bad)) << bad;
+    EXPECT_FALSE(untouched.known);
+  }
+}
+
+TEST_F(PhoneData, TablesFilterInAnyCaseAndScriptAndSortByValue) {
+  const PhoneBackup backup = ReadBackup(Fixture("phone-unicode.backup"));
+  const Table contacts = ContactsTable(backup.contacts);
+  ASSERT_EQ(contacts.RowCount(), 6u);
+  EXPECT_EQ(contacts.Columns()[2].title, "Name");
+  EXPECT_EQ(contacts.CellText(0, 3), "Mobile: +420777000111; Work: +420222333444; Home: +420222999888");
+  EXPECT_EQ(contacts.CellText(4, 0), "SIM");
+  struct Case {
+    const char* query;
+    std::vector<std::size_t> rows;
+  };
+  const Case cases[] = {
+      {"", {0, 1, 2, 3, 4, 5}},
+      {"иванова", {1}},              // Cyrillic in another case
+      {"NOVÁK", {0}},                // Czech
+      {"  jan   example.cz ", {0}},  // every word, anywhere in the row
+      {"sim mama", {5}},
+      {"+4206", {5}},
+      {"novákmobile", {}},  // no match across two cells
+      {"weiss", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(contacts.Filter(c.query), c.rows) << c.query;
+
+  // Sorting: text without regard to case, numbers by value, moments by
+  // moment (unknown ones first), equal rows keeping their order.
+  EXPECT_EQ(contacts.Sorted(contacts.AllRows(), 2), (std::vector<std::size_t>{4, 0, 3, 5, 2, 1}));
+  EXPECT_EQ(contacts.Sorted(contacts.AllRows(), 1, false), (std::vector<std::size_t>{3, 2, 1, 5, 0, 4}));
+  const Table calendar = CalendarTable(backup.calendar);
+  EXPECT_EQ(calendar.CellText(0, 1), "2026-12-15 09:00");
+  EXPECT_EQ(calendar.Sorted(calendar.AllRows(), 1), (std::vector<std::size_t>{1, 0, 2, 3, 4}));
+  EXPECT_EQ(calendar.Sorted(calendar.AllRows(), 5), (std::vector<std::size_t>{0, 1, 2, 4, 3}));
+  const Table todo = TodoTable(backup.todos);
+  EXPECT_EQ(todo.Sorted(todo.AllRows(), 0, false), (std::vector<std::size_t>{0, 1, 3, 2}));
+  EXPECT_EQ(todo.CellText(1, 3), "Yes");
+  EXPECT_EQ(todo.Filter("ZÁLOHOVAT"), (std::vector<std::size_t>{1}));
+
+  const Table messages = MessagesTable(ReadSmsBackup(Fixture("sms.smsbackup")));
+  EXPECT_EQ(messages.CellText(2, 5), "2 of 2");
+  EXPECT_EQ(messages.CellText(0, 5), "");
+  EXPECT_EQ(messages.CellText(1, 2), "Unread");
+  EXPECT_EQ(messages.Filter("привет 😀"), (std::vector<std::size_t>{4}));
+  EXPECT_EQ(messages.Sorted(messages.AllRows(), 0, false).front(), 5u);  // the latest: saved last
+}
+
+TEST_F(PhoneData, CsvQuotesWhatNeedsItAndReadsBackTheSameCells) {
+  std::string one;
+  AppendCsvRecord(one, {"plain", "a,b", "say \"hi\"", "two\nlines", "", " padded", "Жлуть"});
+  EXPECT_EQ(one, "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",,\" padded\",Жлуть\r\n");
+
+  const Table messages = MessagesTable(ReadSmsBackup(Fixture("sms.smsbackup")));
+  const std::vector<std::size_t> rows = messages.Sorted(messages.AllRows(), 3);
+  const std::string csv = TableAsCsv(messages, rows);
+  EXPECT_EQ(csv.rfind("Date,Folder,State,Number,Text,Parts\r\n", 0), 0u);
+  const auto records = ReadCsv(csv);
+  ASSERT_EQ(records.size(), rows.size() + 1);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    ASSERT_EQ(records[r + 1].size(), 6u);
+    for (std::size_t c = 0; c < 6; ++c) EXPECT_EQ(records[r + 1][c], messages.CellText(rows[r], c));
+  }
+
+  EXPECT_EQ(ReadCsv("a,b\nc,\n"), (std::vector<std::vector<std::string>>{{"a", "b"}, {"c", ""}}));
+  EXPECT_EQ(ReadCsv("\"x\r\ny\",z"), (std::vector<std::vector<std::string>>{{"x\r\ny", "z"}}));
+  for (const char* bad : {"a,\"open", "\"a\"b,c", "a\"b"}) EXPECT_THROW(ReadCsv(bad), FormatError) << bad;
+}
+
+TEST_F(PhoneData, MessagesAsTextAndConversations) {
+  std::vector<Message> messages = ReadSmsBackup(Fixture("sms.smsbackup"));
+  // The real tool's folder listing of its dummy phone.
+  const std::map<int, std::string> names = ParseSmsFolders(
+      "1. \"                         Inbox\", SIM memory, Inbox folder\n"
+      "2. \"                        Outbox\", SIM memory, Outbox folder\n"
+      "3. \"                         Inbox\", phone memory, Inbox folder\n"
+      "4. \"                        Outbox\", phone memory, Outbox folder\n"
+      "5. \"                     Templates\", phone memory\n");
+  EXPECT_EQ(names, (std::map<int, std::string>{
+                       {1, "Inbox (SIM)"}, {2, "Outbox (SIM)"}, {3, "Inbox"}, {4, "Outbox"}, {5, "Templates"}}));
+  NameFolders(messages, names);
+  EXPECT_EQ(messages[7].folderName, "Templates");
+
+  const std::vector<Message> two(messages.begin() + 3, messages.begin() + 5);
+  EXPECT_EQ(MessagesAsText(two),
+            "Number: +420602000333\nDate: 2026-12-14 05:45\nFolder: 2 Outbox (SIM)\nState: Unsent\n\n"
+            "Draft: call back later\n"
+            "\n"
+            "Number: +79161234567\nDate: 2026-12-14 05:45\nFolder: 3 Inbox\nState: Read\n\n"
+            "Привет, как дела? 😀\n");
+
+  messages[6].number = "+420 123-456 789";  // written another way, the same number
+  const std::vector<Conversation> conversations = GroupConversations(messages);
+  ASSERT_EQ(conversations.size(), 5u);
+  EXPECT_EQ(conversations[0].number, "+79161234567");  // the latest message was saved last
+  EXPECT_EQ(conversations[0].messages, (std::vector<std::size_t>{4, 5}));
+  const auto jan = std::find_if(conversations.begin(), conversations.end(),
+                                [](const Conversation& c) { return c.messages.size() == 3; });
+  ASSERT_NE(jan, conversations.end());
+  EXPECT_EQ(jan->messages, (std::vector<std::size_t>{0, 2, 6}));
+}
+
+}  // namespace
+}  // namespace quorvel::phonedata
