@@ -254,6 +254,17 @@ std::string RealToolTest::Simulator(const std::string& args, int* status) const 
   return Output("PHONESIM_STATE='" + Path("sim-phone") + "' " PHONESIM_DIR "/gammu ", args, status);
 }
 
+std::string GermanLocales() {
+  // Made once per test run: localedef takes a second.
+  static const std::string folder = [] {
+    const std::string where = "/tmp/quorvel-locales-" + std::to_string(getpid());
+    mkdir(where.c_str(), 0700);
+    const std::string make = "localedef -i de_DE -f UTF-8 " + where + "/de_DE.UTF-8 >/dev/null 2>&1";
+    return std::system(make.c_str()) == 0 ? where : std::string();
+  }();
+  return folder;
+}
+
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream all;

@@ -127,6 +127,10 @@ class RealToolTest : public GuiTest {
   std::map<std::string, std::string> savedEnv_;
 };
 
+// A folder holding the de_DE.UTF-8 locale, made with localedef without
+// changing the machine (for LOCPATH); empty when it cannot be made.
+std::string GermanLocales();
+
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);

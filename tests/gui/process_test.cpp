@@ -1,6 +1,7 @@
 // The real program as a user starts it: a process of its own on the test's
 // display, driven by keys sent with xdotool.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,9 +23,14 @@ class ProcessTest : public GuiTest {
     if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
   }
 
-  pid_t Launch() {
+  // Starts the program; its standard error goes to `errors` when given.
+  pid_t Launch(const std::string& errors = {}) {
     const pid_t pid = fork();
     if (pid == 0) {
+      if (!errors.empty()) {
+        const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(126);
+      }
       execl(QUORVEL_BIN, QUORVEL_BIN, static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -96,10 +102,12 @@ TEST_F(ProcessTest, EndingSignalsLeaveNoToolBehind) {
 }
 
 TEST_F(ProcessTest, AltXEndsWithStatusZero) {
-  const pid_t pid = Launch();
+  const pid_t pid = Launch(Path("errors.txt"));
   EXPECT_TRUE(SendKeys(pid, "Quorvel v. 0.3.30 running on", "alt+x"));
   EXPECT_EQ(WaitForExit(pid), 0);
   EXPECT_EQ(Calls().size(), 1u);
+  // Start-up and the end say nothing on standard error: no GTK complaint.
+  EXPECT_EQ(ReadBytes(Path("errors.txt")), "");
 }
 
 }  // namespace

@@ -43,6 +43,35 @@ TEST_F(RealTool, TitleCarriesTheToolsVersionAndIdentifyShowsTheDummyPhone) {
   EXPECT_FALSE(Pane().Contains("No configuration")) << Pane();
 }
 
+// A run whose answer the program reads gets the tool's English words under
+// a German desktop, and leaves what the user sees alone; a shown command
+// keeps the user's language.
+TEST_F(RealTool, AReadRunIsInEnglishAndLeavesThePaneTheLastCommandAndTheOutputAlone) {
+  const std::string locales = GermanLocales();
+  if (locales.empty()) GTEST_SKIP() << "localedef cannot make de_DE.UTF-8 here";
+  setenv("LOCPATH", locales.c_str(), 1);
+  setenv("LANG", "de_DE.UTF-8", 1);
+  setenv("LANGUAGE", "de", 1);
+  StartAndCheck();
+  Press("button");
+  const bool german = Pane().Contains("Hersteller");
+  const wxString cli = frame_->GetRunner().Cli();
+  const std::string output = ReadBytes(Path("gammu.tmp"));
+  frame_->OutputText()->ChangeValue("kept");
+
+  EXPECT_TRUE(frame_->GetRunner().Run(Command::Tool(" --identify").ReadInto(Path("answer.txt"))));
+  const std::string answer = ReadBytes(Path("answer.txt"));
+  unsetenv("LOCPATH");
+  unsetenv("LANG");
+  unsetenv("LANGUAGE");
+  EXPECT_TRUE(german) << "the shown answer did not follow the user's language";
+  EXPECT_NE(answer.find("Manufacturer         : Gammu"), std::string::npos) << answer;
+  EXPECT_EQ(answer.find("Hersteller"), std::string::npos) << answer;
+  EXPECT_EQ(Pane(), "kept");
+  EXPECT_EQ(frame_->GetRunner().Cli(), cli);
+  EXPECT_EQ(ReadBytes(Path("gammu.tmp")), output);
+}
+
 TEST_F(RealTool, SendSendsAndSaveStoresWithTheTickedFlags) {
   StartAndCheck();
   Type("SMSRecipientText", "+390123");

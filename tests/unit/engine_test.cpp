@@ -1,0 +1,120 @@
+// The process side of a command, without any window.
+#include "runner/engine.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <algorithm>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/temp_dir.h"
+
+namespace quorvel {
+namespace {
+
+class EngineTest : public test::TempDirTest {
+ protected:
+  std::string Read(const std::string& name) const {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // A stand-in tool that reports progress, asks two questions on its
+  // standard error and writes what it was answered.
+  std::string AskingTool() const {
+    return "printf 'Reading : *\\r' >&2; sleep 0.1; printf 'First? (yes/no/ALL) ' >&2; read a; "
+           "printf 'Reading : **\\r' >&2; sleep 0.1; printf 'Second? (x/y) ' >&2; read b; "
+           "echo \"$a $b\" > '" +
+           dir_ + "/answers'";
+  }
+};
+
+TEST_F(EngineTest, QuestionsReachTheCallerInOrderAndTheAnswersReachTheTool) {
+  std::vector<ToolQuestion> asked;
+  const ShellEnd end = RunToEnd(AskingTool(), "", [&](const ToolQuestion& question) {
+    asked.push_back(question);
+    return asked.size() == 1 ? "ALL" : "y";
+  });
+  EXPECT_FALSE(end.stopped);
+  EXPECT_EQ(end.startError, 0);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].text, "First? (yes/no/ALL)");
+  EXPECT_EQ(asked[0].answers, (std::vector<std::string>{"yes", "no", "ALL"}));
+  EXPECT_EQ(asked[1].text, "Second? (x/y)");
+  EXPECT_EQ(asked[1].answers, (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(Read("answers"), "ALL y\n");
+}
+
+TEST_F(EngineTest, ProgressLinesAndTheEndAreTold) {
+  std::vector<std::string> progress;
+  ToolProcess* self = nullptr;
+  ToolProcess process(
+      {[&](const std::string& line) { progress.push_back(line); }, [&](const ToolQuestion&) { self->Answer("no"); }});
+  self = &process;
+  ASSERT_EQ(process.Start(AskingTool(), "", false), 0);
+  while (!process.Ended()) {
+    const int due = process.NextDueMs();
+    // Nothing to wait for but the descriptors: a short nap stands in for them.
+    struct timespec nap {
+      0, 1000000L * (due >= 0 && due < 5 ? due : 5)
+    };
+    nanosleep(&nap, nullptr);
+    process.Step();
+  }
+  const ShellEnd end = process.Finish();
+  EXPECT_FALSE(end.stopped);
+  EXPECT_EQ(end.signal, 0);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.front(), "Reading : *");
+  EXPECT_NE(std::find(progress.begin(), progress.end(), "Reading : **"), progress.end());
+  EXPECT_EQ(Read("answers"), "no no\n");
+}
+
+TEST_F(EngineTest, NoAnswerStopsTheCommandAndItWritesNothing) {
+  const ShellEnd end = RunToEnd(AskingTool(), "", [](const ToolQuestion&) { return std::nullopt; });
+  EXPECT_TRUE(end.stopped);
+  EXPECT_EQ(Read("answers"), "");
+}
+
+TEST_F(EngineTest, StandardInputComesFirstAndAnAnswerRunIsInEnglish) {
+  setenv("LANGUAGE", "de", 1);
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  const std::string line = "read code; echo \"$code|$LC_ALL|${LANGUAGE-none}\" > '" + dir_ + "/seen'";
+  const auto never = [](const ToolQuestion&) -> std::optional<std::string> { return std::nullopt; };
+  RunToEnd(line, "1234\n", never, true);
+  EXPECT_EQ(Read("seen"), "1234|C.UTF-8|none\n");
+  // A shown command keeps the user's language.
+  RunToEnd(line, "1234\n", never, false);
+  EXPECT_EQ(Read("seen"), "1234|de_DE.UTF-8|de\n");
+  unsetenv("LANGUAGE");
+  unsetenv("LC_ALL");
+}
+
+TEST_F(EngineTest, WhatTheCommandLeftRunningInItsGroupEndsWithIt) {
+  // A background child that would outlive the shell by far.
+  const ShellEnd end =
+      RunToEnd("sleep 30 & echo $! > '" + dir_ + "/child'", "", [](const ToolQuestion&) { return std::nullopt; });
+  EXPECT_FALSE(end.stopped);
+  const pid_t child = std::stoi(Read("child"));
+  // Reaped by init once killed; gone either way within a moment.
+  bool gone = false;
+  for (int i = 0; i < 200 && !gone; ++i) {
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    std::string text((std::istreambuf_iterator<char>(status)), std::istreambuf_iterator<char>());
+    gone = !status || text.find("State:\tZ") != std::string::npos;
+    if (!gone) {
+      struct timespec nap {
+        0, 10000000L
+      };
+      nanosleep(&nap, nullptr);
+    }
+  }
+  EXPECT_TRUE(gone) << "the background child outlived its command";
+}
+
+}  // namespace
+}  // namespace quorvel
