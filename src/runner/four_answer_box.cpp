@@ -1,12 +1,10 @@
 #include "runner/four_answer_box.h"
 
-#include <gtk/gtk.h>
-
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "runner/box_text.h"
+#include "runner/box_layout.h"
 
 namespace quorvel {
 
@@ -14,16 +12,7 @@ FourAnswerBox::FourAnswerBox(wxWindow* parent, const wxString& message, const wx
     : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "FourAnswerBox"),
       message_(message) {
   auto* top = new wxBoxSizer(wxVERTICAL);
-  // A long line wraps (at its blanks, or at the break points FitForBox puts
-  // into long words), so the box stays narrower than the screen.
-  auto* text = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "Message");
-  text->SetLabelText(FitForBox(message));
-  GtkLabel* label = GTK_LABEL(text->GetHandle());
-  gtk_label_set_line_wrap(label, TRUE);
-  gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
-  gtk_label_set_max_width_chars(label, 80);
-  text->InvalidateBestSize();
-  top->Add(text, wxSizerFlags().Border(wxALL, 12));
+  AddBoxText(this, top, message, "Message");
 
   struct Answer {
     wxWindowID id;
@@ -32,15 +21,15 @@ FourAnswerBox::FourAnswerBox(wxWindow* parent, const wxString& message, const wx
   };
   const Answer answers[] = {
       {wxID_YES, "Yes", wxYES}, {wxID_NO, "No", wxNO}, {wxID_OK, "OK", wxOK}, {wxID_CANCEL, "Cancel", wxCANCEL}};
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  BoxButtons row(this);
   for (const Answer& answer : answers) {
-    auto* button = new wxButton(this, answer.id, answer.label);
+    auto* button = new wxButton(row.Parent(), answer.id, answer.label);
     const int code = answer.code;
     button->Bind(wxEVT_BUTTON, [this, code](wxCommandEvent&) { EndModal(code); });
-    row->Add(button, wxSizerFlags().Border(wxLEFT | wxRIGHT, 3));
+    row.Add(button);
     if (answer.id == wxID_NO) no_ = button;
   }
-  top->Add(row, wxSizerFlags().Center().Border(wxALL, 10));
+  row.PlaceIn(top);
   SetSizerAndFit(top);
 
   SetEscapeId(wxID_CANCEL);

@@ -1,10 +1,10 @@
 #include "runner/question_box.h"
 
 #include <wx/button.h>
-#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "runner/box_layout.h"
 #include "runner/output_lines.h"
 #include "runner/tool_errors.h"
 
@@ -28,27 +28,23 @@ QuestionBox::QuestionBox(wxWindow* parent, const ToolQuestion& question)
       question_(DecodeToolText(question.text)),
       words_(question.answers) {
   auto* top = new wxBoxSizer(wxVERTICAL);
-  auto* text = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "Question");
-  text->SetLabelText(question_);
-  // A long question wraps instead of making the box wider than the screen.
-  const int screen = wxDisplay(parent ? wxDisplay::GetFromWindow(parent) : 0).GetClientArea().GetWidth();
-  text->Wrap(std::max(200, std::min(560, screen - 80)));
-  top->Add(text, wxSizerFlags().Border(wxALL, 12));
+  AddBoxText(this, top, question_, "Question");
 
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  BoxButtons answers(this);
   wxButton* no = nullptr;
   for (std::size_t i = 0; i < words_.size(); ++i) {
     const int id = AnswerId(i);
-    auto* button = new wxButton(this, id, wxString::FromUTF8(AnswerCaption(words_[i])), wxDefaultPosition,
-                                wxDefaultSize, 0, wxDefaultValidator, "Answer" + wxString::FromUTF8(words_[i]));
+    auto* button = new wxButton(answers.Parent(), id, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                                "Answer" + wxString::FromUTF8(words_[i]));
+    button->SetLabelText(wxString::FromUTF8(AnswerCaption(words_[i])));
     const wxString meaning = Meaning(words_[i]);
     if (!meaning.empty()) button->SetToolTip(meaning);
     button->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { EndModal(id); });
-    row->Add(button, wxSizerFlags().Border(wxLEFT | wxRIGHT, 3));
+    answers.Add(button);
     buttons_.push_back(button);
     if (AnswerCaption(words_[i]) == "No") no = button;
   }
-  top->Add(row, wxSizerFlags().Center().Border(wxALL, 10));
+  answers.PlaceIn(top);
   SetSizerAndFit(top);
 
   // Escape and the close box stop the command.

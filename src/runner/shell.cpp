@@ -66,7 +66,7 @@ class InputBlocker : public wxEventFilter {
   }
   ~InputBlocker() override {
     wxEvtHandler::RemoveFilter(this);
-    Allow(nullptr);
+    Allow(nullptr, false);
     gtk_grab_remove(sink_);
     gtk_widget_destroy(sink_);
     g_object_unref(sink_);
@@ -74,13 +74,14 @@ class InputBlocker : public wxEventFilter {
   InputBlocker(const InputBlocker&) = delete;
   InputBlocker& operator=(const InputBlocker&) = delete;
 
-  // The one window input may reach, or none. A modal box takes its own grab.
-  void Allow(wxWindow* window) {
+  // The one window input may reach, or none. A shown window gets GTK's
+  // input through a grab of its own; a modal box takes its own grab as it
+  // is shown.
+  void Allow(wxWindow* window, bool grab) {
     if (granted_) gtk_grab_remove(granted_);
     granted_ = nullptr;
     allowed_ = window;
-    if (window && !window->IsKindOf(wxCLASSINFO(wxDialog))) return;
-    if (window && !static_cast<wxDialog*>(window)->IsModal() && window->GetHandle()) {
+    if (window && grab && window->GetHandle()) {
       granted_ = window->GetHandle();
       gtk_grab_add(granted_);
     }
@@ -119,7 +120,7 @@ class Waiting {
       window_->Show();
       window_->Raise();
       window_->SetAsking(asking_ != nullptr);
-      if (!asking_) blocker_.Allow(window_.get());
+      if (!asking_) blocker_.Allow(window_.get(), true);
     }
     if (window_ && !stopped_) window_->SetElapsedSeconds(clock_.Time() / 1000);
   }
@@ -143,11 +144,14 @@ class Waiting {
   void Asking(wxWindow* box) {
     asking_ = box;
     if (window_) window_->SetAsking(box != nullptr);
-    blocker_.Allow(box ? box : window_.get());
+    if (box)
+      blocker_.Allow(box, false);
+    else
+      blocker_.Allow(window_.get(), true);
   }
 
   ~Waiting() {
-    blocker_.Allow(nullptr);  // before the running window goes
+    blocker_.Allow(nullptr, false);  // before the running window goes
     if (window_) window_->Hide();
   }
   Waiting(const Waiting&) = delete;

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
@@ -75,6 +76,61 @@ TEST_F(QuestionTest, EscapeStopsTheCommandAndLeavesNoTool) {
   EXPECT_FALSE(Running("--backupsms"));
   EXPECT_FALSE(Exists(Path("smsback.txt")));
   EXPECT_EQ(LastCall().answers, std::vector<std::string>{});
+}
+
+// Whatever the tool asks, the box fits the screen with its answers on it.
+class ExpectFittingQuestion : public wxExpectModalBase<QuestionBox> {
+ public:
+  explicit ExpectFittingQuestion(std::function<void(QuestionBox*)> check) : check_(std::move(check)) {}
+
+ protected:
+  int OnInvoked(QuestionBox* box) const override {
+    check_(box);
+    return wxID_CANCEL;  // Escape: the command stops
+  }
+
+ private:
+  std::function<void(QuestionBox*)> check_;
+};
+
+TEST_F(QuestionTest, AFloodOfQuestionsOrAnswersStillFitsTheScreen) {
+  struct Case {
+    const char* what;
+    const char* asks;  // awk program writing the question
+    std::size_t answers;
+  };
+  const Case cases[] = {
+      {"10,000 questions in one write", "for (i = 0; i < 10000; i++) printf \"Go on? (yes/no) \"", 2},
+      {"300 answers", "printf \"Which? (\"; for (i = 1; i < 300; i++) printf \"a%d/\", i; printf \"a300) \"", 300},
+      {"a 60,000-character question",
+       "for (i = 0; i < 6000; i++) printf \"long words \"; printf \"Go on? (yes/no/ALL) \"", 3},
+  };
+  const wxRect screen = wxDisplay(0u).GetClientArea();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::size_t buttons = 0;
+    wxSize size;
+    bool answersInside = false, defaultInside = true;
+    const auto check = [&](QuestionBox* box) {
+      size = box->GetSize();
+      buttons = box->Buttons().size();
+      const wxRect client(wxPoint(0, 0), box->GetClientSize());
+      wxWindow* answers = wxWindow::FindWindowByName("Answers", box);
+      answersInside = answers && client.Contains(wxRect(answers->GetPosition(), answers->GetSize()));
+      // Where there is a No, it is the default, and it shows without scrolling.
+      for (wxButton* button : box->Buttons())
+        if (button->GetLabel() == "No")
+          defaultInside = wxRect(wxPoint(0, 0), answers->GetSize()).Contains(button->GetRect());
+    };
+    const std::string line = std::string(": > gammu.tmp; awk 'BEGIN { ") + c.asks + " }' >&2; read a; echo \"$a\" > gammu.tmp";
+    wxTEST_DIALOG(frame_->GetRunner().Run(Command::Line(line)), ExpectFittingQuestion(check));
+    EXPECT_EQ(buttons, c.answers);
+    EXPECT_LE(size.GetWidth(), screen.GetWidth());
+    EXPECT_LE(size.GetHeight(), screen.GetHeight());
+    EXPECT_TRUE(answersInside);
+    EXPECT_TRUE(defaultInside);
+    EXPECT_TRUE(Status().EndsWith(" (stopped)")) << Status();
+  }
 }
 
 // Questions from any tool: the runner's rule, through the real shell.
