@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <wx/button.h>
+#include <wx/filefn.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
@@ -21,6 +22,7 @@
 #include "pages/config_page.h"
 #include "pages/main_page.h"
 #include "ringtone/ringtones_page.h"
+#include "runner/box_text.h"
 #include "runner/output_lines.h"
 #include "runner/status_bar.h"
 #include "sms/sms_page.h"
@@ -171,7 +173,14 @@ void MainFrame::OnIdle(wxIdleEvent& event) {
 }
 
 bool MainFrame::ProbeTool() {
-  const std::optional<std::string> first = runner_.Probe();
+  wxString folderProblem;
+  const std::optional<std::string> first = runner_.Probe(&folderProblem);
+  if (!first && !folderProblem.empty()) {
+    // A tool on PATH is no help when its answer cannot be kept here.
+    wxMessageBox(FitForBox(WorkingFolderText(wxGetCwd(), folderProblem)), kWorkingFolderCaption, wxOK | wxICON_ERROR,
+                 this);
+    return false;
+  }
   if (!first) {
     wxMessageBox(kNotFoundText, kNotFoundCaption, wxOK | wxICON_INFORMATION, this);
     return false;

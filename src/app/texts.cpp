@@ -6,6 +6,12 @@ const char* const kVersion = "Quorvel v. " QUORVEL_VERSION " ";
 
 const char* const kNotFoundText = "Error: GAMMU executable must be into\n Quorvel folder or in your PATH!";
 const char* const kNotFoundCaption = "GAMMU not found!";
+const char* const kWorkingFolderCaption = "Working folder";
+
+wxString WorkingFolderText(const wxString& folder, const wxString& why) {
+  return "Quorvel keeps the tool's answers in the folder it runs in, and cannot write to " + folder + " (" + why +
+         ").\n\nStart Quorvel in a folder you may write to.";
+}
 
 namespace {
 const char* const kContact = "quorvel-maintainer@example.org";

@@ -14,5 +14,9 @@ wxString HelpText();
 
 extern const char* const kNotFoundText;
 extern const char* const kNotFoundCaption;
+// The working folder cannot take the tool's answers: its name and the
+// shell's words for why.
+wxString WorkingFolderText(const wxString& folder, const wxString& why);
+extern const char* const kWorkingFolderCaption;
 
 }  // namespace quorvel

@@ -140,7 +140,7 @@ void LogoPage::FileOpen(Kind& kind) {
                     .KeepingPane()
                     .Unrecorded()
                     .Shown(Command::Look::kHidden));
-  kind.label->SetLabel(kind.fileName);
+  kind.label->SetLabelText(kind.fileName);
   Preview(kind);
 }
 

@@ -59,7 +59,7 @@ bool RingtonesPage::ChooseFile(const wxString& prompt) {
   const wxFileName file(path);
   ringtoneSource_ = file.GetFullName();
   ringtonePath_ = file.GetPath() + session_.Os().slash;
-  memory_->SetLabel(ringtoneSource_);
+  memory_->SetLabelText(ringtoneSource_);
   return true;
 }
 

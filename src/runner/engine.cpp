@@ -381,6 +381,36 @@ ShellEnd RunToEnd(const std::string& line, const std::string& input,
   return process.Finish();
 }
 
+namespace {
+
+constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
+// The file to remove, kept where the handler may read it.
+char partFile[4096];
+
+void RemovePartAndDie(int signal) {
+  if (partFile[0] != '\0') unlink(partFile);
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+}  // namespace
+
+RemovedIfEnded::RemovedIfEnded(const std::string& path) : saved_(new struct sigaction[kEndingSignals.size()]) {
+  const std::size_t length = std::min(path.size(), sizeof partFile - 1);
+  std::memcpy(partFile, path.data(), length);
+  partFile[length] = '\0';
+  struct sigaction action {};
+  action.sa_handler = RemovePartAndDie;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &action, &saved_[i]);
+}
+
+RemovedIfEnded::~RemovedIfEnded() {
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &saved_[i], nullptr);
+  partFile[0] = '\0';
+  delete[] saved_;
+}
+
 std::string SignalName(int signal) {
   const char* abbreviation = sigabbrev_np(signal);
   return abbreviation ? abbreviation : std::to_string(signal);

@@ -4,6 +4,7 @@
 // waits (the window side, or a plain loop) watches the descriptors below,
 // calls Step() when they are ready or when NextDueMs() says, and answers the
 // tool's questions when asked.
+#include <signal.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -95,6 +96,19 @@ class ToolProcess {
 ShellEnd RunToEnd(const std::string& line, const std::string& input,
                   const std::function<std::optional<std::string>(const ToolQuestion&)>& ask,
                   bool englishAnswers = false);
+
+// While it lives, the program told to end (SIGTERM, SIGHUP, SIGINT) first
+// removes `path`: a file it is part way through writing.
+class RemovedIfEnded {
+ public:
+  explicit RemovedIfEnded(const std::string& path);
+  ~RemovedIfEnded();
+  RemovedIfEnded(const RemovedIfEnded&) = delete;
+  RemovedIfEnded& operator=(const RemovedIfEnded&) = delete;
+
+ private:
+  struct sigaction* saved_;
+};
 
 // "SEGV" for SIGSEGV.
 std::string SignalName(int signal);

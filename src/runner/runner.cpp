@@ -20,6 +20,8 @@
 #include <wx/textctrl.h>
 
 #include "runner/box_text.h"
+#include "runner/engine.h"
+#include "runner/file_names.h"
 #include "runner/output_lines.h"
 #include "runner/session.h"
 #include "runner/shell.h"
@@ -67,10 +69,14 @@ void Runner::SetStatus(const wxString& text) {
   if (frame_) frame_->SetStatusText(text, 0);
 }
 
-std::optional<std::string> Runner::Probe() {
+std::optional<std::string> Runner::Probe(wxString* folderProblem) {
   RemoveFile(kOutputFile);
   const wxString probe = RunLine(Command::Program("gammu", " --version"), {});
-  ShellCall(probe, probe, frame_);  // whatever went wrong shows as no answer
+  const ShellEnd end = ShellCall(probe, probe, frame_);  // whatever else went wrong shows as no answer
+  // The shell could not create the answer's file: the folder is at fault,
+  // not the tool.
+  if (folderProblem && end.shellError.find("cannot create") != std::string::npos)
+    *folderProblem = DecodeToolText(end.shellError);
   const int fd = OpenRegularFile(kOutputFile);
   if (fd < 0) return std::nullopt;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(fdopen(fd, "rb"), std::fclose);
@@ -115,19 +121,15 @@ void Runner::SaveOutput() {
   const wxFile source(in);  // closes it when the save ends
   // The saved copy is a regular file of its own: never written through a
   // link into another file, never into a pipe or a device.
-  struct stat target;
-  if (lstat(kSavedOutputFile, &target) == 0 && !S_ISREG(target.st_mode))
-    return tell(wxString(kSavedOutputFile) +
-                (S_ISLNK(target.st_mode) ? " is a symbolic link" : " is not a regular file"));
+  const wxString refused = RefusedTarget(kSavedOutputFile);
+  if (!refused.empty()) return tell(refused);
 
   // A new file beside it, renamed over it once complete: a stopped or failed
-  // save leaves output.txt as it was.
-  std::string partName = std::string(kSavedOutputFile) + ".XXXXXX";
-  const int out = mkstemp(partName.data());
+  // save leaves output.txt as it was, and so does the program's end.
+  std::string partName;
+  const int out = CreateFileBeside(kSavedOutputFile, partName);
   if (out < 0) return tell(wxString("cannot write ") + kSavedOutputFile + " (" + reason(errno) + ")");
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(out, 0666 & ~mask);
+  const RemovedIfEnded removedIfEnded(partName);
 
   std::atomic<bool> stop{false}, done{false};
   int copyError = 0;

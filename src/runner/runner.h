@@ -52,8 +52,9 @@ class Runner {
 
   // Asks the tool for its version through the shell, as every command
   // runs; returns the first line of its answer, or nothing when nothing
-  // came back.
-  std::optional<std::string> Probe();
+  // came back. Where the shell itself complained (it could not create the
+  // answer's file), `folderProblem` gets its words.
+  std::optional<std::string> Probe(wxString* folderProblem = nullptr);
 
  private:
   wxFrame* frame_;

@@ -14,6 +14,7 @@
 
 #include "pages/accessible.h"
 #include "runner/box_text.h"
+#include "runner/file_names.h"
 #include "runner/runner.h"
 #include "runner/session.h"
 
@@ -139,20 +140,14 @@ void SmsPage::SMSDurationClicked(wxCommandEvent&) {
 }
 
 bool SmsPage::WriteMessage(const char* notDone) {
-  const std::string bytes = text_->GetValue().utf8_string();
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen("sms.txt", "wb"), std::fclose);
-  bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
-  int error = errno;
-  if (out) {
-    written = std::fclose(out.release()) == 0 && written;
-    if (!written) error = errno;
-  }
+  // Never through a link into another file, never into a pipe; a new file
+  // renamed into place, so the tool reads the whole message or none.
+  const wxString why = WriteThroughNewFile("sms.txt", text_->GetValue().utf8_string());
   // The tool would take whatever the file holds, or nothing, for the message.
-  if (!written)
-    wxMessageBox(
-        "The message could not be written to sms.txt (" + wxString::FromUTF8(std::strerror(error)) + "). " + notDone,
-        "SMS", wxOK | wxICON_ERROR, Top());
-  return written;
+  if (!why.empty())
+    wxMessageBox("The message could not be written to sms.txt (" + why + "). " + notDone, "SMS", wxOK | wxICON_ERROR,
+                 Top());
+  return why.empty();
 }
 
 wxString SmsPage::Recipient() const { return Typed(recipient_); }
