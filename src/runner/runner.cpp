@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -29,6 +30,20 @@
 namespace quorvel {
 
 Runner::Runner(wxFrame* frame, const Session& session) : frame_(frame), session_(session) {}
+
+namespace {
+
+// Whether the file system holding `file` has no room left for what this
+// program writes: the answer written into it may have been cut short.
+bool DiskFull(const char* file) {
+  const std::string path(file);
+  const std::size_t slash = path.rfind('/');
+  struct statvfs room;
+  if (statvfs(slash == std::string::npos ? "." : path.substr(0, slash + 1).c_str(), &room) != 0) return false;
+  return (geteuid() == 0 ? room.f_bfree : room.f_bavail) == 0;
+}
+
+}  // namespace
 
 RunOutcome Runner::Run(const Command& command, const std::function<bool()>& confirm) {
   RunOutcome outcome;
@@ -59,6 +74,8 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
   }
   if (end.stopped) status(" (stopped)");
   if (end.signal != 0) status(" (ended by signal " + SignalName(end.signal) + ")");
+  if (DiskFull(shownAnswer ? kOutputFile : static_cast<const char*>(command.answerFile.utf8_str())))
+    status(" (the disk is full: the answer may be cut short)");
   if (shownAnswer) GammuShowOutput();
   outcome.ran = true;
   outcome.stopped = end.stopped;

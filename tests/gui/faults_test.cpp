@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/textctrl.h>
+#include <wx/radiobut.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "gui/fixture.h"
 #include "runner/box_text.h"
@@ -113,6 +116,84 @@ TEST_F(FaultTest, LinksAndPipesNamedLikeOurFilesAreNeitherFollowedNorWaitedOn) {
   EXPECT_FALSE(Exists(Path("output.txt")));
 }
 
+// The message file is written like every file the program names: never
+// through a link into another file, never into a pipe that would hold the
+// window; nothing is sent then.
+TEST_F(FaultTest, AMessageFileThatIsALinkOrAPipeIsRefusedAndNothingIsSent) {
+  WriteBytes(Path("victim.txt"), "precious\n");
+  Type("SMSRecipientText", "+390123");
+  Find<wxTextCtrl>("SMSText")->ChangeValue("hello");
+  struct Row {
+    const char* what;
+    std::function<int()> plant;
+    const char* why;
+  };
+  const Row rows[] = {
+      {"link", [this] { return symlink("victim.txt", Path("sms.txt").c_str()); }, "sms.txt is a symbolic link"},
+      {"pipe", [this] { return mkfifo(Path("sms.txt").c_str(), 0600); }, "sms.txt is not a regular file"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::remove(Path("sms.txt").c_str());
+    ASSERT_EQ(row.plant(), 0);
+    const std::size_t calls = Calls().size();
+    wxTEST_DIALOG(Press("SMSSendButton"), ExpectMessage(wxString("The message could not be written to sms.txt (") +
+                                                            row.why + "). Nothing was sent.",
+                                                        "SMS", wxICON_ERROR));
+    EXPECT_EQ(Calls().size(), calls);
+    EXPECT_EQ(ReadBytes(Path("victim.txt")), "precious\n");
+  }
+}
+
+// A click during a command changes nothing the window shows: what it shows
+// afterwards is what the next command sends.
+TEST_F(FaultTest, ClicksDuringACommandChangeNoControl) {
+  Choose("Reset[5]");  // FACTORY
+  Settle();
+  wxRadioButton* phone = Find<wxRadioButton>("Reset[1]");
+  wxRadioButton* text = Find<wxRadioButton>("Debug[2]");
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    wxUIActionSimulator mouse;
+    for (wxWindow* radio : {static_cast<wxWindow*>(phone), static_cast<wxWindow*>(text)}) {
+      mouse.MouseMove(radio->GetScreenPosition() + wxPoint(6, radio->GetSize().GetHeight() / 2));
+      mouse.MouseClick();
+    }
+    wxYield();
+  });
+  timer.StartOnce(400);
+  setenv("PHONESIM_DELAY_MS", "1500", 1);
+  Press("button");
+  unsetenv("PHONESIM_DELAY_MS");
+  WaitUntil([] { return false; }, 200);  // whatever the clicks would still do
+  EXPECT_TRUE(Find<wxRadioButton>("Reset[5]")->GetValue());
+  EXPECT_FALSE(phone->GetValue());
+  EXPECT_FALSE(text->GetValue());
+  EXPECT_TRUE(Find<wxRadioButton>("Debug[1]")->GetValue());
+  wxTEST_DIALOG(Press("ResetSettingsButton"), wxExpectModal<FourAnswerBox>(wxOK));
+  EXPECT_EQ(LastCall().args, (std::vector<std::string>{"gammu", "nothing", "--resetphonesettings", "FACTORY"}));
+  // Afterwards the same real click gets through.
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(phone->GetScreenPosition() + wxPoint(6, phone->GetSize().GetHeight() / 2));
+  mouse.MouseClick();
+  EXPECT_TRUE(WaitUntil([phone] { return phone->GetValue(); }));
+}
+
+// An answer cut short because the folder is full is told.
+TEST_F(FaultTest, AnAnswerCutShortByAFullDiskIsTold) {
+  SmallFileSystem folder(Path("full"), "size=16k");
+  if (!folder.Ok()) GTEST_SKIP() << "this machine does not let the test mount a file system";
+  ASSERT_EQ(chdir(Path("full").c_str()), 0);
+  R().Run(Command::Line("head -c 100000 /dev/zero | tr '\\0' x > gammu.tmp").Masked("shown"));
+  const wxString status = Status();
+  // With room again, the same answer is no longer said to be cut.
+  std::remove("gammu.tmp");
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  EXPECT_EQ(status, "GAMMU command line:   shown (the disk is full: the answer may be cut short)");
+  R().Run(Command::Line("head -c 100000 /dev/zero | tr '\\0' x > gammu.tmp").Masked("shown"));
+  EXPECT_EQ(Status(), "GAMMU command line:   shown");
+}
+
 TEST_F(FaultTest, AToolEndedByASignalIsToldAndAnExitStatusIsNot) {
   struct Row {
     const char* line;
@@ -201,6 +282,23 @@ TEST_F(FaultTest, BoxesFitTheScreenWhateverALineHolds) {
   gtk_widget_destroy(dialog);
   EXPECT_LE(width, screen.width);
   EXPECT_LE(height, screen.height);
+}
+
+// A working folder the program cannot write is told as such at start, with
+// its name and the reason, not taken for a missing tool.
+class FaultAtStartTest : public GuiTest {};
+
+TEST_F(FaultAtStartTest, AReadOnlyWorkingFolderIsNamedAtStart) {
+  SmallFileSystem folder(Path("ro"), "size=64k");
+  if (!folder.Ok() || !folder.MakeReadOnly()) GTEST_SKIP() << "this machine does not let the test mount a file system";
+  ASSERT_EQ(chdir(Path("ro").c_str()), 0);
+  MainFrame* frame = nullptr;
+  wxString text;
+  wxTEST_DIALOG(frame = StartUp(),
+                ExpectMessageStarting("Quorvel keeps the tool's answers in the folder it runs in", &text));
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  EXPECT_EQ(frame, nullptr);
+  EXPECT_TRUE(text.Contains(wxString::FromUTF8(Path("ro"))) && text.Contains("Read-only file system")) << text;
 }
 
 }  // namespace

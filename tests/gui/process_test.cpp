@@ -2,6 +2,7 @@
 // display, driven by keys sent with xdotool.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,14 +24,13 @@ class ProcessTest : public GuiTest {
     if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
   }
 
-  // Starts the program; its standard error goes to `errors` when given.
-  pid_t Launch(const std::string& errors = {}) {
+  // Starts the program; its standard error goes to the file `errors`, or
+  // to the descriptor `errorFd`, when given.
+  pid_t Launch(const std::string& errors = {}, int errorFd = -1) {
     const pid_t pid = fork();
     if (pid == 0) {
-      if (!errors.empty()) {
-        const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(126);
-      }
+      if (!errors.empty()) errorFd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if ((!errors.empty() || errorFd >= 0) && (errorFd < 0 || dup2(errorFd, STDERR_FILENO) < 0)) _exit(126);
       execl(QUORVEL_BIN, QUORVEL_BIN, static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -108,6 +108,26 @@ TEST_F(ProcessTest, AltXEndsWithStatusZero) {
   EXPECT_EQ(Calls().size(), 1u);
   // Start-up and the end say nothing on standard error: no GTK complaint.
   EXPECT_EQ(ReadBytes(Path("errors.txt")), "");
+}
+
+// Started by a launcher that never reads the program's standard error, the
+// window does not freeze when the tool writes much there.
+TEST_F(ProcessTest, AStandardErrorNobodyReadsHoldsNothingUp) {
+  const std::string bin = Path("bin");
+  ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+  WriteBytes(bin + "/gammu",
+             "#!/bin/sh\nhead -c 1000000 /dev/zero | tr '\\0' e >&2\nexec " PHONESIM_DIR "/gammu \"$@\"\n");
+  ASSERT_EQ(chmod((bin + "/gammu").c_str(), 0755), 0);
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const std::string fullPath = std::getenv("PATH");
+  setenv("PATH", (bin + ":" + fullPath).c_str(), 1);
+  const pid_t pid = Launch({}, ends[1]);
+  setenv("PATH", fullPath.c_str(), 1);
+  close(ends[1]);
+  EXPECT_TRUE(SendKeys(pid, "Quorvel v. 0.3.30 running on", "alt+x")) << "the window never came up";
+  EXPECT_EQ(WaitForExit(pid), 0);
+  close(ends[0]);
 }
 
 }  // namespace

@@ -122,7 +122,8 @@ TEST_F(QuestionTest, AFloodOfQuestionsOrAnswersStillFitsTheScreen) {
         if (button->GetLabel() == "No")
           defaultInside = wxRect(wxPoint(0, 0), answers->GetSize()).Contains(button->GetRect());
     };
-    const std::string line = std::string(": > gammu.tmp; awk 'BEGIN { ") + c.asks + " }' >&2; read a; echo \"$a\" > gammu.tmp";
+    const std::string line =
+        std::string(": > gammu.tmp; awk 'BEGIN { ") + c.asks + " }' >&2; read a; echo \"$a\" > gammu.tmp";
     wxTEST_DIALOG(frame_->GetRunner().Run(Command::Line(line)), ExpectFittingQuestion(check));
     EXPECT_EQ(buttons, c.answers);
     EXPECT_LE(size.GetWidth(), screen.GetWidth());
@@ -131,6 +132,38 @@ TEST_F(QuestionTest, AFloodOfQuestionsOrAnswersStillFitsTheScreen) {
     EXPECT_TRUE(defaultInside);
     EXPECT_TRUE(Status().EndsWith(" (stopped)")) << Status();
   }
+}
+
+// While a question is open the box takes every answer: the running window
+// offers no Stop that could not work (Escape in the box stops).
+TEST_F(QuestionTest, StopIsNotOfferedWhileAQuestionIsOpen) {
+  bool stopShown = false, stopEnabled = true;
+  const auto check = [&](QuestionBox*) {
+    auto* stop = dynamic_cast<wxButton*>(wxWindow::FindWindowByName("StopButton"));
+    stopShown = stop != nullptr;
+    stopEnabled = stop && stop->IsEnabled();
+  };
+  // The question comes once the running window is up.
+  wxTEST_DIALOG(frame_->GetRunner().Run(Command::Line(
+                    ": > gammu.tmp; sleep 1.2; printf 'Go on? (yes/no) ' >&2; read a; echo \"$a\" > gammu.tmp")),
+                ExpectFittingQuestion(check));
+  EXPECT_TRUE(stopShown);
+  EXPECT_FALSE(stopEnabled);
+  EXPECT_TRUE(Status().EndsWith(" (stopped)")) << Status();
+}
+
+// A line holding "&" shows in the running window as it runs.
+TEST_F(QuestionTest, TheRunningWindowShowsTheLineLiterally) {
+  wxString shown;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (auto* line = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName("CommandLine")))
+      shown = line->GetLabelText();
+  });
+  timer.StartOnce(1300);
+  frame_->GetRunner().Run(
+      Command::Line("sleep 1.6; : > gammu.tmp").Masked("gammu nothing --nokiasetoperatorname 'AT&T'"));
+  EXPECT_EQ(shown, "gammu nothing --nokiasetoperatorname 'AT&T'");
 }
 
 // Questions from any tool: the runner's rule, through the real shell.

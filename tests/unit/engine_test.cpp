@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <time.h>
 
 #include <algorithm>
@@ -114,6 +118,26 @@ TEST_F(EngineTest, WhatTheCommandLeftRunningInItsGroupEndsWithIt) {
     }
   }
   EXPECT_TRUE(gone) << "the background child outlived its command";
+}
+
+// The program told to end while it writes a file part way removes the part.
+TEST_F(EngineTest, AFilePartWayWrittenGoesWhenTheProgramIsEnded) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    const std::string part = dir_ + "/output.txt.part";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::ofstream(part) << "half";
+      RemovedIfEnded removed(part);
+      raise(signal);
+      _exit(0);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    std::ifstream left(part);
+    EXPECT_FALSE(left.good()) << "the part of the file was left behind";
+  }
 }
 
 }  // namespace
