@@ -1,5 +1,6 @@
 #include "logo/logo_page.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <wx/button.h>
@@ -19,27 +20,27 @@
 
 namespace quorvel {
 
-LogoPreview::LogoPreview(const LogoShape& logoShape, wxPoint place)
-    : shape(logoShape), at(place), bitmap_(logoShape.width, logoShape.height) {
-  dc_.SelectObject(bitmap_);
-  dc_.SetBackground(*wxWHITE_BRUSH);
-  dc_.SetPen(*wxBLACK_PEN);
-  Clear();
+LogoPlacement LogoPreview::Placement() const {
+  const LogoPlacement fit = PlaceLogo(drawing_.width, drawing_.height, area.GetWidth(), area.GetHeight());
+  if (fit.scale > 0 || Empty()) return fit;
+  // Larger than the area: one logo pixel a screen pixel, its top left shown.
+  return {1, 0, 0};
 }
 
-void LogoPreview::Clear() { dc_.Clear(); }
-
-void LogoPreview::Draw(const std::vector<bool>& black) {
-  for (int y = 0; y < shape.height; ++y)
-    for (int x = 0; x < shape.width; ++x)
-      if (black[static_cast<std::size_t>(y) * shape.width + x]) dc_.DrawPoint(x, y);
-}
-
-void LogoPreview::PaintOn(wxDC& dc) { dc.Blit(at, wxSize(shape.width, shape.height), &dc_, wxPoint(0, 0)); }
-
-bool LogoPreview::Black(int x, int y) {
-  wxColour colour;
-  return dc_.GetPixel(x, y, &colour) && colour.Red() < 128;
+void LogoPreview::PaintOn(wxDC& dc) const {
+  if (Empty()) return;
+  const LogoPlacement place = Placement();
+  const int width = std::min(drawing_.width * place.scale, area.GetWidth());
+  const int height = std::min(drawing_.height * place.scale, area.GetHeight());
+  const wxPoint origin = area.GetTopLeft() + wxPoint(place.x, place.y);
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(*wxWHITE_BRUSH);
+  dc.DrawRectangle(origin, wxSize(width, height));
+  dc.SetBrush(*wxBLACK_BRUSH);
+  for (int y = 0; y < drawing_.height && y * place.scale < height; ++y)
+    for (int x = 0; x < drawing_.width && x * place.scale < width; ++x)
+      if (drawing_.black[static_cast<std::size_t>(y) * drawing_.width + x])
+        dc.DrawRectangle(origin + wxPoint(x * place.scale, y * place.scale), wxSize(place.scale, place.scale));
 }
 
 void LogoPage::BuildKind(Kind& kind, const KindLayout& at) {
@@ -144,24 +145,25 @@ void LogoPage::FileOpen(Kind& kind) {
   Preview(kind);
 }
 
-void LogoPage::Preview(Kind& kind) {
-  if (!session_.Os().isLinux) OpenLogo(kind, kOutputFile);
-}
+void LogoPage::Preview(Kind& kind) { OpenLogo(kind, kOutputFile); }
 
 void LogoPage::OpenLogo(Kind& kind, const char* logoFile) {
   LogoPreview& preview = *kind.preview;
   preview.Clear();
-  const std::optional<std::string> drawing = ReadRegularFile(logoFile);
+  RefreshRect(preview.area);
+  const std::optional<std::string> text = ReadRegularFile(logoFile);
+  // Today's tool draws with line feeds; older ones with carriage returns at
+  // fixed places for the kind's shape.
+  LogoDrawing drawing;
   std::vector<bool> black;
-  if (!drawing || !DecodeLogo(*drawing, preview.shape, black)) {
+  if (text && !ReadDrawing(*text, drawing) && DecodeLogo(*text, preview.shape, black))
+    drawing = {preview.shape.width, preview.shape.height, black};
+  if (drawing.black.empty()) {
     wxMessageDialog(nullptr, "Failed! Please retry - ", "Message", wxOK | wxICON_NONE | wxDIALOG_NO_PARENT).ShowModal();
-    Refresh();
     return;
   }
-  preview.Draw(black);
-  wxClientDC dc(this);
-  preview.PaintOn(dc);
-  RefreshRect(wxRect(preview.at, wxSize(preview.shape.width, preview.shape.height)));
+  preview.Draw(drawing);
+  RefreshRect(preview.area);
 }
 
 void LogoPage::ShowSaveDialog(LogoType type) {

@@ -1,8 +1,7 @@
 #pragma once
 #include <vector>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
+#include <wx/dc.h>
 
 #include "logo/ascii_logo.h"
 #include "pages/format_chooser.h"
@@ -10,29 +9,35 @@
 
 namespace quorvel {
 
-// A preview picture, kept selected in its memory DC for the whole run and
-// white until a preview succeeds.
+// A preview area of the page: empty until a logo is drawn in it, then the
+// logo scaled to fit the area with square pixels, centred.
 class LogoPreview {
  public:
-  LogoPreview(const LogoShape& shape, wxPoint at);
+  // The area is the free place on the page at `at`; a logo of `shape` is
+  // what the tool's older drawings hold.
+  LogoPreview(const LogoShape& shape, wxRect place) : shape(shape), area(place) {}
 
-  void Clear();
-  void Draw(const std::vector<bool>& black);
-  // Copies the picture to its place on `dc` (the page).
-  void PaintOn(wxDC& dc);
-  bool Black(int x, int y);
+  void Clear() { drawing_ = {}; }
+  void Draw(const LogoDrawing& drawing) { drawing_ = drawing; }
+  bool Empty() const { return drawing_.black.empty(); }
+  const LogoDrawing& Drawing() const { return drawing_; }
+  // Where the logo stands in the area, and at what scale.
+  LogoPlacement Placement() const;
+  // Paints the logo at its place on `dc` (the page); nothing while empty.
+  void PaintOn(wxDC& dc) const;
 
   const LogoShape shape;
-  const wxPoint at;
+  const wxRect area;
 
  private:
-  wxBitmap bitmap_;
-  wxMemoryDC dc_;
+  LogoDrawing drawing_;
 };
 
 struct LogoPreviews {
-  LogoPreview startup{kStartupShape, {77, 20}};
-  LogoPreview operator_{kOperatorShape, {84, 140}};
+  // Between the Get and Set buttons, above the file name; the operator's
+  // above its Load and Save buttons.
+  LogoPreview startup{kStartupShape, {77, 20, 100, 50}};
+  LogoPreview operator_{kOperatorShape, {84, 140, 100, 22}};
 };
 
 // Startup and operator logos: download, upload, load, convert, preview.
@@ -70,7 +75,7 @@ class LogoPage : public Page {
   void GetClick(Kind& kind);
   void SetClick(Kind& kind);
   void FileOpen(Kind& kind);
-  // Draws the tool's text drawing in gammu.tmp, where the system is not Linux.
+  // Draws the tool's text drawing in gammu.tmp in the kind's preview.
   void Preview(Kind& kind);
   void OpenLogo(Kind& kind, const char* logoFile);
   void ShowSaveDialog(LogoType type);

@@ -43,10 +43,12 @@ class LogoTest : public GuiTest {
   std::string LastShell() const { return LastCall().shell; }
 
   // The picture, row by row, "#" for black.
-  static std::string Picture(LogoPreview& preview) {
+  static std::string Picture(const LogoPreview& preview) {
+    const LogoDrawing& drawing = preview.Drawing();
     std::string rows;
-    for (int y = 0; y < preview.shape.height; ++y) {
-      for (int x = 0; x < preview.shape.width; ++x) rows += preview.Black(x, y) ? '#' : ' ';
+    for (int y = 0; y < drawing.height; ++y) {
+      for (int x = 0; x < drawing.width; ++x)
+        rows += drawing.black[static_cast<std::size_t>(y) * drawing.width + x] ? '#' : ' ';
       rows += "\n";
     }
     return rows;
@@ -73,12 +75,15 @@ TEST_F(LogoTest, GetJudgesTheDownloadBySize) {
   EXPECT_EQ(LastShell(), "gammu nothing --setbitmap STARTUP 'logo.nlm' >gammu.tmp");
 
   setenv("PHONESIM_ONLY", "--getbitmap", 1);
-  for (const char* bytes : {"1000", "1001"}) {
-    SCOPED_TRACE(bytes);
-    setenv("PHONESIM_BYTES", bytes, 1);
-    EXPECT_EQ(Get("LogoOperatorGetButton"),
-              std::string(bytes) == "1000" ? "Logo downloading FAILED!" : "Logo downloaded and saved to LOGO-OP.NLM");
-  }
+  setenv("PHONESIM_BYTES", "1000", 1);
+  EXPECT_EQ(Get("LogoOperatorGetButton"), "Logo downloading FAILED!");
+  // More than 1000 bytes is a download; these are no drawing, which the
+  // preview says.
+  setenv("PHONESIM_BYTES", "1001", 1);
+  wxString text;
+  wxTEST_DIALOG(Press("LogoOperatorGetButton"), ExpectMessageStarting("Logo download", &text),
+                ExpectMessage("Failed! Please retry - ", "Message", wxICON_NONE));
+  EXPECT_EQ(text, "Logo downloaded and saved to LOGO-OP.NLM");
   unsetenv("PHONESIM_BYTES");
 }
 
@@ -211,31 +216,31 @@ TEST_F(LogoTest, ConversionAsksTheFormatAndKeepsIt) {
   EXPECT_TRUE(chooser->IsShown());
 }
 
-// Where the system is not Linux, Get and Load draw the tool's drawing.
-TEST_F(LogoTest, PreviewDrawsWhereTheSystemIsNotLinux) {
-  for (const char* description : {"Linux 6.1 x86_64", "GNU/LINUX", "linux"}) {
+// Get draws the tool's drawing in the preview of its kind, on every system.
+TEST_F(LogoTest, GetDrawsTheToolsDrawingInThePreview) {
+  for (const char* description : {"Linux 6.1 x86_64", "Windows 10 (build 19045)"}) {
+    SCOPED_TRACE(description);
     frame_->GetSession().SetOs(OsFactsFrom(description));
+    page_->Previews().startup.Clear();
     Get("LogoStartupGetButton");
-    EXPECT_EQ(Picture(page_->Previews().startup).find('#'), std::string::npos) << description;
+    EXPECT_EQ(Picture(page_->Previews().startup), Rows(ReadBytes(Path("gammu.tmp"))));
   }
-  frame_->GetSession().SetOs(OsFactsFrom("Windows 10 (build 19045)"));
-  Get("LogoStartupGetButton");
-  const std::string startup = Rows(ReadBytes(Path("gammu.tmp")));
-  EXPECT_EQ(Picture(page_->Previews().startup), startup);
+  const std::string startup = Picture(page_->Previews().startup);
+  EXPECT_NE(startup.find('#'), std::string::npos);
   Get("LogoOperatorGetButton");
   EXPECT_EQ(Picture(page_->Previews().operator_), Rows(ReadBytes(Path("gammu.tmp"))));
   EXPECT_EQ(Picture(page_->Previews().startup), startup) << "the other kind is untouched";
 
-  // Too short a drawing: the box, and a white picture.
+  // A drawing the program cannot read: the box, and an empty preview.
   setenv("PHONESIM_ONLY", "--copybitmap", 1);
   setenv("PHONESIM_FROM_FILE", Path("short.txt").c_str(), 1);
   WriteBytes(Path("short.txt"), "x\r\n" + std::string(98, '#'));
   wxTEST_DIALOG(Press("LogoOperatorGetButton"), ExpectMessageStarting("Logo downloaded"),
                 ExpectMessage("Failed! Please retry - ", "Message", wxICON_NONE));
-  EXPECT_EQ(Picture(page_->Previews().operator_).find('#'), std::string::npos);
+  EXPECT_TRUE(page_->Previews().operator_.Empty());
   EXPECT_EQ(Picture(page_->Previews().startup), startup);
 
-  // The pictures on the screen.
+  // The pictures on the screen: every logo pixel, at its scale, as drawn.
   if (std::system("command -v import >/dev/null") != 0) GTEST_SKIP() << "no screenshot tool";
   unsetenv("PHONESIM_ONLY");
   unsetenv("PHONESIM_FROM_FILE");
@@ -247,12 +252,17 @@ TEST_F(LogoTest, PreviewDrawsWhereTheSystemIsNotLinux) {
   wxImage screen;
   ASSERT_TRUE(screen.LoadFile(Path("screen.bmp"), wxBITMAP_TYPE_BMP));
   for (LogoPreview* preview : {&page_->Previews().startup, &page_->Previews().operator_}) {
-    const wxPoint origin = page_->ClientToScreen(preview->at);
+    const LogoDrawing& drawing = preview->Drawing();
+    const LogoPlacement place = preview->Placement();
+    ASSERT_GE(place.scale, 1);
+    const wxPoint origin = page_->ClientToScreen(preview->area.GetTopLeft() + wxPoint(place.x, place.y));
     int agree = 0;
-    for (int y = 0; y < preview->shape.height; ++y)
-      for (int x = 0; x < preview->shape.width; ++x)
-        agree += (screen.GetRed(origin.x + x, origin.y + y) < 128) == preview->Black(x, y);
-    EXPECT_EQ(agree, preview->shape.width * preview->shape.height);
+    for (int y = 0; y < drawing.height; ++y)
+      for (int x = 0; x < drawing.width; ++x) {
+        const wxPoint at = origin + wxPoint(x * place.scale + place.scale / 2, y * place.scale + place.scale / 2);
+        agree += (screen.GetRed(at.x, at.y) < 128) == drawing.black[static_cast<std::size_t>(y) * drawing.width + x];
+      }
+    EXPECT_EQ(agree, drawing.width * drawing.height);
   }
 }
 

@@ -1,11 +1,13 @@
 // The program's real buttons against the real tool and its dummy phone: what
 // the dummy phone can answer is checked against the tool itself.
 #include <wx/checkbox.h>
+#include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "gui/fixture.h"
+#include "logo/logo_page.h"
 
 namespace quorvel::test {
 namespace {
@@ -134,6 +136,27 @@ TEST_F(RealTool, TheToolsSampleLogoLoadsAndConvertsToWhatTheToolReads) {
   EXPECT_TRUE(Pane().StartsWith("Picture, width 72, height 28\n")) << Pane();
   EXPECT_EQ(Find<wxStaticText>("LogoStartupNameText")->GetLabel(), "aliens.nlm");
   const std::string drawing = Tool("--copybitmap " + kMedia + "aliens.nlm");
+  // The preview's black pixels are the drawing's "#"s.
+  auto* page = dynamic_cast<LogoPage*>(frame_->Tabs()->GetPage(3));
+  ASSERT_NE(page, nullptr);
+  const LogoDrawing& shown = page->Previews().startup.Drawing();
+  ASSERT_EQ(shown.width, 72);
+  ASSERT_EQ(shown.height, 28);
+  std::string picture = "Picture, width 72, height 28\n";
+  for (int y = 0; y < shown.height; ++y) {
+    std::string row;
+    for (int x = 0; x < shown.width; ++x) row += shown.black[static_cast<std::size_t>(y) * shown.width + x] ? '#' : ' ';
+    picture += row + "\n";
+  }
+  std::string rowsOfDrawing;
+  for (std::size_t at = 0, end; at < drawing.size(); at = end + 1) {
+    end = drawing.find('\n', at);
+    if (end == std::string::npos) end = drawing.size();
+    std::string row = drawing.substr(at, end - at);
+    if (at > 0) row.resize(72, ' ');  // the tool may leave trailing blanks out
+    rowsOfDrawing += row + "\n";
+  }
+  EXPECT_EQ(picture, rowsOfDrawing);
 
   // The text form holds the tool's drawing of the logo.
   const auto saveAs = [&](const char* radio, const std::string& target) {
