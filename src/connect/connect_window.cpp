@@ -167,7 +167,8 @@ void ConnectWindow::BuildFind(wxSizer* top) {
                               "ConnectSearchButton");
   search->SetToolTip("Ask gammu-detect where a phone may be connected");
   row->Add(search, wxSizerFlags().Center());
-  foundText_ = new wxStaticText(area, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "ConnectFoundText");
+  foundText_ = new wxStaticText(area, wxID_ANY, "asks gammu-detect where a phone may be connected.", wxDefaultPosition,
+                                wxDefaultSize, 0, "ConnectFoundText");
   row->Add(foundText_, wxSizerFlags(1).Center().Border(wxLEFT, 8));
   box->Add(row, wxSizerFlags().Expand().Border(wxALL, 5));
   list_ = new wxListBox(area, wxID_ANY, wxDefaultPosition, wxSize(kTextWidth, 110), 0, nullptr, wxLB_SINGLE,
