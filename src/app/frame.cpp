@@ -15,6 +15,8 @@
 
 #include "app/compact_style.h"
 #include "app/texts.h"
+#include "connect/connect_window.h"
+#include "connect/identify.h"
 #include "logo/logo_page.h"
 #include "pages/accessible.h"
 #include "pages/advanced_page.h"
@@ -113,6 +115,7 @@ void MainFrame::BuildMenus() {
   help->Append(wxID_HELP, "&Help...", "Show help");
   auto* bar = new wxMenuBar;
   bar->Append(file, "&File");
+  bar->Append(BuildPhoneMenu(), "&Phone");
   bar->Append(help, "&Help");
   SetMenuBar(bar);
 }
@@ -186,8 +189,34 @@ bool MainFrame::ProbeTool() {
     return false;
   }
   session_.SetOs(CurrentOsFacts());
-  SetTitle(RunningTitle(session_.Os().osVer, DecodeToolText(*first)));
+  ShowProbeAnswer(*first);
   return true;
+}
+
+void MainFrame::ShowProbeAnswer(const std::string& firstLine) {
+  SetTitle(RunningTitle(session_.Os().osVer, DecodeToolText(firstLine)));
+  toolConfigured_ = !connect::SaysNoConfiguration(firstLine);
+  // What the tool talks to shows where the way to change it is.
+  if (wxMenuItem* item = GetMenuBar()->FindItem(kConnectPhoneMenuId))
+    item->SetHelp("Find, test and keep the phone the tool talks to. " + DescribeSetUp(toolConfigured_));
+}
+
+wxMenu* MainFrame::BuildPhoneMenu() {
+  auto* phone = new wxMenu;
+  phone->Append(kConnectPhoneMenuId, wxString::FromUTF8("&Connect phone\u2026"),
+                "Find, test and keep the phone the tool talks to.");
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { OpenConnectWindow(); }, kConnectPhoneMenuId);
+  return phone;
+}
+
+void MainFrame::OpenConnectWindow() {
+  ConnectWindow window(this, {runner_, [this] { return toolConfigured_; },
+                              [this] {
+                                if (const std::optional<std::string> first = ProbeAgain(runner_))
+                                  ShowProbeAnswer(*first);
+                              }});
+  window.ShowModal();
 }
 
 void MainFrame::Finish() {
@@ -218,6 +247,9 @@ MainFrame* StartUp() {
     return nullptr;
   }
   frame->Finish();
+  // A tool without a configuration reaches no phone: the assistant offers
+  // one, over the window once it shows.
+  if (!frame->ToolConfigured()) frame->CallAfter(&MainFrame::OpenConnectWindow);
   return frame;
 }
 

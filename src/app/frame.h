@@ -17,6 +17,8 @@ class Page;
 
 constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 441;
+// Phone > Connect phone...
+constexpr int kConnectPhoneMenuId = wxID_HIGHEST + 100;
 
 // The main window. Construction builds it with the page shown at start; the
 // tool probe and the last start-up steps follow in StartUp(). The other
@@ -32,6 +34,10 @@ class MainFrame : public wxFrame {
   // Asks the tool for its version. When nothing comes back, shows the
   // not-found box and returns false; otherwise sets the OS facts and the title.
   bool ProbeTool();
+  // Whether the tool's last answer said it has a configuration.
+  bool ToolConfigured() const { return toolConfigured_; }
+  // The "Connect phone" window, modal over this one.
+  void OpenConnectWindow();
   // The status-bar click, and the building of the other pages, once the
   // tool has answered.
   void Finish();
@@ -52,6 +58,9 @@ class MainFrame : public wxFrame {
   };
 
   void BuildMenus();
+  wxMenu* BuildPhoneMenu();
+  // The tool's answer to a probe: the title, and what the Phone menu says.
+  void ShowProbeAnswer(const std::string& firstLine);
   void BuildWindow();
   // Builds the page at `index` in place of its stand-in, if not built yet.
   void BuildPage(std::size_t index);
@@ -66,6 +75,7 @@ class MainFrame : public wxFrame {
   wxNotebook* tabs_ = nullptr;
   wxTextCtrl* output_ = nullptr;
   std::array<Slot, kPageCount> slots_;
+  bool toolConfigured_ = true;
 };
 
 // The whole start-up up to the event loop. Returns the shown main window, or

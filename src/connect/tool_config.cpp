@@ -177,6 +177,21 @@ std::string UserConfigPath(const std::optional<std::string>& xdgConfigHome, cons
   return second;
 }
 
+PhoneSettings ReadPhoneSettings(const std::string& text) {
+  PhoneSettings settings;
+  bool inSection = false;
+  for (std::string line : LinesWithEnds(text)) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    const IniLine read = ReadIniLine(line);
+    if (read.kind == IniLine::Kind::kSection) inSection = AsciiLower(read.section) == "gammu";
+    if (!inSection || read.kind != IniLine::Kind::kEntry) continue;
+    if (read.key == "device") settings.device = read.value;
+    if (read.key == "connection") settings.connection = read.value;
+    if (read.key == "model") settings.model = read.value;
+  }
+  return settings;
+}
+
 ConfigUpdate UpdateConfigText(const std::string& existing, const PhoneSettings& settings) {
   const std::string eol = existing.find("\r\n") != std::string::npos ? "\r\n" : "\n";
   std::vector<std::string> lines = LinesWithEnds(existing);
@@ -223,9 +238,11 @@ ConfigUpdate UpdateConfigText(const std::string& existing, const PhoneSettings& 
         if (read.kind == IniLine::Kind::kEntry) lastEntry = kept.size() - 1;
         continue;
       }
-      if (seen[which]) continue;  // the tool would take a repeat over the value set here
-      seen[which] = true;
+      // The tool takes the last of repeated keys: that value is the one that
+      // changes, and the repeats go so that the value put in is the one read.
       before[which] = read.value;
+      if (seen[which]) continue;
+      seen[which] = true;
       const std::string value = ValueOf(settings, kKeys[which]);
       if (value.empty()) continue;
       // The key keeps its spelling and indentation, the line its own end.

@@ -57,6 +57,11 @@ class PrivateConfigFile {
 // `xdgConfigHome` is the variable's value, or nullopt when it is unset.
 std::string UserConfigPath(const std::optional<std::string>& xdgConfigHome, const std::string& home);
 
+// The settings the tool takes from a configuration text: the `device`,
+// `connection` and `model` of its `[gammu]` section (found whatever its case),
+// the last of repeated keys winning, as with the tool. Empty where not set.
+PhoneSettings ReadPhoneSettings(const std::string& text);
+
 // One setting as it is in the file and as it will be; empty `before`: not
 // set, empty `after`: taken out (no model chosen).
 struct ConfigChange {

@@ -198,9 +198,10 @@ TEST_F(StartupTest, MenusCarryLabelsAcceleratorAndHelpStrings) {
   ASSERT_NE(Start(), nullptr);
   wxMenuBar* bar = frame_->GetMenuBar();
   ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(bar->GetMenuCount(), 2u);
+  ASSERT_EQ(bar->GetMenuCount(), 3u);
   EXPECT_EQ(bar->GetMenuLabel(0), "&File");
-  EXPECT_EQ(bar->GetMenuLabel(1), "&Help");
+  EXPECT_EQ(bar->GetMenuLabel(1), "&Phone");
+  EXPECT_EQ(bar->GetMenuLabel(2), "&Help");
   struct Item {
     int id;
     const char* label;

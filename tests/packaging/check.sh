@@ -11,6 +11,7 @@ expected_files() {
     bin/quorvel \
     bin/quorvel-demo \
     libexec/quorvel/gammu \
+    libexec/quorvel/gammu-detect \
     libexec/quorvel/quorvel-start \
     share/applications/org.example.quorvel.demo.desktop \
     share/applications/org.example.quorvel.desktop \
@@ -35,6 +36,10 @@ case "$check" in
       fail "the staged install holds other files than expected"
     [ -x "$tmp/stage/libexec/quorvel/gammu" ] || fail "simulator not executable"
     [ ! -e "$tmp/stage/bin/gammu" ] || fail "the simulator must not be installed as gammu on PATH"
+    [ "$(readlink "$tmp/stage/libexec/quorvel/gammu-detect")" = gammu ] ||
+      fail "gammu-detect is not the link to the simulator beside it"
+    PHONESIM_STATE="$tmp/phone" "$tmp/stage/libexec/quorvel/gammu-detect" | grep -q '^\[gammu\]$' ||
+      fail "the installed gammu-detect lists no device"
     ;;
   desktop)
     stage

@@ -179,6 +179,53 @@ TEST_F(ConfigFiles, UserConfigPathIsTheFileTheRealToolReads) {
     }
 }
 
+TEST(ReadPhoneSettings, TakesTheGammuSectionAsTheToolDoes) {
+  struct Row {
+    const char* what;
+    const char* text;
+    PhoneSettings expected;
+  };
+  const Row rows[] = {
+      {"nothing", "", {}},
+      {"gammu-detect's file: the first section only",
+       "; generated\n\n[gammu]\ndevice = /dev/ttyACM0\nname = Nokia\nconnection = at\n\n[gammu1]\n"
+       "device = /dev/ttyUSB0\nconnection = blueat\nmodel = 6310i\n",
+       {"/dev/ttyACM0", "at", ""}},
+      {"the section and keys in any case, CR LF lines, blanks around values",
+       "[GAMMU]\r\n  Device =  /dev/ttyUSB1 \r\nCONNECTION=at19200\r\nModel = 6110\r\n",
+       {"/dev/ttyUSB1", "at19200", "6110"}},
+      {"the last of repeats wins",
+       "[gammu]\ndevice = /dev/a\ndevice = /dev/b\nconnection = at\n",
+       {"/dev/b", "at", ""}},
+      {"keys outside the section count for nothing", "device = /dev/x\n[smsd]\ndevice = /dev/y\n", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const PhoneSettings read = ReadPhoneSettings(row.text);
+    EXPECT_EQ(read.device, row.expected.device);
+    EXPECT_EQ(read.connection, row.expected.connection);
+    EXPECT_EQ(read.model, row.expected.model);
+  }
+}
+
+// The tool itself takes the last of repeated keys: the reader and the
+// changes shown before a Keep say what the tool used.
+TEST_F(ConfigFiles, RepeatedKeysMeanWhatTheRealToolReads) {
+  if (RealGammu().empty()) GTEST_SKIP() << "no real gammu installed";
+  fs::create_directory(dir_ + "/first");
+  fs::create_directory(dir_ + "/last");
+  const std::string text =
+      "[gammu]\ndevice = " + dir_ + "/first\ndevice = " + dir_ + "/last\nconnection = none\nmodel = dummy\n";
+  Write(dir_ + "/config", text);
+  const test::ShellResult r = RunShell(RealGammu() + " -c '" + dir_ + "/config' identify 2>&1 </dev/null");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("Device               : " + dir_ + "/last\n"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadPhoneSettings(text).device, dir_ + "/last");
+  const ConfigUpdate update = UpdateConfigText(text, {dir_ + "/new", "none", "dummy"});
+  ASSERT_EQ(update.changes.size(), 1u);
+  EXPECT_EQ(update.changes[0].before, dir_ + "/last");
+}
+
 TEST(UpdateConfigText, PutsTheSettingsInAndKeepsEverythingElse) {
   struct Row {
     const char* what;
@@ -251,7 +298,8 @@ TEST(UpdateConfigText, PutsTheSettingsInAndKeepsEverythingElse) {
        "y\n",
        {"/dev/c", "at", ""},
        "[gammu]\ndevice = /dev/c\nconnection = at\n[smsd]\ndevice = x\ndevice = y\n",
-       {{"device", "/dev/a", "/dev/c"}}},
+       // What changes is what the tool read: the last of the repeats.
+       {{"device", "/dev/b", "/dev/c"}, {"connection", "fbus", "at"}}},
       {"CR LF lines stay CR LF, new ones too",
        "[gammu]\r\ndevice = /dev/ttyACM0\r\nconnection = at\r\n\r\n[gammu1]\r\ndevice = /dev/ttyACM1\r\n",
        {"/dev/ttyUSB0", "at", "E52"},

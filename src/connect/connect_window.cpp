@@ -1,0 +1,439 @@
+#include "connect/connect_window.h"
+
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "connect/detect.h"
+#include "connect/ini_line.h"
+#include "runner/command.h"
+#include "runner/output_lines.h"
+#include "runner/quote.h"
+#include "runner/runner.h"
+
+namespace quorvel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTitle = "Connect phone";
+constexpr int kTextWidth = 460;
+
+wxString FromBytes(const std::string& bytes) { return DecodeToolText(bytes); }
+std::string ToBytes(const wxString& text) { return connect::TrimBlanks(text.utf8_string()); }
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The name a screen reader says for `window`: the widget that takes the
+// focus carries it (a list's tree view sits in a scrolled window).
+void NameForScreenReaders(wxWindow* window, const char* name) {
+  GtkWidget* widget = window->GetHandle();
+  if (widget && GTK_IS_SCROLLED_WINDOW(widget))
+    if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget))) widget = child;
+  if (widget) atk_object_set_name(gtk_widget_get_accessible(widget), name);
+}
+
+// Long texts break at word ends as the toolkit lays them out: the text
+// itself stays as written, for screen readers too.
+wxStaticText* Wrapping(wxStaticText* label, int chars) {
+  GtkLabel* widget = GTK_LABEL(label->GetHandle());
+  gtk_label_set_line_wrap(widget, TRUE);
+  gtk_label_set_max_width_chars(widget, chars);
+  return label;
+}
+
+wxString IdentityText(const connect::PhoneIdentity& identity) {
+  wxString text;
+  const auto line = [&](const char* name, const std::string& value) {
+    if (!value.empty()) text += wxString(name) + ": " + FromBytes(value) + "\n";
+  };
+  line("Manufacturer", identity.manufacturer);
+  line("Model", identity.model);
+  line("IMEI", identity.imei);
+  return text.Trim();
+}
+
+wxString SettingsText(const connect::PhoneSettings& settings) {
+  wxString text = FromBytes(settings.device) + " (connection " + FromBytes(settings.connection);
+  if (!settings.model.empty()) text += ", model " + FromBytes(settings.model);
+  return text + ")";
+}
+
+}  // namespace
+
+// A folder of this program's own for one run's files, gone with it.
+class PrivateFolder {
+ public:
+  PrivateFolder() {
+    std::string name = (wxFileName::GetTempDir() + "/quorvel-connect-XXXXXX").utf8_string();
+    if (mkdtemp(name.data())) path_ = name;
+  }
+  ~PrivateFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::string CurrentUserConfigPath() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  return connect::UserConfigPath(xdg ? std::optional<std::string>(xdg) : std::nullopt,
+                                 home ? std::string(home) : wxGetHomeDir().utf8_string());
+}
+
+wxString DescribeSetUp(bool toolConfigured) {
+  if (!toolConfigured)
+    return wxString::FromUTF8("No phone set up: Phone > Connect phone\u2026 finds one and tests it.");
+  const std::string path = CurrentUserConfigPath();
+  std::error_code ignored;
+  if (!fs::exists(path, ignored)) return "The tool uses the system's configuration.";
+  const connect::PhoneSettings settings = connect::ReadPhoneSettings(ReadAll(path));
+  if (settings.device.empty()) return "The tool's configuration (" + FromBytes(path) + ") names no device.";
+  return "The tool talks to " + SettingsText(settings) + ", set in " + FromBytes(path) + ".";
+}
+
+std::optional<std::string> ProbeAgain(Runner& runner) {
+  const PrivateFolder folder;
+  if (folder.path().empty()) return std::nullopt;
+  const std::string answer = folder.path() + "/version";
+  Command probe =
+      Command::Program("gammu", " --version").ReadInto(wxString::FromUTF8(answer)).Shown(Command::Look::kHidden);
+  // The title shows the version line in the user's language, as at start.
+  probe.englishAnswers = false;
+  if (!runner.Run(probe)) return std::nullopt;
+  const std::string text = ReadAll(answer);
+  if (text.empty()) return std::nullopt;
+  return FirstLineOf(answer);
+}
+
+ConnectWindow::ConnectWindow(wxWindow* parent, Links links)
+    : wxDialog(parent, wxID_ANY, kTitle, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
+               "ConnectWindow"),
+      links_(std::move(links)) {
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  now_ = Wrapping(new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "ConnectNowText"), 80);
+  top->Add(now_, wxSizerFlags().Expand().Border(wxALL, 10));
+  BuildFind(top);
+  BuildTest(top);
+  BuildKeep(top);
+  auto* close = new wxButton(this, wxID_CANCEL, "Close", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                             "ConnectCloseButton");
+  top->Add(close, wxSizerFlags().Right().Border(wxALL, 10));
+  SetSizerAndFit(top);
+
+  FillList({});
+  ShowHint();
+  ShowNow();
+  // Enter in a field tests the settings typed; Escape closes.
+  SetDefaultItem(test_);
+  SetEscapeId(wxID_CANCEL);
+  CentreOnParent();
+  device_->SetFocus();
+}
+
+ConnectWindow::~ConnectWindow() = default;
+
+void ConnectWindow::BuildFind(wxSizer* top) {
+  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "1. Find");
+  wxWindow* area = box->GetStaticBox();
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  auto* search = new wxButton(area, wxID_ANY, "Search", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                              "ConnectSearchButton");
+  search->SetToolTip("Ask gammu-detect where a phone may be connected");
+  row->Add(search, wxSizerFlags().Center());
+  foundText_ = new wxStaticText(area, wxID_ANY, "asks gammu-detect where a phone may be connected.", wxDefaultPosition,
+                                wxDefaultSize, 0, "ConnectFoundText");
+  row->Add(foundText_, wxSizerFlags(1).Center().Border(wxLEFT, 8));
+  box->Add(row, wxSizerFlags().Expand().Border(wxALL, 5));
+  list_ = new wxListBox(area, wxID_ANY, wxDefaultPosition, wxSize(kTextWidth, 110), 0, nullptr, wxLB_SINGLE,
+                        wxDefaultValidator, "ConnectFoundList");
+  NameForScreenReaders(list_, "Places a phone may answer");
+  box->Add(list_, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, 5));
+
+  auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
+  grid->AddGrowableCol(1);
+  const auto label = [&](const char* text, const char* name) {
+    grid->Add(new wxStaticText(area, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, name),
+              wxSizerFlags().CenterVertical());
+  };
+  label("&Device:", "ConnectDeviceLabel");
+  device_ =
+      new wxTextCtrl(area, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "ConnectDeviceText");
+  device_->SetHint("/dev/ttyUSB0 or a Bluetooth address");
+  NameForScreenReaders(device_, "Device or Bluetooth address");
+  grid->Add(device_, wxSizerFlags().Expand());
+  label("&Connection:", "ConnectConnectionLabel");
+  connection_ = new wxChoice(area, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
+                             "ConnectConnectionChoice");
+  for (const connect::ConnectionType& type : connect::ConnectionTypes()) connection_->Append(type.name);
+  connection_->SetStringSelection("at");
+  NameForScreenReaders(connection_, "Connection type");
+  grid->Add(connection_, wxSizerFlags());
+  grid->AddSpacer(0);
+  hint_ =
+      Wrapping(new wxStaticText(area, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "ConnectConnectionHint"), 60);
+  grid->Add(hint_, wxSizerFlags().Expand());
+  label("&Model (optional):", "ConnectModelLabel");
+  model_ =
+      new wxTextCtrl(area, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "ConnectModelText");
+  model_->SetHint("empty: the tool finds out");
+  NameForScreenReaders(model_, "Model, optional");
+  grid->Add(model_, wxSizerFlags().Expand());
+  box->Add(grid, wxSizerFlags().Expand().Border(wxALL, 5));
+  top->Add(box, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, 10));
+
+  search->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSearch(); });
+  list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnPick(); });
+  list_->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnPick(); });
+  connection_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+    ShowHint();
+    SettingsChanged();
+  });
+  device_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { SettingsChanged(); });
+  model_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { SettingsChanged(); });
+}
+
+void ConnectWindow::BuildTest(wxSizer* top) {
+  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "2. Test");
+  wxWindow* area = box->GetStaticBox();
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  test_ = new wxButton(area, wxID_ANY, "&Test", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                       "ConnectTestButton");
+  test_->SetToolTip("Ask the phone who it is, with exactly these settings");
+  row->Add(test_, wxSizerFlags().Top());
+  auto* texts = new wxBoxSizer(wxVERTICAL);
+  result_ =
+      new wxStaticText(area, wxID_ANY, "Not tested yet.", wxDefaultPosition, wxDefaultSize, 0, "ConnectResultText");
+  texts->Add(result_, wxSizerFlags().Expand());
+  next_ =
+      Wrapping(new wxStaticText(area, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "ConnectNextStepText"), 70);
+  texts->Add(next_, wxSizerFlags().Expand().Border(wxTOP, 4));
+  row->Add(texts, wxSizerFlags(1).Border(wxLEFT, 8));
+  box->Add(row, wxSizerFlags().Expand().Border(wxALL, 5));
+  top->Add(box, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, 10));
+  test_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnTest(); });
+}
+
+void ConnectWindow::BuildKeep(wxSizer* top) {
+  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "3. Keep");
+  wxWindow* area = box->GetStaticBox();
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  keep_ = new wxButton(area, wxID_ANY, "&Use this phone", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                       "ConnectUseButton");
+  keep_->SetToolTip("Write the tested settings into the tool's configuration");
+  keep_->Disable();
+  row->Add(keep_, wxSizerFlags().Top());
+  kept_ = Wrapping(new wxStaticText(area, wxID_ANY, "A phone that answered the test can be kept.", wxDefaultPosition,
+                                    wxDefaultSize, 0, "ConnectKeepText"),
+                   70);
+  row->Add(kept_, wxSizerFlags(1).Border(wxLEFT, 8));
+  box->Add(row, wxSizerFlags().Expand().Border(wxALL, 5));
+  top->Add(box, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, 10));
+  keep_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnKeep(); });
+}
+
+connect::PhoneSettings ConnectWindow::Settings() const {
+  return {ToBytes(device_->GetValue()), ToBytes(connection_->GetStringSelection()), ToBytes(model_->GetValue())};
+}
+
+void ConnectWindow::FillList(const std::vector<Found>& detected) {
+  found_ = detected;
+  for (const std::string& node : connect::CandidateDevices(links_.devRoot)) {
+    bool listed = false;
+    for (const Found& entry : found_) listed = listed || entry.device == node;
+    if (!listed) found_.push_back({node, "", connect::SuggestedConnection(node)});
+  }
+  list_->Clear();
+  for (const Found& entry : found_) {
+    const wxString name = entry.name.empty() ? wxString("device node") : FromBytes(entry.name);
+    list_->Append(FromBytes(entry.device) + "  -  " + name + "  (" + FromBytes(entry.connection) + ")");
+  }
+}
+
+void ConnectWindow::ShowHint() {
+  const connect::ConnectionType* type = connect::FindConnectionType(ToBytes(connection_->GetStringSelection()));
+  hint_->SetLabelText(type ? type->hint : "");
+  Relayout();
+}
+
+void ConnectWindow::ShowNow(const wxString& extra) {
+  const bool configured = !links_.toolConfigured || links_.toolConfigured();
+  now_->SetLabelText("Now: " + (extra.empty() ? DescribeSetUp(configured) : extra));
+  Relayout();
+}
+
+void ConnectWindow::Relayout() {
+  // Texts changed: the window grows or shrinks to show them whole.
+  GetSizer()->SetSizeHints(this);
+  Layout();
+}
+
+void ConnectWindow::SettingsChanged() {
+  const connect::PhoneSettings now = Settings();
+  const bool same = now.device == tested_.device && now.connection == tested_.connection && now.model == tested_.model;
+  keep_->Enable(answered_ && same);
+}
+
+ConnectWindow::ReadRun ConnectWindow::RunForAnswer(const std::string& folder, const wxString& program,
+                                                   const wxString& words) {
+  ReadRun run;
+  const std::string answer = folder + "/answer", status = folder + "/status";
+  // The shell keeps the tool's exit status, which tells failures apart
+  // where the answer alone does not.
+  const Command command = Command::Program(program, words)
+                              .ReadInto(wxString::FromUTF8(answer))
+                              .Then("; echo $? > " + QuotePath(wxString::FromUTF8(status)))
+                              .ShownWithoutRedirection();
+  const RunOutcome outcome = links_.runner.Run(command);
+  run.ran = outcome.ran;
+  run.stopped = outcome.stopped;
+  run.answer = ReadAll(answer);
+  std::istringstream code(ReadAll(status));
+  if (!(code >> run.status)) run.status = -1;
+  return run;
+}
+
+bool ConnectWindow::Made(const PrivateFolder& folder) {
+  if (!folder.path().empty()) return true;
+  wxMessageBox("No private folder for the tool's answer could be made in " + wxFileName::GetTempDir() + ".", kTitle,
+               wxOK | wxICON_ERROR, this);
+  return false;
+}
+
+void ConnectWindow::OnSearch() {
+  const PrivateFolder folder;
+  if (!Made(folder)) return;
+  const ReadRun run = RunForAnswer(folder.path(), "gammu-detect", "");
+  if (!run.ran || run.stopped) {
+    foundText_->SetLabelText(run.stopped ? "The search was stopped."
+                                         : "The search could not run; pick a device or type one.");
+    return;
+  }
+  std::vector<Found> detected;
+  for (const connect::FoundDevice& device : connect::ParseDetectOutput(run.answer))
+    detected.push_back({device.device, device.name,
+                        device.connection.empty() ? connect::SuggestedConnection(device.device) : device.connection});
+  FillList(detected);
+  if (detected.empty())
+    foundText_->SetLabelText("gammu-detect found nothing; is the phone plugged in? You can type a device.");
+  else
+    foundText_->SetLabelText(wxString::Format("gammu-detect found %zu; pick one.", detected.size()));
+  if (!detected.empty()) {
+    list_->SetSelection(0);
+    OnPick();
+  }
+  Relayout();
+}
+
+void ConnectWindow::OnPick() {
+  const int chosen = list_->GetSelection();
+  if (chosen == wxNOT_FOUND || static_cast<std::size_t>(chosen) >= found_.size()) return;
+  const Found& entry = found_[chosen];
+  device_->ChangeValue(FromBytes(entry.device));
+  if (connect::FindConnectionType(entry.connection)) connection_->SetStringSelection(entry.connection);
+  ShowHint();
+  SettingsChanged();
+}
+
+void ConnectWindow::OnTest() {
+  const connect::PhoneSettings settings = Settings();
+  answered_ = false;
+  tested_ = settings;
+  identity_ = {};
+  keep_->Disable();
+  const std::string problem = connect::SettingsProblem(settings);
+  if (!problem.empty()) {
+    result_->SetLabelText(FromBytes(problem));
+    next_->SetLabelText("");
+    Relayout();
+    return;
+  }
+  const PrivateFolder folder;
+  if (!Made(folder)) return;
+  // The tool reads exactly these settings, from a file of the user's alone
+  // that goes with the folder.
+  const connect::PrivateConfigFile config(settings, folder.path());
+  if (!config.ok()) {
+    result_->SetLabelText(FromBytes(config.error()));
+    next_->SetLabelText("");
+    Relayout();
+    return;
+  }
+  const ReadRun run =
+      RunForAnswer(folder.path(), "gammu", " -c " + QuotePath(wxString::FromUTF8(config.path())) + " identify");
+  if (!run.ran || run.stopped) {
+    result_->SetLabelText(run.stopped ? "The test was stopped." : "The test could not run.");
+    next_->SetLabelText("");
+    Relayout();
+    return;
+  }
+  const connect::TestOutcome outcome = connect::ReadIdentifyAnswer(run.answer, run.status);
+  wxString said = FromBytes(connect::TestHeadline(outcome.result, settings.device));
+  if (outcome.result == connect::TestResult::kAnswered) {
+    said += "\n" + IdentityText(outcome.identity);
+    answered_ = true;
+    identity_ = outcome.identity;
+    next_->SetLabelText("Next: \"Use this phone\" keeps these settings.");
+  } else if (outcome.result == connect::TestResult::kOther) {
+    next_->SetLabelText("The tool said: " + FromBytes(connect::NextStep(outcome, settings.device)));
+  } else {
+    next_->SetLabelText("Next: " + FromBytes(connect::NextStep(outcome, settings.device)));
+  }
+  result_->SetLabelText(said);
+  SettingsChanged();
+  Relayout();
+}
+
+void ConnectWindow::OnKeep() {
+  if (!answered_) return;
+  const std::string path = CurrentUserConfigPath();
+  std::error_code ignored;
+  if (fs::exists(path, ignored)) {
+    const connect::ConfigUpdate update = connect::UpdateConfigText(ReadAll(path), tested_);
+    if (!update.changes.empty() && wxMessageBox(FromBytes(connect::DescribeChanges(path, update.changes)), kTitle,
+                                                wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
+      return;
+  }
+  const connect::KeepResult kept = connect::KeepSettings(path, tested_);
+  if (!kept.ok) {
+    wxMessageBox("The settings were not kept: " + FromBytes(kept.error), kTitle, wxOK | wxICON_ERROR, this);
+    return;
+  }
+  wxString said =
+      !kept.changed ? FromBytes(path) + " already holds these settings." : "Written to " + FromBytes(path) + ".";
+  if (!kept.backupPath.empty()) said += " The old file is kept as " + FromBytes(kept.backupPath) + ".";
+  kept_->SetLabelText(said);
+  if (links_.probeAgain) links_.probeAgain();
+  wxString who = IdentityText(identity_);
+  who.Replace("\n", ", ");
+  ShowNow("The tool talks to " + (who.empty() ? wxString() : who + " on ") + SettingsText(tested_) + ", set in " +
+          FromBytes(path) + ".");
+}
+
+}  // namespace quorvel
