@@ -18,7 +18,7 @@
 #include "connect/connect_window.h"
 #include "connect/identify.h"
 #include "logo/logo_page.h"
-#include "pages/accessible.h"
+#include "runner/accessible.h"
 #include "pages/advanced_page.h"
 #include "pages/backup_page.h"
 #include "pages/config_page.h"
@@ -138,6 +138,9 @@ void MainFrame::BuildWindow() {
                            wxDefaultValidator, "OutputText");
   Describe(tabs_, "Pages");
   output_->SetEditable(false);
+  // The tool lines up its "Name : value" columns and draws logos with "#":
+  // a fixed-width font keeps both straight.
+  output_->SetFont(wxFontInfo(output_->GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE));
   runner_.SetPane(output_);
   Describe(output_, "GAMMU output",
            new wxStaticText(panel, wxID_ANY, "GAMMU output", wxPoint(260, 262), wxSize(85, 15), wxST_NO_AUTORESIZE,

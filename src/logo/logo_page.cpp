@@ -11,7 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "pages/accessible.h"
+#include "runner/accessible.h"
 #include "runner/output_lines.h"
 #include "runner/quote.h"
 #include "runner/runner.h"
@@ -136,11 +136,7 @@ void LogoPage::FileOpen(Kind& kind) {
   // The tool draws bitmaps and NLM files as text; a text logo already is one.
   const wxString ending = kind.fileName.Right(4);
   if (ending == ".bmp" || ending == ".nlm")
-    runner_.Run(Command::Tool(" --copybitmap " + QuotePath(kind.File()))
-                    .Tight()
-                    .KeepingPane()
-                    .Unrecorded()
-                    .Shown(Command::Look::kHidden));
+    runner_.Run(Command::Tool(" --copybitmap " + QuotePath(kind.File())).Tight().KeepingPane());
   kind.label->SetLabelText(kind.fileName);
   Preview(kind);
 }

@@ -3,7 +3,7 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
-#include "pages/accessible.h"
+#include "runner/accessible.h"
 #include "runner/four_answer_box.h"
 #include "runner/runner.h"
 #include "runner/session.h"

@@ -6,7 +6,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "pages/accessible.h"
+#include "runner/accessible.h"
 #include "pages/ringtone_reads.h"
 #include "runner/runner.h"
 #include "runner/session.h"

@@ -5,7 +5,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "pages/accessible.h"
+#include "runner/accessible.h"
 #include "runner/runner.h"
 #include "runner/session.h"
 

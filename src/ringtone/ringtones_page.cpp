@@ -7,7 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "pages/accessible.h"
+#include "runner/accessible.h"
 #include "pages/ringtone_reads.h"
 #include "runner/quote.h"
 #include "runner/runner.h"

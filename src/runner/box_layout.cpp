@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 #include <wx/wrapsizer.h>
 
+#include "runner/accessible.h"
 #include "runner/box_text.h"
 
 namespace quorvel {
@@ -46,6 +47,7 @@ void AddBoxText(wxWindow* box, wxSizer* into, const wxString& text, const wxStri
   area->SetSizer(sizer);
   FitArea(area, width, ScreenBeside(box->GetParent()).GetHeight() / 2);
   into->Add(area, wxSizerFlags().Border(wxALL, 12));
+  Describe(area, label->GetLabelText(), label);
 }
 
 BoxButtons::BoxButtons(wxWindow* box)
@@ -54,6 +56,7 @@ BoxButtons::BoxButtons(wxWindow* box)
       rows_(new wxWrapSizer(wxHORIZONTAL)) {
   area_->SetScrollRate(0, 10);
   area_->SetSizer(rows_);
+  Describe(area_, "Answers");
 }
 
 wxWindow* BoxButtons::Parent() const { return area_; }

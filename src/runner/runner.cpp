@@ -72,11 +72,17 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
     wxMessageBox(FitForBox(why + "."), "Command not run", wxOK | wxICON_ERROR, frame_);
     return outcome;
   }
-  if (end.stopped) status(" (stopped)");
-  if (end.signal != 0) status(" (ended by signal " + SignalName(end.signal) + ")");
+  // How the command ended, when not as usual, after the line.
+  wxString notes;
+  if (end.stopped) notes += " (stopped)";
+  if (end.signal != 0) notes += " (ended by signal " + SignalName(end.signal) + ")";
   if (DiskFull(shownAnswer ? kOutputFile : static_cast<const char*>(command.answerFile.utf8_str())))
-    status(" (the disk is full: the answer may be cut short)");
-  if (shownAnswer) GammuShowOutput();
+    notes += " (the disk is full: the answer may be cut short)";
+  if (shownAnswer) {
+    const wxString more = GammuShowOutput();
+    if (!more.empty()) notes += " (" + more + ")";
+  }
+  if (!notes.empty()) status(notes);
   outcome.ran = true;
   outcome.stopped = end.stopped;
   return outcome;
@@ -103,7 +109,7 @@ std::optional<std::string> Runner::Probe(wxString* folderProblem) {
   return FirstLineOf(in.get());
 }
 
-void Runner::GammuShowOutput() {
+wxString Runner::GammuShowOutput() {
   const int fd = OpenRegularFile(kOutputFile);
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(fd >= 0 ? fdopen(fd, "rb") : nullptr, std::fclose);
   if (!in) {
@@ -115,11 +121,12 @@ void Runner::GammuShowOutput() {
                         (missing ? " not found!" : " is not a regular file!"),
                     "Error", wxOK | wxICON_NONE | wxCENTRE | wxDIALOG_NO_PARENT)
         .ShowModal();
-    return;
+    return {};
   }
   // One update replaces whatever the pane held.
-  const wxString text = ComposePaneText(ReadShownLines(in.get()), session_.Os());
-  if (pane_) pane_->ChangeValue(text);
+  const PaneLines lines = ReadPaneLines(in.get());
+  if (pane_) pane_->ChangeValue(ComposePaneText(lines.shown, session_.Os()));
+  return MoreLinesNote(lines.shown.size(), lines.total);
 }
 
 void Runner::SaveOutput() {

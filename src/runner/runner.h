@@ -40,8 +40,9 @@ class Runner {
   // own file).
   RunOutcome Run(const Command& command, const std::function<bool()>& confirm = {});
 
-  // Empties the pane and fills it with the first lines of gammu.tmp.
-  void GammuShowOutput();
+  // Empties the pane and fills it with the first lines of gammu.tmp; says
+  // how many lines were left out ("100 of 656 lines shown: ..."), if any.
+  wxString GammuShowOutput();
   // Copies gammu.tmp byte for byte into output.txt.
   void SaveOutput();
   // The last-command box.

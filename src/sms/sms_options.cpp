@@ -26,11 +26,11 @@ wxString SendWords(const SmsOptions& o, const wxString& recipient, const wxStrin
 // its own command, where the stored message's number is its -sender. A
 // delivery report means nothing for a stored message and the tool refuses
 // it there, so the report option keeps only its blank.
-wxString SaveWords(const SmsOptions& o, const wxString& recipient) {
+wxString SaveWords(const SmsOptions& o, const wxString& recipient, const wxString& length) {
   wxString line = " --savesms TEXT";
   if (!IsBlank(recipient)) line += " -sender " + recipient;
   return line + o.reply + o.class0 + o.fax + o.voice + o.mail + " " + o.void_ + o.unicode + o.inputUnicode + o.read +
-         o.sent + " < sms.txt";
+         o.sent + length + " < sms.txt";
 }
 
 }  // namespace quorvel

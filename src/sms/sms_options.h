@@ -29,6 +29,7 @@ wxString ValueOption(bool chosen, const wxString& typed, const wxString& quoted,
 // The tool's words of the two commands, after the debug word. `recipient`
 // and `sender` are as they go on the line (quoted where needed).
 wxString SendWords(const SmsOptions& o, const wxString& recipient, const wxString& sender);
-wxString SaveWords(const SmsOptions& o, const wxString& recipient);
+// `length` (" -len 200") goes before the input redirection when given.
+wxString SaveWords(const SmsOptions& o, const wxString& recipient, const wxString& length = {});
 
 }  // namespace quorvel

@@ -12,8 +12,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "pages/accessible.h"
+#include "runner/accessible.h"
 #include "runner/box_text.h"
+#include "runner/quote.h"
 #include "runner/file_names.h"
 #include "runner/runner.h"
 #include "runner/session.h"
@@ -59,8 +60,12 @@ SmsPage::SmsPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs
   };
 
   wxStaticText* textLabel = MakeLabel(this, "Message text", {42, 7}, "SMSTextLabel");
-  text_ = Describe(MakeField(this, "", {10, 20}, {140, 90}, "SMSText", wxTE_MULTILINE | wxVSCROLL), "Message text",
+  text_ = Describe(MakeField(this, "", {10, 20}, {140, 76}, "SMSText", wxTE_MULTILINE | wxVSCROLL), "Message text",
                    textLabel);
+  // What the text makes, under it, as the user types.
+  count_ = MakeLabel(this, "", {10, 97}, "SMSCountLabel", {140, 13}, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+  text_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ShowCount(); });
+  ShowCount();
   MakeBox(this, "Special options", {5, 110}, {180, 110}, "SMSOptionBox");
   check(this, "Class 0 (blinking)", {10, 122}, "SMSClass0CheckBox", &SmsOptions::class0, " -flash ", " ");
   MakeCheck(this, "Void message", {10, 138}, "SMSVoidCheckBox");
@@ -134,6 +139,67 @@ SmsPage::SmsPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs
   cSetText_->ChangeValue("1");
 }
 
+wxString CountText(const SmsCount& count) {
+  return wxString::Format("%zu characters, %s, %zu SMS", count.characters,
+                          count.alphabet == SmsAlphabet::kGsm ? "GSM" : "Unicode", count.messages);
+}
+
+void SmsPage::ShowCount() {
+  const wxString text = CountText(CountSms(text_->GetValue()));
+  count_->SetLabelText(text);
+  DescribeWindow(count_, text, nullptr);
+}
+
+SmsSending SmsPage::Sending() const {
+  SmsSending how;
+  how.unicode = unicode_->GetValue();
+  if (lenRadio_->GetValue() && !IsBlank(lenText_->GetLineText(0))) {
+    how.length = SmsLength::kLen;
+    how.lengthValue = lenText_->GetLineText(0);
+  } else if (autoLenRadio_->GetValue() && !IsBlank(autoLenText_->GetLineText(0))) {
+    how.length = SmsLength::kAutoLen;
+    how.lengthValue = autoLenText_->GetLineText(0);
+  }
+  return how;
+}
+
+SmsPage::Loss SmsPage::AskAboutLoss(SmsSending how) {
+  wholeLength_.clear();
+  const wxString text = text_->GetValue();
+  const auto notes = [&text](const SmsSending& sending) {
+    wxString said = ReplacedNote(CountSms(text), sending);
+    const wxString cut = NotSentNote(text, sending);
+    if (!cut.empty()) said += (said.empty() ? "" : "\n") + cut;
+    return said;
+  };
+  const wxString lost = notes(how);
+  if (lost.empty()) return Loss::kNone;
+  // Whole: in Unicode where letters would be replaced, and with a length
+  // given where the tool would keep one message's worth.
+  SmsSending whole = how;
+  if (!ReplacedNote(CountSms(text), how).empty()) whole.unicode = true;
+  if (how.length == SmsLength::kNone) {
+    whole.length = SmsLength::kLen;
+    whole.lengthValue = wxString::Format("%zu", CountSms(text).characters);
+  }
+  const wxString said = "Not all of this message would reach the phone as typed:\n\n" + lost;
+  if (!notes(whole).empty()) {
+    // Nothing the page offers would take it whole (the tool reads at most
+    // 5000 bytes of a message).
+    wxMessageDialog box(Top(), said, "SMS", wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING);
+    box.SetOKCancelLabels("Send it as it is", "Cancel");
+    return box.ShowModal() == wxID_OK ? Loss::kAsItIs : Loss::kCancel;
+  }
+  wxMessageDialog box(Top(), said, "SMS", wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING);
+  box.SetYesNoCancelLabels("Send it whole", "Send it as it is", "Cancel");
+  const int answer = box.ShowModal();
+  if (answer == wxID_NO) return Loss::kAsItIs;
+  if (answer != wxID_YES) return Loss::kCancel;
+  if (whole.unicode) unicode_->SetValue(true);
+  wholeLength_ = how.length == SmsLength::kNone ? whole.lengthValue : wxString();
+  return Loss::kWhole;
+}
+
 void SmsPage::SMSDurationClicked(wxCommandEvent&) {
   const std::size_t selected = SelectedIn(duration_);
   if (selected < duration_.size()) options_.duration = SMSDurationTypes[selected];
@@ -170,6 +236,12 @@ void SmsPage::RunWithPreview(const wxString& words) {
 }
 
 void SmsPage::SendSMS(wxCommandEvent&) {
+  if (AskAboutLoss(Sending()) == Loss::kCancel) return;
+  // Whole: the length the message needs, shown where it is chosen.
+  if (!wholeLength_.empty()) {
+    lenRadio_->SetValue(true);
+    lenText_->ChangeValue(wholeLength_);
+  }
   if (!WriteMessage("Nothing was sent.")) return;
   const auto value = [](const wxRadioButton* radio, const wxTextCtrl* field, const char* option) {
     return ValueOption(radio->GetValue(), field->GetLineText(0), Typed(field), option);
@@ -183,9 +255,14 @@ void SmsPage::SendSMS(wxCommandEvent&) {
 }
 
 void SmsPage::SaveSMS(wxCommandEvent&) {
+  // A stored message has no length on the page: the tool keeps one
+  // message's worth unless told the length.
+  SmsSending how;
+  how.unicode = unicode_->GetValue();
+  if (AskAboutLoss(how) == Loss::kCancel) return;
   if (!WriteMessage("Nothing was saved.")) return;
   ComputeUnicode();
-  RunWithPreview(SaveWords(options_, Recipient()));
+  RunWithPreview(SaveWords(options_, Recipient(), wholeLength_.empty() ? wxString() : " -len " + wholeLength_));
 }
 
 void SmsPage::OtherSMSCommands(wxCommandEvent&) {

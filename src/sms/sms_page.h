@@ -2,6 +2,7 @@
 #include <array>
 
 #include "pages/page.h"
+#include "sms/sms_count.h"
 #include "sms/sms_options.h"
 
 namespace quorvel {
@@ -31,6 +32,15 @@ class SmsPage : public Page {
   void PairRadio(const Pair& pair);
 
   void SMSDurationClicked(wxCommandEvent&);
+  // The counter under the message: characters, alphabet, messages.
+  void ShowCount();
+  // How the page would send the text now.
+  SmsSending Sending() const;
+  // When the tool would cut or change the text, a box says what would reach
+  // the phone and offers to send it whole (Unicode ticked, a length given:
+  // kept in wholeLength_ for the caller), as it is, or not at all.
+  enum class Loss { kNone, kWhole, kAsItIs, kCancel };
+  Loss AskAboutLoss(SmsSending how);
   // Writes the editor's text to sms.txt as UTF-8; tells the user when it cannot.
   // Writes the editor's text to sms.txt; on failure tells the user that
   // the message was `notDone` and returns false.
@@ -46,6 +56,8 @@ class SmsPage : public Page {
 
   SmsOptions options_;
   wxTextCtrl* text_ = nullptr;
+  wxStaticText* count_ = nullptr;
+  wxString wholeLength_;
   wxTextCtrl* from_ = nullptr;
   wxTextCtrl* recipient_ = nullptr;
   wxRadioButton* cSetRadio_ = nullptr;

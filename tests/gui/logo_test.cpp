@@ -129,14 +129,15 @@ TEST_F(LogoTest, LoadConvertsOnlyBmpAndNlmAndKeepsTheFolder) {
                         "gammu nothing --getbitmap STARTUP 'my logos/c.txt' >/dev/null"),
             0);
   Press("button");  // Identify: the last command before the loads
-  const wxString cli = frame_->GetRunner().Cli(), status = Status();
   std::size_t calls = Calls().size();
 
   Load("LogoStartupLoadButton", Path("my logos/a.bmp"));
   EXPECT_EQ(LastShell(), "gammu nothing --copybitmap '" + Path("my logos/a.bmp") + "' >gammu.tmp");
   EXPECT_EQ(Calls().size(), ++calls);
-  EXPECT_EQ(frame_->GetRunner().Cli(), cli);
-  EXPECT_EQ(Status(), status);
+  // Like every other button's, its line shows and is the last command.
+  const wxString loaded = "gammu nothing --copybitmap '" + wxString::FromUTF8(Path("my logos/a.bmp")) + "' >gammu.tmp";
+  EXPECT_EQ(frame_->GetRunner().Cli(), loaded);
+  EXPECT_EQ(Status(), "GAMMU command line:   " + loaded);
   EXPECT_TRUE(Pane().StartsWith("Startup logo, width 84, height 48\n")) << Pane();
   EXPECT_EQ(Find<wxStaticText>("LogoStartupNameText")->GetLabel(), "a.bmp");
 

@@ -79,7 +79,9 @@ TEST_F(RealTool, SendSendsAndSaveStoresWithTheTickedFlags) {
   Type("SMSRecipientText", "+390123");
   Find<wxTextCtrl>("SMSText")->ChangeValue(wxString::FromUTF8(kMessage));
 
-  PressWithPreview("SMSSendButton");
+  // Its letters need Unicode: sent whole, Unicode is ticked.
+  wxTEST_DIALOG(Press("SMSSendButton"), wxExpectModal<wxMessageDialog>(wxID_YES), ExpectMessageStarting("gammu "));
+  EXPECT_TRUE(Find<wxCheckBox>("SMSUnicodeCheckBox")->GetValue());
   EXPECT_TRUE(Pane().Contains("Sending SMS 1/1..OK")) << Pane();
   EXPECT_EQ(ReadBytes(Path("sms.txt")), kMessage);
   // The dummy phone keeps no sent message.
@@ -90,7 +92,6 @@ TEST_F(RealTool, SendSendsAndSaveStoresWithTheTickedFlags) {
   Choose("SMSReadRadioOn");
   Tick("SMSSentCheckBox");
   Tick("SMSReportCheckBox");
-  Tick("SMSUnicodeCheckBox");
   const wxString shown = PressWithPreview("SMSSaveButton");
   EXPECT_TRUE(shown.StartsWith("gammu nothing --savesms TEXT -sender +390123")) << shown;
   EXPECT_TRUE(Pane().StartsWith("Saving SMS 1/1")) << Pane();

@@ -200,6 +200,21 @@ TEST_F(RunnerTest, ShellCallStaysPaintedBusyAndBlocksInput) {
 
 // --- The output pane ---------------------------------------------------
 
+// An answer longer than the pane shows says so on the status bar, in a
+// fixed-width font that keeps the tool's columns straight.
+TEST_F(RunnerTest, ThePaneSaysWhenItShowsOnlyPartOfTheAnswer) {
+  for (const int lines : {100, 101, 656}) {
+    SCOPED_TRACE(lines);
+    R().Run(Command::Line("seq 1 " + std::to_string(lines) + " > gammu.tmp").Masked("shown"));
+    EXPECT_EQ(Status(), lines == 100 ? wxString("GAMMU command line:   shown")
+                                     : wxString::Format("GAMMU command line:   shown (100 of %d lines shown: Save "
+                                                        "output keeps them all)",
+                                                        lines));
+  }
+  EXPECT_EQ(frame_->OutputText()->GetFont().GetFamily(), wxFONTFAMILY_TELETYPE);
+  EXPECT_TRUE(frame_->OutputText()->GetFont().IsFixedWidth());
+}
+
 TEST_F(RunnerTest, PaneShowsTheFirstHundredLines) {
   std::string bytes;
   for (int i = 1; i <= 250; ++i) bytes += "line " + std::to_string(i) + "\r\n";

@@ -4,6 +4,7 @@
 #include <wx/checkbox.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "gui/fixture.h"
@@ -150,6 +151,8 @@ TEST_F(SmsTest, MessageReachesTheToolAsUtf8) {
     SCOPED_TRACE(locale);
     std::setlocale(LC_ALL, locale);
     Find<wxTextCtrl>("SMSText")->ChangeValue(wxString::FromUTF8(message));
+    // Sent whole: its letters outside the GSM alphabet need Unicode.
+    Find<wxCheckBox>("SMSUnicodeCheckBox")->SetValue(true);
     Press("SMSSendButton");
     EXPECT_EQ(ReadBytes(Path("sms.txt")), message);
     const auto calls = Calls();
@@ -187,6 +190,65 @@ TEST_F(SmsTest, OtherListsTheCommandsToCome) {
                               "Developing...", wxICON_INFORMATION, &parent));
   EXPECT_EQ(parent, frame_);
   EXPECT_EQ(Calls().size(), 1u);  // the probe only
+}
+
+// The counter under the message says what the text makes, as it is typed.
+TEST_F(SmsTest, TheCounterFollowsTheText) {
+  struct Row {
+    std::string text;
+    const char* count;
+  };
+  const Row rows[] = {
+      {"", "0 characters, GSM, 1 SMS"},
+      {std::string(160, 'a'), "160 characters, GSM, 1 SMS"},
+      {std::string(161, 'a'), "161 characters, GSM, 2 SMS"},
+      {"\xE2\x82\xAC[", "2 characters, GSM, 1 SMS"},
+      {"\xD0\x96", "1 characters, Unicode, 1 SMS"},
+      {std::string(70, 'a') + "\xF0\x9F\x98\x80", "71 characters, Unicode, 2 SMS"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.count);
+    // As typed: the field tells of every change.
+    Find<wxTextCtrl>("SMSText")->SetValue(wxString::FromUTF8(row.text));
+    EXPECT_EQ(Find<wxStaticText>("SMSCountLabel")->GetLabelText(), row.count);
+  }
+}
+
+// A box comes exactly when the tool would strip letters or cut the text;
+// each of its answers gives the line it names, or none.
+TEST_F(SmsTest, TheSendBoxAppearsWhenTextWouldBeLostAndEachAnswerGivesItsLine) {
+  const wxString plain = "gammu nothing --sendsms TEXT +390123          -len 160  -smscset 1  -validity MAX < sms.txt";
+  const wxString unicode =
+      "gammu nothing --sendsms TEXT +390123        -unicode   -len 160  -smscset 1  -validity MAX < sms.txt";
+  // Plain GSM text: no box.
+  Type("SMSText", "Hello [there] \xE2\x82\xAC");
+  EXPECT_EQ(Press("SMSSendButton"), plain);
+
+  Type("SMSText", wxString::FromUTF8("\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88"));
+  wxString said;
+  const std::size_t calls = Calls().size();
+  wxTEST_DIALOG(Click(Find<wxWindow>("SMSSendButton")), wxExpectModal<wxMessageDialog>(wxID_CANCEL).Describe("cancel"));
+  EXPECT_EQ(Calls().size(), calls) << "Cancel sends nothing";
+  // The box says what would happen (answered OK, which is no answer of its: nothing is sent).
+  wxTEST_DIALOG(Click(Find<wxWindow>("SMSSendButton")), ExpectMessageStarting("Not all of this message", &said));
+  EXPECT_TRUE(said.Contains(
+      wxString::FromUTF8("these letters would be replaced: \xC5\xBD \xC5\xA5 \xC4\x8D \xC3\xBD \xC5\xAF \xC5\x88")))
+      << said;
+  wxString shown;
+  wxTEST_DIALOG(Click(Find<wxWindow>("SMSSendButton")), wxExpectModal<wxMessageDialog>(wxID_NO),
+                ExpectMessageStarting("gammu ", &shown));
+  EXPECT_EQ(shown, plain) << "as it is";
+  wxTEST_DIALOG(Click(Find<wxWindow>("SMSSendButton")), wxExpectModal<wxMessageDialog>(wxID_YES),
+                ExpectMessageStarting("gammu ", &shown));
+  EXPECT_EQ(shown.utf8_string(), unicode.utf8_string()) << "whole: Unicode ticked";
+  EXPECT_TRUE(Find<wxCheckBox>("SMSUnicodeCheckBox")->GetValue());
+
+  // A stored message longer than one SMS: whole gives the tool its length.
+  Find<wxCheckBox>("SMSUnicodeCheckBox")->SetValue(false);
+  Type("SMSText", wxString('a', 200));
+  wxTEST_DIALOG(Click(Find<wxWindow>("SMSSaveButton")), wxExpectModal<wxMessageDialog>(wxID_YES),
+                ExpectMessageStarting("gammu ", &shown));
+  EXPECT_EQ(shown.utf8_string(), "gammu nothing --savesms TEXT -sender +390123            -len 200 < sms.txt");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "pages/accessible.h"
+#include "runner/accessible.h"
 
 #include <gtk/gtk.h>
 
@@ -24,6 +24,10 @@ void DescribeWindow(wxWindow* control, const wxString& spoken, wxWindow* label) 
   if (!widget) return;
   AtkObject* accessible = gtk_widget_get_accessible(widget);
   atk_object_set_name(accessible, spoken.utf8_str());
+  // A scrolled area is a pane of its own to a screen reader: it says the
+  // same.
+  if (widget != control->GetHandle())
+    atk_object_set_name(gtk_widget_get_accessible(control->GetHandle()), spoken.utf8_str());
   if (!label || !label->GetHandle()) return;
   AtkObject* labelAccessible = gtk_widget_get_accessible(label->GetHandle());
   atk_object_add_relationship(accessible, ATK_RELATION_LABELLED_BY, labelAccessible);
