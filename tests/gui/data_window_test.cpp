@@ -276,6 +276,59 @@ TEST_F(DataWindowSim, DeleteRemovesExactlyTheSelectedMessagesAfterSayingHowMany)
   EXPECT_EQ(left, kept);
 }
 
+TEST_F(DataWindowSim, RestoreShowsWhatTheFileHoldsAndWhatItReplacesThenAsksTheTool) {
+  wxTEST_DIALOG(ASSERT_TRUE(window_->BackUpEverything()), ExpectFile(wxString::FromUTF8(Path("full"))),
+                ExpectMessageStarting("Backed up into full.smsbackup and full.backup: 35 messages, 23 contacts"));
+  // The phone gains a second copy of every contact after the backup.
+  ASSERT_EQ(std::system(("gammu addnew " + Path("full.backup") + " -yes >/dev/null 2>&1").c_str()), 0);
+
+  // No: nothing runs.
+  const std::size_t before = Calls().size();
+  wxTEST_DIALOG(EXPECT_FALSE(window_->RestoreBackup()), ExpectFile(wxString::FromUTF8(Path("full.backup"))),
+                ExpectAsked("full.backup holds 23 contacts, 7 calendar entries, 6 to-do entries.", wxID_NO));
+  for (std::size_t i = before; i < Calls().size(); ++i) EXPECT_NE(Calls()[i].args[2], "--restore");
+
+  wxString asked;
+  wxTEST_DIALOG(EXPECT_TRUE(window_->RestoreBackup()), ExpectFile(wxString::FromUTF8(Path("full.backup"))),
+                ExpectAsked("full.backup holds ", wxID_YES, &asked), ExpectQuestion("no"), ExpectQuestion("ALL"));
+  EXPECT_TRUE(asked.Contains("Restoring replaces what the phone holds now: 46 contacts")) << asked;
+  EXPECT_EQ(window_->Data().contacts.size(), 23u);
+  EXPECT_EQ(window_->Messages().size(), 35u);
+}
+
+TEST_F(DataWindowSim, KeyboardReachesTheSearchAndEscapeEmptiesItThenCloses) {
+  ASSERT_TRUE(Read());
+  // Tab order follows the order the controls are made in: kinds, search,
+  // view, table, details, buttons.
+  wxWindow* panel = In<wxWindow>(window_, "DataPanel");
+  std::vector<wxString> order;
+  for (wxWindow* child : panel->GetChildren())
+    if (child->IsFocusable() || child->AcceptsFocusFromKeyboard()) order.push_back(child->GetName());
+  const auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+  EXPECT_LT(at("DataKinds"), at("DataSearch"));
+  EXPECT_LT(at("DataSearch"), at("DataTable"));
+  EXPECT_LT(at("DataTable"), at("DataReadButton"));
+
+  const auto press = [this](int key, int modifiers = wxMOD_NONE) {
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = key;
+    event.m_controlDown = modifiers & wxMOD_CONTROL;
+    event.SetEventObject(window_);
+    window_->GetEventHandler()->ProcessEvent(event);
+  };
+  auto* search = In<wxTextCtrl>(window_, "DataSearch");
+  In<wxWindow>(window_, "DataTable")->SetFocus();
+  press('F', wxMOD_CONTROL);
+  ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == search; }, 2000));
+  Search(window_, "meeting");
+  ASSERT_LT(window_->ShownItems().size(), 35u);
+  press(WXK_ESCAPE);
+  EXPECT_TRUE(search->IsEmpty());
+  EXPECT_EQ(window_->ShownItems().size(), 35u);
+  press(WXK_ESCAPE);
+  EXPECT_TRUE(WaitUntil([this] { return wxWindow::FindWindowByName("PhoneData", frame_) == nullptr; }, 2000));
+}
+
 // --- with the real tool's dummy phone ------------------------------------
 
 const std::string kLong =
