@@ -5,3 +5,4 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/setup.sh"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$root/build/bench/quorvel_bench"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$root/build/bench/phonedata_bench"

@@ -23,6 +23,7 @@
 #include "pages/backup_page.h"
 #include "pages/config_page.h"
 #include "pages/main_page.h"
+#include "phonedata/data_window.h"
 #include "ringtone/ringtones_page.h"
 #include "runner/box_text.h"
 #include "runner/output_lines.h"
@@ -67,6 +68,18 @@ class PageBook : public wxNotebook {
   std::function<bool(std::size_t)> isBuilt_;
   std::function<void(std::size_t)> build_;
 };
+
+// The Phone menu's "Phone data..." item; the menu is made here when no
+// other item has made it first.
+void AddPhoneDataItem(MainFrame* frame, wxMenuBar* bar) {
+  const int at = bar->FindMenu("Phone");
+  wxMenu* phone = at == wxNOT_FOUND ? new wxMenu : bar->GetMenu(at);
+  if (at == wxNOT_FOUND) bar->Insert(1, phone, "&Phone");
+  const int id = wxWindow::NewControlId();
+  phone->Append(id, "Phone &data...\tCtrl-D", "The phone's messages, contacts, calendar and to-do list");
+  frame->Bind(
+      wxEVT_MENU, [frame](wxCommandEvent&) { DataWindow::Open(frame, frame->GetRunner()); }, id);
+}
 
 template <class T>
 Page* Make(wxNotebook* tabs, Runner& runner, Session& session) {
@@ -117,6 +130,7 @@ void MainFrame::BuildMenus() {
   bar->Append(file, "&File");
   bar->Append(BuildPhoneMenu(), "&Phone");
   bar->Append(help, "&Help");
+  AddPhoneDataItem(this, bar);
   SetMenuBar(bar);
 }
 

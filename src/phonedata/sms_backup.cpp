@@ -146,9 +146,11 @@ std::vector<Message> JoinParts(std::vector<Part>& parts) {
   std::map<std::tuple<std::string, int, int, int>, std::size_t> open;
   std::vector<std::vector<std::pair<int, std::string>>> pieces;
   std::vector<std::size_t> pieceOf(parts.size(), 0);
-  for (Part& p : parts) {
+  for (std::size_t section = 0; section < parts.size(); ++section) {
+    Part& p = parts[section];
     Message& m = p.message;
     if (m.reference < 0) {
+      m.sections.push_back(section);
       out.push_back(std::move(m));
       continue;
     }
@@ -162,6 +164,7 @@ std::vector<Message> JoinParts(std::vector<Part>& parts) {
       pieces.emplace_back();
       pieceOf[found->second] = pieces.size() - 1;
     }
+    out[found->second].sections.push_back(section);
     auto& list = pieces[pieceOf[found->second]];
     // A part the file holds twice is taken once.
     if (std::none_of(list.begin(), list.end(), [&](const auto& piece) { return piece.first == p.part; })) {

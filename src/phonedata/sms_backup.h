@@ -39,6 +39,10 @@ struct Message {
   int parts = 1;
   int totalParts = 1;
   std::size_t line = 0;  // where its (first) section starts in the file
+  // The sections it was made from, counted from 0 in the file's order: each
+  // is one stored part, and so one place on the phone (a part the file
+  // holds twice counts both times).
+  std::vector<std::size_t> sections;
 
   bool Complete() const { return parts == totalParts; }
   bool Unicode() const { return coding.rfind("Unicode", 0) == 0; }

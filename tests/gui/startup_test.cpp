@@ -220,6 +220,14 @@ TEST_F(StartupTest, MenusCarryLabelsAcceleratorAndHelpStrings) {
   ASSERT_NE(accel, nullptr);
   EXPECT_EQ(accel->GetFlags(), wxACCEL_ALT);
   EXPECT_EQ(accel->GetKeyCode(), 'X');
+
+  wxMenuItem* data = bar->FindItem(bar->FindMenuItem("Phone", "Phone data..."));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->GetItemLabel(), "Phone &data...\tCtrl-D");
+  std::unique_ptr<wxAcceleratorEntry> dataKey(data->GetAccel());
+  ASSERT_NE(dataKey, nullptr);
+  EXPECT_EQ(dataKey->GetFlags(), wxACCEL_CTRL);
+  EXPECT_EQ(dataKey->GetKeyCode(), 'D');
 }
 
 TEST_F(StartupTest, FileExitClosesTheWindow) {

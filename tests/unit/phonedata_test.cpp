@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "phonedata/backup.h"
+#include "phonedata/blocks.h"
 #include "phonedata/csv.h"
+#include "phonedata/details.h"
 #include "phonedata/sms_backup.h"
+#include "phonedata/sms_places.h"
 #include "phonedata/tables.h"
 #include "phonedata/text.h"
 
@@ -446,6 +449,87 @@ TEST_F(PhoneData, MessagesAsTextAndConversations) {
                                 [](const Conversation& c) { return c.messages.size() == 3; });
   ASSERT_NE(jan, conversations.end());
   EXPECT_EQ(jan->messages, (std::vector<std::size_t>{0, 2, 6}));
+}
+
+// The places deletesms needs, from the tool's listing of a phone beside its
+// SMS backup (one place emptied, a message of two parts, two folders called
+// "Inbox" on the SIM and the phone).
+TEST_F(PhoneData, ListingGivesThePlacesOfChosenMessagesHighestFirst) {
+  const std::vector<Message> messages = ReadSmsBackup(Fixture("listed.smsbackup"));
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_EQ(messages[1].sections, (std::vector<std::size_t>{1, 2}));
+  const auto folders = ParseSmsFolders(Fixture("listed-getsmsfolders.txt"));
+  const auto listed = ParseSmsListing(Fixture("listed-getallsms.txt"));
+  ASSERT_EQ(listed.size(), 5u);
+  EXPECT_EQ(listed[1].location, 10003);
+  EXPECT_EQ(listed[1].folder, "Inbox (SIM)");
+  EXPECT_EQ(listed[1].number, "+420333");
+  EXPECT_EQ(listed[4].folder, "Inbox");
+
+  struct Case {
+    std::vector<std::size_t> chosen;
+    std::vector<SmsPlace> places;
+  } cases[] = {
+      {{0}, {{1, 10001}}},
+      {{1}, {{1, 10004}, {1, 10003}}},  // both parts
+      {{3, 0, 2}, {{1, 10005}, {1, 10001}, {3, 30001}}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlacesOf(messages, c.chosen, listed, folders), c.places);
+
+  // A phone that lists a linked message once is matched message by message.
+  std::vector<ListedSms> whole = listed;
+  whole.erase(whole.begin() + 2);
+  EXPECT_EQ(PlacesOf(messages, {1, 2}, whole, folders), (std::vector<SmsPlace>{{1, 10005}, {1, 10003}}));
+
+  // A phone that changed since: another number at a place, a message more,
+  // a folder the listing of folders does not know.
+  std::vector<ListedSms> changed = listed;
+  changed[0].number = "+999";
+  EXPECT_THROW(PlacesOf(messages, {2}, changed, folders), FormatError);
+  changed = listed;
+  changed.insert(changed.begin(), listed[0]);
+  EXPECT_THROW(PlacesOf(messages, {0}, changed, folders), FormatError);
+  EXPECT_THROW(PlacesOf(messages, {0}, listed, {}), FormatError);
+}
+
+TEST_F(PhoneData, ConvertedFilesCutToTheChosenEntries) {
+  const std::string ics = Fixture("converted.ics");
+  ASSERT_EQ(CountBlocks(ics, "VEVENT"), 5u);
+  ASSERT_EQ(CountBlocks(ics, "VTODO"), 4u);
+  const std::string second = KeepBlocks(ics, "VEVENT", {false, true, false, false, false});
+  EXPECT_EQ(CountBlocks(second, "VEVENT"), 1u);
+  EXPECT_EQ(CountBlocks(second, "VTODO"), 0u) << "a calendar export holds no to-do entries";
+  EXPECT_NE(second.find("SUMMARY:Narozeniny Jany\r\n"), std::string::npos) << second;
+  EXPECT_EQ(second.rfind("BEGIN:VCALENDAR\r\n", 0), 0u);
+  EXPECT_NE(second.find("END:VCALENDAR"), std::string::npos);
+  // An alarm inside an event goes with its event, and only with it.
+  const std::string dentist = KeepBlocks(ics, "VEVENT", {false, false, false, true, false});
+  EXPECT_EQ(CountBlocks(dentist, "VEVENT"), 1u);
+  EXPECT_NE(dentist.find("BEGIN:VALARM"), std::string::npos);
+  EXPECT_EQ(KeepBlocks(ics, "VEVENT", {false, true, false, false, false}).find("BEGIN:VALARM"), std::string::npos);
+  const std::string todos = KeepBlocks(ics, "VTODO", {true, true, true, true});
+  EXPECT_EQ(CountBlocks(todos, "VTODO"), 4u);
+  EXPECT_EQ(CountBlocks(todos, "VEVENT"), 0u);
+
+  const std::string vcf = Fixture("converted.vcf");
+  const std::string all = KeepBlocks(vcf, "VCARD", std::vector<bool>(CountBlocks(vcf, "VCARD"), true));
+  EXPECT_EQ(all, vcf);
+  EXPECT_THROW(KeepBlocks(vcf, "VCARD", {true}), FormatError);
+}
+
+TEST_F(PhoneData, DetailsGiveEveryFieldOfAnEntry) {
+  const PhoneBackup backup = ReadBackup(Fixture("phone-unicode.backup"));
+  const std::string jan = ContactText(backup.contacts[0]);
+  for (const char* line : {"Name: Jan Novák\n", "Mobile: +420777000111\n", "E-mail: jan.novak@example.cz\n",
+                           "Note: Met at the conference, likes \"tea\", coffee, too\n", "Memory: Phone\n"})
+    EXPECT_NE(jan.find(line), std::string::npos) << line << " in " << jan;
+  for (const ContactNumber& n : backup.contacts[0].numbers)
+    EXPECT_NE(jan.find(n.Label() + ": " + n.number + "\n"), std::string::npos) << jan;
+  EXPECT_NE(CalendarText(backup.calendar[0]).find("Text: Project review, room 4\n"), std::string::npos);
+  const std::string todo = TodoText(backup.todos[0]);
+  EXPECT_NE(todo.find("Text: " + backup.todos[0].text + "\n"), std::string::npos) << todo;
+  EXPECT_NE(todo.find("Done: "), std::string::npos) << todo;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 # contacts, calendar and to-do added from the seed-* files with addnew and
 # backed up with backup, in the Unicode form (-yes) and the 8-bit form (the
 # Unicode question answered no); the Unicode backup converted to vCard and
-# iCalendar with convertbackup. Dates are the machine's clock at the time.
+# iCalendar with convertbackup; a listing of a phone's messages beside its
+# SMS backup. Dates are the machine's clock at the time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -36,4 +37,21 @@ g backup "$work/phone-unicode.backup" -yes >/dev/null 2>&1
 printf 'no\nALL\n' | g backup "$work/phone-8bit.backup" >/dev/null 2>&1
 gammu convertbackup "$work/phone-unicode.backup" "$work/converted.vcf" >/dev/null
 gammu convertbackup "$work/phone-unicode.backup" "$work/converted.ics" >/dev/null
+# Places of messages: the tool's listing of every stored part (getallsms)
+# beside its SMS backup of the same phone, one place left empty by a
+# deletion, a message of two linked parts and folders of both memories.
+mkdir "$work/listed"
+printf '[gammu]\ndevice = %s/listed\nconnection = none\nmodel = dummy\n' "$work" >"$work/listed-cfg"
+l() { gammu -c "$work/listed-cfg" "$@"; }
+lsave() { printf '%s' "$1" | l savesms TEXT "${@:2}" >/dev/null; }
+lsave 'First' -sender +420111 -folder 1
+lsave 'Gone' -sender +420222 -folder 1
+lsave "$long" -sender +420333 -folder 1 -len 400
+lsave 'Last in the SIM inbox' -sender +420444 -folder 1
+lsave 'In the phone inbox' -sender +420555 -folder 3
+l deletesms 1 2
+l getallsms >"$work/listed-getallsms.txt"
+l getsmsfolders >"$work/listed-getsmsfolders.txt"
+l backupsms "$work/listed.smsbackup" -all 2>/dev/null
+cp "$work"/listed* "$here/"
 cp "$work"/sms.smsbackup "$work"/phone-*.backup "$work"/converted.* "$here/"

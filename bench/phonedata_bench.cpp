@@ -1,0 +1,176 @@
+// The phone-data window's figures, each beside its limit in one run:
+// reading 20,000 messages from the tool's SMS backup and showing them in
+// the window's list, against reading the same file and splitting it into
+// lines; one keystroke of filtering at 20,000 rows, shown; the memory the
+// messages and their table take per 10,000. Run under a display
+// (bench/run.sh uses xvfb-run).
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/dataview.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "phonedata/data_model.h"
+#include "phonedata/sms_backup.h"
+#include "phonedata/tables.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::size_t kMessages = 20000;
+
+double Time(const std::function<void()>& work) {
+  const auto start = Clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+std::string Hex(std::u16string_view text) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (char16_t c : text)
+    for (int shift = 12; shift >= 0; shift -= 4) out += digits[(c >> shift) & 15];
+  return out;
+}
+
+// An SMS backup as the tool writes it: every tenth message Cyrillic, every
+// fiftieth of two linked parts, numbers spread over 500 conversations.
+std::string MakeBackup() {
+  const std::u16string latin = u"Meeting moved to 3 pm, see you there! Bring the slides and the notes from last week.";
+  const std::u16string cyrillic = u"Привет, как дела? Встретимся завтра у метро в семь часов вечера.";
+  std::string out = "; This file format was designed for Gammu and is compatible with Gammu+\n\n";
+  std::size_t section = 0;
+  for (std::size_t i = 0; i < kMessages; ++i) {
+    const std::string number = "+420" + std::to_string(600000000 + i % 500);
+    const std::u16string& text = i % 10 == 0 ? cyrillic : latin;
+    const int parts = i % 50 == 0 ? 2 : 1;
+    for (int part = 1; part <= parts; ++part) {
+      char name[32];
+      std::snprintf(name, sizeof name, "[SMSBackup%03zu]\n", section++);
+      out += name;
+      out += "DateTime = 2026" + std::string(i % 12 < 9 ? "0" : "") + std::to_string(i % 12 + 1) + "14T0545" +
+             std::to_string(10 + i % 50) + "Z\n";
+      out += "State = Read\nNumber = \"" + number + "\"\n";
+      if (parts > 1) {
+        char udh[32];
+        std::snprintf(udh, sizeof udh, "UDH = 050003%02X02%02X\n", static_cast<unsigned>(i / 50 % 256),
+                      static_cast<unsigned>(part));
+        out += udh;
+      }
+      out += "Text00 = " + Hex(text) + "\n";
+      out += std::string("Coding = ") + (i % 10 == 0 ? "Unicode_No_Compression" : "Default_No_Compression") + "\n";
+      out += "Folder = " + std::to_string(1 + i % 4) + "\n\n";
+    }
+  }
+  return out;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  wxApp::SetInstance(new wxApp);
+  if (!wxEntryStart(argc, argv)) {
+    std::fprintf(stderr, "no display: run under xvfb-run (bench/run.sh)\n");
+    return 1;
+  }
+  delete wxLog::SetActiveTarget(new wxLogStderr);
+  const std::string path = "/tmp/quorvel-phonedata-bench";
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << MakeBackup();
+  }
+
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(900, 600));
+  auto* list = new wxDataViewCtrl(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxDV_MULTIPLE);
+  auto* model = new quorvel::TableModel;
+  list->AssociateModel(model);
+  model->DecRef();
+  for (unsigned c = 0; c < 6; ++c) list->AppendTextColumn("column", c, wxDATAVIEW_CELL_INERT, 140);
+  frame->Show();
+  frame->Update();
+
+  std::vector<double> ours, lines, keystrokes, parse, build;
+  std::size_t shown = 0, found = 0;
+  for (int round = 0; round < 7; ++round) {
+    lines.push_back(Time([&] {
+      const std::string bytes = ReadWhole(path);
+      std::vector<std::string_view> split;
+      std::size_t at = 0;
+      while (at < bytes.size()) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) end = bytes.size();
+        split.emplace_back(bytes.data() + at, end - at);
+        at = end + 1;
+      }
+      shown = split.size();
+    }));
+    std::vector<quorvel::phonedata::Message> messages;
+    std::optional<quorvel::phonedata::Table> table;
+    ours.push_back(Time([&] {
+      parse.push_back(Time([&] { messages = quorvel::phonedata::ReadSmsBackupFile(path); }));
+      build.push_back(Time([&] { table.emplace(quorvel::phonedata::MessagesTable(messages)); }));
+      model->Show(&*table, table->AllRows());
+      frame->Update();
+    }));
+    // One key typed: "meet" becomes "meeti"; the list shows the rows found.
+    keystrokes.push_back(Time([&] {
+      const auto rows = table->Filter("meeti");
+      found = rows.size();
+      model->Show(&*table, rows);
+      frame->Update();
+    }));
+    model->Show(nullptr, {});
+    frame->Update();
+  }
+
+  // Memory: what the messages and their table add to the heap.
+  malloc_trim(0);
+  const std::size_t before = mallinfo2().uordblks;
+  std::size_t count = 0;
+  {
+    auto messages = quorvel::phonedata::ReadSmsBackupFile(path);
+    const auto table = quorvel::phonedata::MessagesTable(messages);
+    count = messages.size();
+    const double perTenThousand =
+        static_cast<double>(mallinfo2().uordblks - before) / (1 << 20) * 10000.0 / static_cast<double>(count);
+    const double load = Median(ours), split = Median(lines), key = Median(keystrokes);
+    std::printf("| figure | ours | reference | ratio | target |\n|---|---|---|---|---|\n");
+    std::printf(
+        "| load and show %zu messages (%zu lines) | %.1f ms | %.1f ms (read and split into lines) | %.2f | <= 5 |\n",
+        count, shown, load, split, load / split);
+    std::printf("| of which: parsing %.1f ms, the table %.1f ms, the list %.1f ms | | | | |\n", Median(parse),
+                Median(build), load - Median(parse) - Median(build));
+    std::printf("| one filter keystroke at %zu rows (%zu found), shown | %.1f ms | 50 ms | %.2f | < 1 |\n", count,
+                found, key, key / 50.0);
+    std::printf("| memory per 10,000 messages (messages and table) | %.1f MiB | 30 MiB | %.2f | < 1 |\n",
+                perTenThousand, perTenThousand / 30.0);
+  }
+  std::remove(path.c_str());
+  frame->Destroy();
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return 0;
+}

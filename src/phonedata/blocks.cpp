@@ -1,0 +1,66 @@
+#include "phonedata/blocks.h"
+
+namespace quorvel::phonedata {
+
+namespace {
+
+constexpr std::string_view kEntryKinds[] = {"VCARD", "VEVENT", "VTODO"};
+
+// The entry kind a "BEGIN:" or "END:" line names, without its line end;
+// empty for any other line (a VALARM inside an event included).
+std::string_view EntryKind(std::string_view line, std::string_view tag) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  if (line.substr(0, tag.size()) != tag) return {};
+  line.remove_prefix(tag.size());
+  for (std::string_view kind : kEntryKinds)
+    if (line == kind) return kind;
+  return {};
+}
+
+template <class Each>
+void ForEachLine(std::string_view text, Each each) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    each(text.substr(at, end - at));
+    at = end;
+  }
+}
+
+}  // namespace
+
+std::size_t CountBlocks(std::string_view text, std::string_view kind) {
+  std::size_t count = 0;
+  ForEachLine(text, [&](std::string_view line) { count += EntryKind(line, "BEGIN:") == kind; });
+  return count;
+}
+
+std::string KeepBlocks(std::string_view text, std::string_view kind, const std::vector<bool>& keep) {
+  const std::size_t count = CountBlocks(text, kind);
+  if (count != keep.size())
+    throw FormatError("The tool's conversion holds " + std::to_string(count) + " entries where " +
+                      std::to_string(keep.size()) + " were read.");
+  std::string out;
+  out.reserve(text.size());
+  std::string_view inside;  // the kind of the block being passed through
+  bool keeping = true;
+  std::size_t index = 0;
+  ForEachLine(text, [&](std::string_view line) {
+    if (inside.empty()) {
+      const std::string_view begins = EntryKind(line, "BEGIN:");
+      if (!begins.empty()) {
+        inside = begins;
+        keeping = begins == kind && keep[index++];
+      }
+    }
+    if (keeping || inside.empty()) out += line;
+    if (!inside.empty() && EntryKind(line, "END:") == inside) {
+      inside = {};
+      keeping = true;
+    }
+  });
+  return out;
+}
+
+}  // namespace quorvel::phonedata

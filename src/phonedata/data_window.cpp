@@ -1,0 +1,763 @@
+#include "phonedata/data_window.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/clipbrd.h>
+#include <wx/dataview.h>
+#include <wx/datetime.h>
+#include <wx/dir.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/wrapsizer.h>
+
+#include "runner/accessible.h"
+#include "phonedata/blocks.h"
+#include "phonedata/csv.h"
+#include "phonedata/data_model.h"
+#include "phonedata/details.h"
+#include "phonedata/sms_places.h"
+#include "phonedata/tables.h"
+#include "phonedata/text.h"
+#include "runner/quote.h"
+#include "runner/runner.h"
+
+namespace quorvel {
+
+using namespace phonedata;
+
+namespace {
+
+constexpr const char* kWindowName = "PhoneData";
+constexpr const char* kTitle = "Phone data";
+const char* const kKindNames[] = {"Messages", "Contacts", "Calendar", "To-do"};
+// Where the main window's SMS page is and what its "To:" field is called.
+constexpr std::size_t kSmsPage = 2;
+
+wxString U(const std::string& text) { return wxString::FromUTF8(text); }
+std::string Bytes(const wxString& text) { return std::string(text.utf8_str()); }
+
+std::optional<std::string> ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool WriteWhole(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+// "1 contact", "2 contacts".
+wxString Count(std::size_t n, const wxString& one, const wxString& many) {
+  return wxString::Format("%zu ", n) + (n == 1 ? one : many);
+}
+
+wxString MessagesCount(std::size_t n) { return Count(n, "message", "messages"); }
+wxString ContactsCount(std::size_t n) { return Count(n, "contact", "contacts"); }
+wxString CalendarCount(std::size_t n) { return Count(n, "calendar entry", "calendar entries"); }
+wxString TodoCount(std::size_t n) { return Count(n, "to-do entry", "to-do entries"); }
+
+wxString DataCounts(const PhoneBackup& data) {
+  return ContactsCount(data.contacts.size()) + ", " + CalendarCount(data.calendar.size()) + ", " +
+         TodoCount(data.todos.size());
+}
+
+// The tool's first line of complaint in an answer, for saying why a read
+// failed; empty when it said nothing.
+wxString FirstWords(const std::string& answer) {
+  std::istringstream lines(answer);
+  std::string line;
+  while (std::getline(lines, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (!line.empty() && line.rfind("Warning:", 0) != 0) return U(AsUtf8(line));
+  }
+  return {};
+}
+
+bool Ask(wxWindow* parent, const wxString& text, const wxString& caption) {
+  return wxMessageBox(text, caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent) == wxYES;
+}
+
+}  // namespace
+
+// What one read from the phone gave, applied only when it all worked.
+struct DataWindow::Read {
+  std::vector<Message> messages;
+  std::map<int, std::string> folders;
+  PhoneBackup data;
+};
+
+DataWindow::DataWindow(wxWindow* main, Runner& runner)
+    : wxFrame(main, wxID_ANY, kTitle, wxDefaultPosition, wxSize(900, 620), wxDEFAULT_FRAME_STYLE, kWindowName),
+      main_(main),
+      runner_(runner) {
+  tables_[kMessages].emplace(MessagesTable({}));
+  tables_[kContacts].emplace(ContactsTable({}));
+  tables_[kCalendar].emplace(CalendarTable({}));
+  tables_[kTodo].emplace(TodoTable({}));
+  Build();
+  ShowKind(kMessages);
+}
+
+DataWindow::~DataWindow() {
+  if (!tempDir_.empty()) wxFileName::Rmdir(U(tempDir_), wxPATH_RMDIR_RECURSIVE);
+}
+
+DataWindow* DataWindow::Open(wxWindow* main, Runner& runner) {
+  auto* window = dynamic_cast<DataWindow*>(wxWindow::FindWindowByName(kWindowName, main));
+  if (!window) window = new DataWindow(main, runner);
+  window->Show();
+  window->Raise();
+  window->search_->SetFocus();
+  return window;
+}
+
+void DataWindow::Build() {
+  auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "DataPanel");
+  const auto button = [panel](const wxString& label, const char* name) {
+    return new wxButton(panel, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
+  };
+
+  auto* kindsLabel = new wxStaticText(panel, wxID_ANY, "&Show:", wxDefaultPosition, wxDefaultSize, 0, "DataKindsLabel");
+  kinds_ = new wxListBox(panel, wxID_ANY, wxDefaultPosition, wxSize(120, -1), 0, nullptr, wxLB_SINGLE,
+                         wxDefaultValidator, "DataKinds");
+  for (const char* name : kKindNames) kinds_->Append(name);
+  Describe(kinds_, "Kind of data", kindsLabel);
+
+  auto* searchLabel =
+      new wxStaticText(panel, wxID_ANY, "S&earch:", wxDefaultPosition, wxDefaultSize, 0, "DataSearchLabel");
+  search_ = new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxSize(220, -1), wxTE_PROCESS_ENTER,
+                           wxDefaultValidator, "DataSearch");
+  Describe(search_, "Search", searchLabel);
+  conversationLabel_ =
+      new wxStaticText(panel, wxID_ANY, "&View:", wxDefaultPosition, wxDefaultSize, 0, "DataConversationLabel");
+  conversation_ = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxSize(260, -1), 0, nullptr, 0, wxDefaultValidator,
+                               "DataConversation");
+  Describe(conversation_, "View of messages", conversationLabel_);
+
+  list_ = new wxDataViewCtrl(panel, wxID_ANY, wxDefaultPosition, wxSize(600, 300),
+                             wxDV_MULTIPLE | wxDV_ROW_LINES | wxDV_HORIZ_RULES, wxDefaultValidator, "DataTable");
+  model_ = new TableModel;
+  list_->AssociateModel(model_);
+  model_->DecRef();  // the control keeps it
+  Describe(list_, "Entries");
+
+  auto* detailsLabel =
+      new wxStaticText(panel, wxID_ANY, "&Details:", wxDefaultPosition, wxDefaultSize, 0, "DataDetailsLabel");
+  details_ = new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxSize(-1, 120),
+                            wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP, wxDefaultValidator, "DataDetails");
+  Describe(details_, "Details", detailsLabel);
+  info_ = new wxStaticText(panel, wxID_ANY, "Nothing read from the phone yet.", wxDefaultPosition, wxDefaultSize,
+                           wxST_NO_AUTORESIZE, "DataInfo");
+
+  auto* read = button("&Read from phone", "DataReadButton");
+  copy_ = button("&Copy", "DataCopyButton");
+  exportAll_ = button("E&xport all...", "DataExportAllButton");
+  exportSelected_ = button("Export &selected...", "DataExportSelectedButton");
+  auto* import = button("&Import to phone...", "DataImportButton");
+  delete_ = button("&Delete", "DataDeleteButton");
+  reply_ = button("Re&ply", "DataReplyButton");
+  auto* backup = button("&Back up everything...", "DataBackupButton");
+  auto* restore = button("Res&tore...", "DataRestoreButton");
+  auto* close = new wxButton(panel, wxID_CLOSE, "Close", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                             "DataCloseButton");
+
+  auto* top = new wxBoxSizer(wxHORIZONTAL);
+  top->Add(searchLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  top->Add(search_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
+  top->Add(conversationLabel_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  top->Add(conversation_, 1, wxALIGN_CENTER_VERTICAL);
+
+  auto* right = new wxBoxSizer(wxVERTICAL);
+  right->Add(top, 0, wxEXPAND | wxBOTTOM, 4);
+  right->Add(list_, 3, wxEXPAND | wxBOTTOM, 4);
+  right->Add(detailsLabel, 0, wxBOTTOM, 2);
+  right->Add(details_, 1, wxEXPAND | wxBOTTOM, 4);
+  right->Add(info_, 0, wxEXPAND);
+
+  auto* left = new wxBoxSizer(wxVERTICAL);
+  left->Add(kindsLabel, 0, wxBOTTOM, 2);
+  left->Add(kinds_, 1, wxEXPAND);
+
+  auto* body = new wxBoxSizer(wxHORIZONTAL);
+  body->Add(left, 0, wxEXPAND | wxRIGHT, 8);
+  body->Add(right, 1, wxEXPAND);
+
+  auto* buttons = new wxWrapSizer(wxHORIZONTAL);
+  for (wxButton* b : {read, copy_, exportAll_, exportSelected_, import, delete_, reply_, backup, restore, close})
+    buttons->Add(b, 0, wxRIGHT | wxTOP, 4);
+
+  auto* all = new wxBoxSizer(wxVERTICAL);
+  all->Add(body, 1, wxEXPAND | wxALL, 8);
+  all->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+  panel->SetSizer(all);
+  SetMinSize(wxSize(600, 420));
+
+  kinds_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) { ShowKind(static_cast<Kind>(e.GetSelection())); });
+  search_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ShowRows(); });
+  // Enter goes from the search to what it found.
+  search_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { list_->SetFocus(); });
+  conversation_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ShowRows(); });
+  list_->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent&) {
+    ShowDetails();
+    UpdateButtons();
+  });
+  list_->Bind(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, [this](wxDataViewEvent& e) {
+    if (e.GetColumn() >= 0) SortBy(static_cast<std::size_t>(e.GetColumn()));
+  });
+  read->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ReadPhone(); });
+  copy_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Copy(); });
+  exportAll_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Export(false); });
+  exportSelected_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Export(true); });
+  import->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Import();
+});
+delete_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); });
+reply_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Reply(); });
+backup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { BackUpEverything(); });
+restore->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RestoreBackup(); });
+close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
+Bind(wxEVT_CHAR_HOOK, &DataWindow::OnKey, this);
+}  // namespace quorvel
+
+void DataWindow::OnKey(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  if (key == WXK_ESCAPE) {
+    // Escape empties a search first, then closes the window.
+    if (FindFocus() == search_ && !search_->IsEmpty())
+      search_->Clear();
+    else
+      Close();
+    return;
+  }
+  if (event.GetModifiers() == wxMOD_CONTROL && key == 'F') {
+    search_->SetFocus();
+    search_->SelectAll();
+    return;
+  }
+  if (event.GetModifiers() == wxMOD_CONTROL && key == 'C' && FindFocus() != search_ && FindFocus() != details_) {
+    Copy();
+    return;
+  }
+  event.Skip();
+}
+
+void DataWindow::ShowKind(Kind kind) {
+  kind_ = kind;
+  if (kinds_->GetSelection() != kind) kinds_->SetSelection(kind);
+  list_->ClearColumns();
+  model_->Show(nullptr, {});
+  const Table& table = *tables_[kind];
+  for (std::size_t i = 0; i < table.Columns().size(); ++i) {
+    const int width = table.Columns()[i].title == "Text" || table.Columns()[i].title == "Numbers" ? 300 : 130;
+    auto* column = list_->AppendTextColumn(U(table.Columns()[i].title), static_cast<unsigned>(i), wxDATAVIEW_CELL_INERT,
+                                           width, wxALIGN_NOT, wxDATAVIEW_COL_RESIZABLE);
+    if (sortColumn_[kind] == static_cast<int>(i)) column->SetSortOrder(ascending_[kind]);
+  }
+  const bool messages = kind == kMessages;
+  conversationLabel_->Show(messages);
+  conversation_->Show(messages);
+  Layout();
+  ShowRows();
+}
+
+void DataWindow::SortBy(std::size_t column) {
+  if (sortColumn_[kind_] == static_cast<int>(column))
+    ascending_[kind_] = !ascending_[kind_];
+  else
+    sortColumn_[kind_] = static_cast<int>(column), ascending_[kind_] = true;
+  for (unsigned i = 0; i < list_->GetColumnCount(); ++i) {
+    wxDataViewColumn* shown = list_->GetColumn(i);
+    if (shown->GetModelColumn() == column)
+      shown->SetSortOrder(ascending_[kind_]);
+    else if (shown->IsSortKey())
+      shown->UnsetAsSortKey();
+  }
+  ShowRows();
+}
+
+void DataWindow::ShowRows() {
+  const std::vector<std::size_t> before = SelectedItems();
+  const Table& table = *tables_[kind_];
+  std::vector<std::size_t> rows = table.Filter(Bytes(search_->GetValue()));
+  const int chosen = conversation_->GetSelection();
+  if (kind_ == kMessages && chosen > 0 && static_cast<std::size_t>(chosen) <= conversations_.size()) {
+    // One conversation, oldest first: its own order, the filter applied.
+    std::vector<bool> found(table.RowCount(), false);
+    for (std::size_t row : rows) found[row] = true;
+    rows.clear();
+    for (std::size_t item : conversations_[chosen - 1].messages)
+      if (found[item]) rows.push_back(item);
+  }
+  if (sortColumn_[kind_] >= 0) rows = table.Sorted(std::move(rows), sortColumn_[kind_], ascending_[kind_]);
+  model_->Show(&table, std::move(rows));
+  SelectItems(before);
+  ShowDetails();
+  UpdateButtons();
+}
+
+std::vector<std::size_t> DataWindow::ShownItems() const { return model_->Rows(); }
+
+std::vector<std::size_t> DataWindow::SelectedItems() const {
+  wxDataViewItemArray items;
+  list_->GetSelections(items);
+  std::vector<unsigned> places;
+  for (const wxDataViewItem& item : items) places.push_back(model_->GetRow(item));
+  std::sort(places.begin(), places.end());
+  std::vector<std::size_t> selected;
+  for (unsigned place : places)
+    if (place < model_->Rows().size()) selected.push_back(model_->TableRow(place));
+  return selected;
+}
+
+void DataWindow::SelectItems(const std::vector<std::size_t>& items) {
+  wxDataViewItemArray select;
+  if (!items.empty()) {
+    std::vector<bool> wanted(tables_[kind_]->RowCount(), false);
+    for (std::size_t item : items)
+      if (item < wanted.size()) wanted[item] = true;
+    const auto& rows = model_->Rows();
+    for (std::size_t place = 0; place < rows.size(); ++place)
+      if (wanted[rows[place]]) select.push_back(model_->GetItem(static_cast<unsigned>(place)));
+  }
+  list_->SetSelections(select);
+  if (!select.empty()) list_->EnsureVisible(select.front());
+  ShowDetails();
+  UpdateButtons();
+}
+
+std::string DataWindow::ItemsText(const std::vector<std::size_t>& items) const {
+  if (kind_ == kMessages) {
+    std::vector<Message> chosen;
+    for (std::size_t i : items) chosen.push_back(messages_[i]);
+    return MessagesAsText(chosen);
+  }
+  std::string out;
+  for (std::size_t i : items) {
+    if (!out.empty()) out += '\n';
+    out += kind_ == kContacts   ? ContactText(data_.contacts[i])
+           : kind_ == kCalendar ? CalendarText(data_.calendar[i])
+                                : TodoText(data_.todos[i]);
+  }
+  return out;
+}
+
+void DataWindow::ShowDetails() {
+  const std::vector<std::size_t> selected = SelectedItems();
+  // The whole of one entry; of many, the first and how many there are.
+  wxString text;
+  if (!selected.empty()) {
+    text = U(ItemsText({selected.front()}));
+    if (selected.size() > 1) text = wxString::Format("%zu selected; the first:\n\n", selected.size()) + text;
+  }
+  details_->ChangeValue(text);
+}
+
+void DataWindow::UpdateButtons() {
+  const bool any = !SelectedItems().empty();
+  copy_->Enable(any);
+  exportSelected_->Enable(any);
+  delete_->Enable(any && kind_ == kMessages);
+  reply_->Enable(any && kind_ == kMessages);
+  exportAll_->Enable(tables_[kind_]->RowCount() > 0);
+}
+
+void DataWindow::ShowConversations() {
+  const int chosen = conversation_->GetSelection();
+  const wxString before = chosen > 0 ? conversation_->GetString(chosen) : wxString();
+  conversations_ = GroupConversations(messages_);
+  conversation_->Clear();
+  conversation_->Append("All messages, by folder");
+  for (const Conversation& c : conversations_)
+    conversation_->Append(U(c.number) + " (" + MessagesCount(c.messages.size()) + ")");
+  const int again = before.empty() ? wxNOT_FOUND : conversation_->FindString(before);
+  conversation_->SetSelection(again == wxNOT_FOUND ? 0 : again);
+}
+
+void DataWindow::Inform(const wxString& text) {
+  info_->SetLabel(text);
+  info_->SetToolTip(text);
+}
+
+void DataWindow::Fail(const wxString& what, const wxString& why) {
+  Inform(what + ": " + why);
+  wxMessageBox(what + ":\n" + why, kTitle, wxOK | wxICON_ERROR, this);
+}
+
+std::string DataWindow::Temp(const std::string& name) {
+  if (tempDir_.empty()) {
+    // A plain name: the tool picks a file's format by an extension found
+    // anywhere in its path, so nothing in the folder's path may look like one.
+    std::string base = Bytes(wxFileName::GetTempDir());
+    if (base.empty() || base.find('.') != std::string::npos) base = "/tmp";
+    std::string pattern = base + "/quorvel-data-XXXXXX";
+    if (mkdtemp(pattern.data())) tempDir_ = pattern;
+  }
+  return tempDir_ + "/" + name;
+}
+
+std::optional<std::string> DataWindow::RunReading(const wxString& words) {
+  const std::string answer = Temp("answer");
+  const RunOutcome outcome = runner_.Run(Command::Tool(words).ReadInto(U(answer)));
+  if (!outcome || outcome.stopped) return std::nullopt;
+  return ReadWhole(answer).value_or(std::string());
+}
+
+wxString DataWindow::ReadMessages(Read& read, const std::string& file) {
+  const std::optional<std::string> folders = RunReading(" --getsmsfolders");
+  if (!folders) return "stopped";
+  read.folders = ParseSmsFolders(*folders);
+  unlink(file.c_str());
+  // -all keeps every message on the phone: -yes would delete them.
+  const std::optional<std::string> said = RunReading(" --backupsms " + QuotePath(U(file)) + " -all");
+  if (!said) return "stopped";
+  if (access(file.c_str(), F_OK) != 0) {
+    const wxString why = FirstWords(*said);
+    return why.empty() ? wxString("the tool wrote no messages") : why;
+  }
+  try {
+    read.messages = ReadSmsBackupFile(file);
+  } catch (const FormatError& error) {
+    return U(error.what());
+  }
+  NameFolders(read.messages, read.folders);
+  return {};
+}
+
+wxString DataWindow::ReadData(Read& read, const std::string& file) {
+  unlink(file.c_str());
+  const std::optional<std::string> said = RunReading(" --backup " + QuotePath(U(file)) + " -yes");
+  if (!said) return "stopped";
+  if (access(file.c_str(), F_OK) != 0) {
+    const wxString why = FirstWords(*said);
+    return why.empty() ? wxString("the tool wrote no backup") : why;
+  }
+  try {
+    read.data = ReadBackupFile(file);
+  } catch (const FormatError& error) {
+    return U(error.what());
+  }
+  return {};
+}
+
+void DataWindow::Apply(Read& read, bool messages, bool data) {
+  if (messages) {
+    messages_ = std::move(read.messages);
+    folderNames_ = std::move(read.folders);
+    tables_[kMessages].emplace(MessagesTable(messages_));
+    haveMessages_ = true;
+    ShowConversations();
+  }
+  if (data) {
+    data_ = std::move(read.data);
+    tables_[kContacts].emplace(ContactsTable(data_.contacts));
+    tables_[kCalendar].emplace(CalendarTable(data_.calendar));
+    tables_[kTodo].emplace(TodoTable(data_.todos));
+    haveData_ = true;
+  }
+  list_->UnselectAll();
+  ShowKind(kind_);
+  Inform("Read from the phone at " + wxDateTime::Now().FormatISOTime() + ": " + MessagesCount(messages_.size()) + ", " +
+         DataCounts(data_) + ".");
+}
+
+bool DataWindow::ReadPhone() {
+  Read read;
+  wxString why = ReadMessages(read, Temp("reading-messages"));
+  if (why.empty()) why = ReadData(read, Temp("reading.backup"));
+  if (!why.empty()) {
+    Fail("Nothing was read from the phone; the tables show the last read", why);
+    return false;
+  }
+  // The last good read stays for the conversions.
+  rename(Temp("reading-messages").c_str(), Temp("messages").c_str());
+  rename(Temp("reading.backup").c_str(), Temp("phone.backup").c_str());
+  Apply(read, true, true);
+  return true;
+}
+
+bool DataWindow::Copy() {
+  const std::vector<std::size_t> selected = SelectedItems();
+  if (selected.empty()) return false;
+  wxClipboardLocker locker;
+  if (!locker) return false;
+  wxTheClipboard->SetData(new wxTextDataObject(U(ItemsText(selected))));
+  wxTheClipboard->Flush();
+  Inform(wxString::Format("%zu copied to the clipboard.", selected.size()));
+  return true;
+}
+
+wxString DataWindow::ChooseSave(const wxString& message, const std::vector<std::pair<wxString, wxString>>& formats,
+                                const wxString& name, wxString& extension) {
+  wxString wildcard;
+  for (const auto& [label, ext] : formats)
+    wildcard += (wildcard.empty() ? "" : "|") + label + " (*." + ext + ")|*." + ext;
+  wxFileDialog dialog(this, message, "", name, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition,
+                      wxDefaultSize, "fileDialog");
+  if (dialog.ShowModal() != wxID_OK) return {};
+  wxString path = dialog.GetPath();
+  const wxString given = wxFileName(path).GetExt().Lower();
+  const auto known = std::find_if(formats.begin(), formats.end(), [&](const auto& f) { return f.second == given; });
+  if (known != formats.end()) {
+    extension = known->second;
+    return path;
+  }
+  // A name without one of the formats' extensions gets the chosen filter's;
+  // the dialog asked about the name as typed, so this one is asked about here.
+  const int index = std::clamp(dialog.GetFilterIndex(), 0, static_cast<int>(formats.size()) - 1);
+  extension = formats[index].second;
+  path += "." + extension;
+  if (wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW) &&
+      wxMessageBox(wxFileName(path).GetFullName() + " already exists.\nDo you want to replace it?", "Replace file",
+                   wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
+    return {};
+  return path;
+}
+
+bool DataWindow::Export(bool selectedOnly) {
+  std::vector<std::size_t> items;
+  if (selectedOnly) {
+    items = SelectedItems();
+    if (items.empty()) return false;
+  } else {
+    items = tables_[kind_]->AllRows();
+    if (sortColumn_[kind_] >= 0)
+      items = tables_[kind_]->Sorted(std::move(items), sortColumn_[kind_], ascending_[kind_]);
+  }
+  std::vector<std::pair<wxString, wxString>> formats;
+  if (kind_ == kMessages) formats = {{"CSV", "csv"}, {"Plain text", "txt"}};
+  if (kind_ == kContacts) formats = {{"vCard", "vcf"}, {"CSV", "csv"}};
+  if (kind_ == kCalendar || kind_ == kTodo) formats = {{"iCalendar", "ics"}, {"CSV", "csv"}};
+  const wxString what = wxString(kKindNames[kind_]).Lower();
+  wxString extension;
+  const wxString target =
+      ChooseSave(selectedOnly ? "Export the selected " + what : "Export all " + what, formats, what, extension);
+  if (target.empty()) return false;
+
+  std::string bytes;
+  if (extension == "csv") {
+    bytes = TableAsCsv(*tables_[kind_], items);
+  } else if (extension == "txt") {
+    bytes = ItemsText(items);
+  } else {
+    // vCard and iCalendar are the tool's own conversion of the backup the
+    // tables were read from, cut to the entries asked for.
+    const std::string converted = Temp("export." + Bytes(extension));
+    unlink(converted.c_str());
+    const std::optional<std::string> said =
+        RunReading(" --convertbackup " + QuotePath(U(Temp("phone.backup"))) + " " + QuotePath(U(converted)));
+    if (!said) return false;
+    const std::optional<std::string> whole = ReadWhole(converted);
+    if (!whole) {
+      Fail("The " + what + " were not exported",
+           FirstWords(*said).empty() ? "the tool wrote nothing" : FirstWords(*said));
+      return false;
+    }
+    std::vector<bool> keep(tables_[kind_]->RowCount(), false);
+    for (std::size_t i : items) keep[i] = true;
+    try {
+      bytes = KeepBlocks(*whole, kind_ == kContacts ? "VCARD" : kind_ == kCalendar ? "VEVENT" : "VTODO", keep);
+    } catch (const FormatError& error) {
+      Fail("The " + what + " were not exported", U(error.what()));
+      return false;
+    }
+  }
+  if (!WriteWhole(Bytes(target), bytes)) {
+    Fail("The " + what + " were not exported", "cannot write " + target);
+    return false;
+  }
+  Inform(wxString::Format("Exported %zu to ", items.size()) + target + ".");
+  return true;
+}
+
+bool DataWindow::Import() {
+  wxFileDialog dialog(this, "Import to phone", "", "", "vCard and iCalendar (*.vcf;*.ics)|*.vcf;*.ics",
+                      wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "fileDialog");
+  if (dialog.ShowModal() != wxID_OK) return false;
+  const wxString path = dialog.GetPath();
+  const wxString name = wxFileName(path).GetFullName();
+  const std::optional<std::string> bytes = ReadWhole(Bytes(path));
+  if (!bytes) {
+    Fail("Nothing was imported", "cannot read " + path);
+    return false;
+  }
+  const std::size_t cards = CountBlocks(*bytes, "VCARD"), events = CountBlocks(*bytes, "VEVENT"),
+                    todos = CountBlocks(*bytes, "VTODO");
+  const bool vcard = cards > 0;
+  wxString where;
+  if (vcard)
+    where = ContactsCount(cards) + " go to the phone's memory (not the SIM)";
+  else if (events + todos > 0)
+    where = CalendarCount(events) + " go to the phone's calendar and " + TodoCount(todos) + " to its to-do list";
+  else {
+    Fail("Nothing was imported", name + " holds no contacts, calendar or to-do entries");
+    return false;
+  }
+  if (!Ask(this, "From " + name + ", " + where + ".\nThey are added: nothing on the phone is deleted or replaced.",
+           "Import to phone"))
+    return false;
+  // Under a plain name of the program's own: the tool reads the format
+  // from the name.
+  const std::string copy = Temp(vcard ? "import.vcf" : "import.ics");
+  if (!WriteWhole(copy, *bytes)) return false;
+  const std::optional<std::string> said =
+      RunReading(" --addnew " + QuotePath(U(copy)) + " -yes" + (vcard ? " -memory ME" : ""));
+  if (!said) return false;
+  Read read;
+  const wxString why = ReadData(read, Temp("reading.backup"));
+  if (!why.empty()) {
+    Fail("The phone's data could not be read again after the import", why);
+    return false;
+  }
+  rename(Temp("reading.backup").c_str(), Temp("phone.backup").c_str());
+  Apply(read, false, true);
+  ShowKind(vcard ? kContacts : events > 0 ? kCalendar : kTodo);
+  Inform("Imported from " + name + ": " + where + ". " + info_->GetLabel());
+  return true;
+}
+
+bool DataWindow::DeleteSelected() {
+  if (kind_ != kMessages) return false;
+  const std::vector<std::size_t> selected = SelectedItems();
+  if (selected.empty()) return false;
+  if (wxMessageBox("Delete " + MessagesCount(selected.size()) + " from the phone?\nThey cannot be brought back.",
+                   "Delete messages", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) != wxYES)
+    return false;
+  // The backup holds no places: the tool's listing of the phone gives them.
+  const std::optional<std::string> listing = RunReading(" --getallsms");
+  if (!listing) return false;
+  std::vector<SmsPlace> places;
+  try {
+    places = PlacesOf(messages_, selected, ParseSmsListing(*listing), folderNames_);
+  } catch (const FormatError& error) {
+    Fail("Nothing was deleted", U(error.what()));
+    return false;
+  }
+  std::size_t done = 0;
+  for (const SmsPlace& place : places) {
+    if (!RunReading(wxString::Format(" --deletesms %d %d", place.folder, place.location))) break;
+    ++done;
+  }
+  Read read;
+  const wxString why = ReadMessages(read, Temp("reading-messages"));
+  if (why.empty()) {
+    rename(Temp("reading-messages").c_str(), Temp("messages").c_str());
+    Apply(read, true, false);
+  }
+  Inform((done == places.size() ? "Deleted " + MessagesCount(selected.size()) + ". "
+                                : wxString("Deleting was stopped. ")) +
+         info_->GetLabel());
+  return done == places.size();
+}
+
+bool DataWindow::Reply() {
+  const std::vector<std::size_t> selected = SelectedItems();
+  if (kind_ != kMessages || selected.empty()) return false;
+  auto* tabs = dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("Tabs", main_));
+  if (!tabs) return false;
+  tabs->SetSelection(kSmsPage);
+  auto* to = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("SMSRecipientText", main_));
+  if (!to) return false;
+  to->ChangeValue(U(messages_[selected.front()].number));
+  main_->Raise();
+  to->SetFocus();
+  return true;
+}
+
+bool DataWindow::BackUpEverything() {
+  wxString extension;
+  const wxString name = "phone-" + wxDateTime::Now().FormatISODate();
+  const wxString path = ChooseSave("Back up everything", {{"Backup of gammu", "backup"}}, name, extension);
+  if (path.empty()) return false;
+  const wxFileName dataFile(path);
+  wxFileName smsFile(dataFile);
+  smsFile.SetExt("smsbackup");
+  if (smsFile.FileExists() && wxMessageBox(smsFile.GetFullName() + " already exists.\nDo you want to replace it?",
+                                           "Replace file", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
+    return false;
+  Read read;
+  wxString why = ReadMessages(read, Temp("full-messages"));
+  if (why.empty()) why = ReadData(read, Temp("full.backup"));
+  if (!why.empty()) {
+    Fail("Nothing was backed up", why);
+    return false;
+  }
+  if (!wxCopyFile(U(Temp("full-messages")), smsFile.GetFullPath()) ||
+      !wxCopyFile(U(Temp("full.backup")), dataFile.GetFullPath())) {
+    Fail("The backup was not written", "cannot write " + dataFile.GetPath());
+    return false;
+  }
+  const wxString held =
+      (read.messages.empty() ? wxString("the phone gave no messages") : MessagesCount(read.messages.size())) + ", " +
+      DataCounts(read.data);
+  const wxString report =
+      "Backed up into " + smsFile.GetFullName() + " and " + dataFile.GetFullName() + ": " + held + ".";
+  Inform(report);
+  wxMessageBox(report, "Back up everything", wxOK | wxICON_INFORMATION, this);
+  return true;
+}
+
+bool DataWindow::RestoreBackup() {
+  wxFileDialog dialog(this, "Restore", "", "",
+                      "Backups of gammu (*.backup;*.smsbackup)|*.backup;*.smsbackup|All files|*",
+                      wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "fileDialog");
+  if (dialog.ShowModal() != wxID_OK) return false;
+  const wxString path = dialog.GetPath();
+  const wxString name = wxFileName(path).GetFullName();
+  std::optional<PhoneBackup> data;
+  std::vector<Message> messages;
+  try {
+    data = ReadBackupFile(Bytes(path));
+  } catch (const FormatError& asData) {
+    try {
+      messages = ReadSmsBackupFile(Bytes(path));
+    } catch (const FormatError&) {
+      Fail("Nothing was restored", U(asData.what()));
+      return false;
+    }
+  }
+  // What the phone holds now, read afresh: that is what a restore replaces.
+  Read now;
+  const wxString why = data ? ReadData(now, Temp("reading.backup")) : ReadMessages(now, Temp("reading-messages"));
+  if (!why.empty()) {
+    Fail("Nothing was restored: the phone could not be read first", why);
+    return false;
+  }
+  wxString question;
+  if (data)
+    question = name + " holds " + DataCounts(*data) +
+               ".\nRestoring replaces what the phone holds now: " + DataCounts(now.data) +
+               ".\nThe tool asks kind by kind (contacts, calendar, to-do, ...) before it replaces each.";
+  else
+    question = name + " holds " + MessagesCount(messages.size()) +
+               ".\nThey are added to the phone's folders, which hold " + MessagesCount(now.messages.size()) +
+               " now; the tool asks message by message (All answers every one).";
+  if (!Ask(this, question + "\n\nRestore?", "Restore")) return false;
+  const std::string copy = Temp(data ? "restore.backup" : "restore-messages");
+  if (!wxCopyFile(path, U(copy))) {
+    Fail("Nothing was restored", "cannot read " + path);
+    return false;
+  }
+  // Not read into a file: the tool's questions go to the user.
+  const RunOutcome outcome = runner_.Run(Command::Tool((data ? " --restore " : " --restoresms ") + QuotePath(U(copy))));
+  if (!outcome) return false;
+  return ReadPhone();
+}
+
+}  // namespace quorvel

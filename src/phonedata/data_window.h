@@ -1,0 +1,131 @@
+#pragma once
+// The "Phone data" window: the phone's messages, contacts, calendar and
+// to-do list in tables that sort by any column and filter as the user
+// types, the whole of the chosen entry beside them, and the ways to and
+// from the phone: reading it, exporting, importing, deleting messages,
+// replying, backing up everything and restoring. Every run of the tool goes
+// through the main window's runner, as the pages' buttons do; what the
+// program reads comes into a private temporary folder, never into the
+// user's files.
+#include <array>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/frame.h>
+
+#include "phonedata/backup.h"
+#include "phonedata/sms_backup.h"
+#include "phonedata/table.h"
+
+class wxButton;
+class wxChoice;
+class wxDataViewCtrl;
+class wxDataViewEvent;
+class wxKeyEvent;
+class wxListBox;
+class wxStaticText;
+class wxTextCtrl;
+
+namespace quorvel {
+
+class Runner;
+class TableModel;
+
+class DataWindow : public wxFrame {
+ public:
+  enum Kind { kMessages, kContacts, kCalendar, kTodo };
+  static constexpr std::size_t kKinds = 4;
+
+  // `main` is the main window: its runner runs the tool, its SMS page
+  // takes a reply.
+  DataWindow(wxWindow* main, Runner& runner);
+  ~DataWindow() override;
+
+  // Shows the window of `main`, made when there is none yet.
+  static DataWindow* Open(wxWindow* main, Runner& runner);
+
+  void ShowKind(Kind kind);
+  Kind CurrentKind() const { return kind_; }
+  // Sorts the table on view by a column; a second time the other way round.
+  void SortBy(std::size_t column);
+
+  // What the window holds (the last read that worked).
+  const std::vector<phonedata::Message>& Messages() const { return messages_; }
+  const phonedata::PhoneBackup& Data() const { return data_; }
+  const phonedata::Table& ShownTable() const { return *tables_[kind_]; }
+  // The items (indexes into the list the table was built from) on view, in
+  // their order, and those selected.
+  std::vector<std::size_t> ShownItems() const;
+  std::vector<std::size_t> SelectedItems() const;
+  void SelectItems(const std::vector<std::size_t>& items);
+
+  // The buttons' work; each returns whether it went through.
+  bool ReadPhone();
+  bool Copy();
+  bool Export(bool selectedOnly);
+  bool Import();
+  bool DeleteSelected();
+  bool Reply();
+  bool BackUpEverything();
+  bool RestoreBackup();
+
+ private:
+  struct Read;
+
+  void Build();
+  void ShowRows();
+  void ShowDetails();
+  void UpdateButtons();
+  void ShowConversations();
+  void Inform(const wxString& text);
+  void Fail(const wxString& what, const wxString& why);
+  void OnKey(wxKeyEvent& event);
+
+  // The private folder (made on first use) and a file in it.
+  std::string Temp(const std::string& name);
+  // Runs the tool's `words` with its answer read into the private folder;
+  // nothing when the user stopped it or it could not run.
+  std::optional<std::string> RunReading(const wxString& words);
+  // Reads the phone's messages (`sms`) or the rest (`data`) into `read`;
+  // the reason when it failed.
+  wxString ReadMessages(Read& read, const std::string& file);
+  wxString ReadData(Read& read, const std::string& file);
+  void Apply(Read& read, bool messages, bool data);
+  wxString ChooseSave(const wxString& message, const std::vector<std::pair<wxString, wxString>>& formats,
+                      const wxString& name, wxString& extension);
+  std::string ItemsText(const std::vector<std::size_t>& items) const;
+
+  wxWindow* main_;
+  Runner& runner_;
+  std::string tempDir_;
+
+  std::vector<phonedata::Message> messages_;
+  std::map<int, std::string> folderNames_;
+  phonedata::PhoneBackup data_;
+  bool haveMessages_ = false, haveData_ = false;
+  std::array<std::optional<phonedata::Table>, kKinds> tables_;
+  std::vector<phonedata::Conversation> conversations_;
+
+  Kind kind_ = kMessages;
+  std::array<int, kKinds> sortColumn_{-1, -1, -1, -1};
+  std::array<bool, kKinds> ascending_{true, true, true, true};
+
+  wxListBox* kinds_ = nullptr;
+  wxTextCtrl* search_ = nullptr;
+  wxChoice* conversation_ = nullptr;
+  wxStaticText* conversationLabel_ = nullptr;
+  wxDataViewCtrl* list_ = nullptr;
+  TableModel* model_ = nullptr;
+  wxTextCtrl* details_ = nullptr;
+  wxStaticText* info_ = nullptr;
+  wxButton* exportAll_ = nullptr;
+  wxButton* exportSelected_ = nullptr;
+  wxButton* delete_ = nullptr;
+  wxButton* reply_ = nullptr;
+  wxButton* copy_ = nullptr;
+};
+
+}  // namespace quorvel
