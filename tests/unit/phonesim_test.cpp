@@ -37,15 +37,8 @@ class PhoneSim : public quorvel::test::TempDirTest {
     const std::string line = "cd '" + dir_ + "' && PHONESIM_STATE='" + dir_ + "/state' PHONESIM_LOG='" + dir_ +
                              "/log' " + env + " " PHONESIM_DIR "/" + program_ + " " + args + " 2>" + errorsTo_ +
                              (args.find(" < ") == std::string::npos ? " </dev/null" : "");
-    Result r{"", -1};
-    FILE* pipe = popen(line.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    const quorvel::test::ShellResult ran = quorvel::test::RunShell(line);
+    return {ran.out, ran.code};
   }
 
   // What the call wrote on standard error, given these answer lines.
