@@ -31,16 +31,49 @@ constexpr int kQuestionQuietMs = 100;
 // How often the end is looked for where there is no pidfd.
 constexpr int kExitPollMs = 5;
 
-// The environment for a run whose answer the program reads: the tool's
-// words and dates in English and UTF-8, whatever the user's language.
-std::vector<std::string> EnglishEnvironment() {
+// The descriptor the shell's preloaded reporter writes the ending signals to.
+constexpr int kReportFd = 3;
+
+// The library preloaded into the shell to report the signals that ended its
+// commands: beside the program in the build tree (the tests one folder
+// down), under libexec when installed; empty when there is none.
+const std::string& WaitReporter() {
+  static const std::string path = [] {
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return std::string();
+    const std::string exe(self, static_cast<std::size_t>(length));
+    const std::string folder = exe.substr(0, exe.rfind('/') + 1);
+    for (const char* place : {"", "../", "../libexec/quorvel/"}) {
+      const std::string candidate = folder + place + "quorvel-wait-report.so";
+      if (access(candidate.c_str(), R_OK) == 0) return candidate;
+    }
+    return std::string();
+  }();
+  return path;
+}
+
+// The shell's environment: ours with the reporter preloaded and, for a run
+// whose answer the program reads, the tool's words and dates in English and
+// UTF-8 whatever the user's language.
+std::vector<std::string> ShellEnvironment(bool englishAnswers) {
   std::vector<std::string> entries;
+  std::string preloaded;
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
-    if (text.rfind("LANGUAGE=", 0) == 0 || text.rfind("LC_ALL=", 0) == 0) continue;
+    if (englishAnswers && (text.rfind("LANGUAGE=", 0) == 0 || text.rfind("LC_ALL=", 0) == 0)) continue;
+    if (!WaitReporter().empty() && text.rfind("LD_PRELOAD=", 0) == 0) {
+      preloaded = text.substr(11);
+      continue;
+    }
     entries.push_back(text);
   }
-  entries.push_back("LC_ALL=C.UTF-8");
+  if (englishAnswers) entries.push_back("LC_ALL=C.UTF-8");
+  if (!WaitReporter().empty()) {
+    entries.push_back("LD_PRELOAD=" + WaitReporter() + (preloaded.empty() ? "" : " " + preloaded));
+    if (!preloaded.empty()) entries.push_back("QUORVEL_PRELOAD_BEFORE=" + preloaded);
+    entries.push_back("QUORVEL_WAIT_REPORT=" + std::to_string(kReportFd));
+  }
   return entries;
 }
 
@@ -50,13 +83,14 @@ std::vector<std::string> EnglishEnvironment() {
 // files open. posix_spawn does not copy the address space of this large
 // process as a fork would. Returns 0 with the shell's pid, or why it could
 // not be started (such as a line longer than the system takes).
-int SpawnShell(const std::string& line, int input, int errors, bool englishAnswers, pid_t& pid) {
+int SpawnShell(const std::string& line, int input, int errors, int report, bool englishAnswers, pid_t& pid) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
+  if (report >= 0) posix_spawn_file_actions_adddup2(&actions, report, kReportFd);
 #if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  posix_spawn_file_actions_addclosefrom_np(&actions, report >= 0 ? kReportFd + 1 : STDERR_FILENO + 1);
 #endif
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -69,16 +103,13 @@ int SpawnShell(const std::string& line, int input, int errors, bool englishAnswe
   sigfillset(&signals);
   posix_spawnattr_setsigdefault(&attributes, &signals);
 
-  std::vector<std::string> english;
+  std::vector<std::string> entries = ShellEnvironment(englishAnswers);
   std::vector<char*> environment;
-  if (englishAnswers) {
-    english = EnglishEnvironment();
-    for (std::string& entry : english) environment.push_back(entry.data());
-    environment.push_back(nullptr);
-  }
+  for (std::string& entry : entries) environment.push_back(entry.data());
+  environment.push_back(nullptr);
   const char* const argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
-  const int error = posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv),
-                                englishAnswers ? environment.data() : environ);
+  const int error =
+      posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv), environment.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return error;
@@ -198,12 +229,16 @@ std::optional<EndSignals>& Signals() {
 // Which signal ended the tool. The shell reports a tool's death by signal N
 // as exit status 128 + N, the same as a tool that exits with that status; it
 // also writes the signal's description on its standard error, which tells
-// the two apart (for every signal but INT and PIPE, which it leaves unsaid).
-int EndingSignal(int status, const ToolErrorText& errors) {
+// the two apart (for every signal but INT and PIPE, which it leaves unsaid:
+// for those the reporter preloaded into the shell says which signal ended
+// the last command it waited for).
+int EndingSignal(int status, const ToolErrorText& errors, int lastReported) {
   if (WIFSIGNALED(status)) return WTERMSIG(status);
   if (!WIFEXITED(status) || WEXITSTATUS(status) <= 128) return 0;
   const int signal = WEXITSTATUS(status) - 128;
   if (signal >= NSIG) return 0;
+  // The shell's last command ended by this signal, as its reporter saw.
+  if (signal == lastReported) return signal;
   // The description in the shell's language, or in plain C.
   std::vector<std::string> descriptions;
   if (locale_t here = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0))) {
@@ -230,7 +265,25 @@ ToolProcess::~ToolProcess() {
   CloseFd(inputFd_);
   CloseFd(errorFd_);
   CloseFd(exitFd_);
+  CloseFd(reportFd_);
   Signals().reset();
+}
+
+int ToolProcess::LastReportedSignal() {
+  if (reportFd_ < 0) return 0;
+  // The shell has ended: everything it reported is there (a child it left
+  // may still hold the pipe, so nothing is waited for).
+  std::string lines;
+  char block[256];
+  for (ssize_t got; (got = read(reportFd_, block, sizeof block)) != 0;) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    lines.append(block, static_cast<std::size_t>(got));
+  }
+  CloseFd(reportFd_);
+  while (!lines.empty() && lines.back() == '\n') lines.pop_back();
+  const std::size_t last = lines.rfind('\n');
+  return lines.empty() ? 0 : std::atoi(lines.c_str() + (last == std::string::npos ? 0 : last + 1));
 }
 
 int ToolProcess::Start(const std::string& line, const std::string& input, bool englishAnswers) {
@@ -248,10 +301,17 @@ int ToolProcess::Start(const std::string& line, const std::string& input, bool e
     close(toTool[1]);
     return error;
   }
+  // The shell's reporter tells through a third pipe which signals ended its
+  // commands; without a reporter there is none.
+  int report[2] = {-1, -1};
+  if (!WaitReporter().empty() && MakePipe(report) != 0) report[0] = report[1] = -1;
   Signals().emplace();
-  const int error = SpawnShell(line, toTool[0], fromTool[1], englishAnswers, pid_);
+  const int error = SpawnShell(line, toTool[0], fromTool[1], report[1], englishAnswers, pid_);
   close(toTool[0]);
   close(fromTool[1]);
+  CloseFd(report[1]);
+  reportFd_ = report[0];
+  if (reportFd_ >= 0) fcntl(reportFd_, F_SETFL, fcntl(reportFd_, F_GETFL) | O_NONBLOCK);
   inputFd_ = toTool[1];
   errorFd_ = fromTool[0];
   if (error != 0) {
@@ -353,7 +413,7 @@ ShellEnd ToolProcess::Finish() {
   if (stopped_) kill(-pid_, SIGKILL);
   ReadErrors();
   if (!stopped_) {
-    end.signal = EndingSignal(status_, errors_);
+    end.signal = EndingSignal(status_, errors_, LastReportedSignal());
     end.shellError = errors_.ShellComplaint();
   }
   return end;

@@ -74,12 +74,16 @@ class ToolProcess {
 
   void ReadErrors();
   void Reap();
+  // The signal that ended the last command the shell waited for, as the
+  // shell's reporter said; 0 when none did.
+  int LastReportedSignal();
 
   Callbacks callbacks_;
   pid_t pid_ = -1;
   int inputFd_ = -1;
   int errorFd_ = -1;
   int exitFd_ = -1;
+  int reportFd_ = -1;
   bool ended_ = false;
   bool stopped_ = false;
   bool killed_ = false;

@@ -203,9 +203,14 @@ TEST_F(FaultTest, AToolEndedByASignalIsToldAndAnExitStatusIsNot) {
       {"sh -c 'echo partial; kill -SEGV $$' > gammu.tmp", " (ended by signal SEGV)"},
       {"sh -c 'echo partial; kill -KILL $$' > gammu.tmp", " (ended by signal KILL)"},
       {"echo partial > gammu.tmp; kill -ABRT $$", " (ended by signal ABRT)"},
+      // The shell says nothing of these two; its reporter does.
+      {"sh -c 'echo partial; kill -INT $$' > gammu.tmp", " (ended by signal INT)"},
+      {"sh -c 'echo partial; kill -PIPE $$' > gammu.tmp", " (ended by signal PIPE)"},
       // The tool's own statuses above 128 are no signals.
       {"sh -c 'echo partial; exit 139' > gammu.tmp", ""},
       {"sh -c 'echo partial; exit 136' > gammu.tmp", ""},
+      {"sh -c 'echo partial; exit 130' > gammu.tmp", ""},
+      {"sh -c 'echo partial; exit 141' > gammu.tmp", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);

@@ -98,6 +98,34 @@ TEST_F(EngineTest, StandardInputComesFirstAndAnAnswerRunIsInEnglish) {
   unsetenv("LC_ALL");
 }
 
+// A tool ended by SIGINT or SIGPIPE is told from one that exits with 130 or
+// 141 (which the shell reports alike), and the shell's helper for that is
+// invisible to the commands, whatever was preloaded before.
+TEST_F(EngineTest, EveryEndingSignalIsToldAndNoExitStatusIs) {
+  const auto never = [](const ToolQuestion&) -> std::optional<std::string> { return std::nullopt; };
+  struct Case {
+    const char* line;
+    int signal;
+  };
+  const Case cases[] = {
+      {"sh -c 'kill -INT $$' > /dev/null", SIGINT},
+      {"sh -c 'kill -PIPE $$' > /dev/null", SIGPIPE},
+      {"sh -c 'kill -TERM $$' > /dev/null", SIGTERM},
+      {"sh -c 'exit 130' > /dev/null", 0},
+      {"sh -c 'exit 141' > /dev/null", 0},
+      {"sh -c 'kill -INT $$'; exit 0", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RunToEnd(c.line, "", never).signal, c.signal) << c.line;
+
+  const std::string seen = "echo \"${LD_PRELOAD-none}|${QUORVEL_WAIT_REPORT-none}\" > '" + dir_ + "/seen'";
+  RunToEnd(seen, "", never);
+  EXPECT_EQ(Read("seen"), "none|none\n");
+  setenv("LD_PRELOAD", "libm.so.6", 1);
+  RunToEnd(seen, "", never);
+  unsetenv("LD_PRELOAD");
+  EXPECT_EQ(Read("seen"), "libm.so.6|none\n");
+}
+
 TEST_F(EngineTest, WhatTheCommandLeftRunningInItsGroupEndsWithIt) {
   // A background child that would outlive the shell by far.
   const ShellEnd end =
