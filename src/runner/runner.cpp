@@ -33,8 +33,9 @@ Runner::Runner(wxFrame* frame, const Session& session) : frame_(frame), session_
 RunOutcome Runner::Run(const Command& command, const std::function<bool()>& confirm) {
   RunOutcome outcome;
   if (command.freshOutput) RemoveFile(kOutputFile);
-  if (command.clearPane && pane_) pane_->Clear();
+  // A command the user declines changes nothing: the pane keeps its text.
   if (confirm && !confirm()) return outcome;
+  if (command.clearPane && pane_) pane_->Clear();
   const wxString& debugWord = session_.DebugLevel();
   const wxString shown = ShownLine(command, debugWord);
   if (command.recordLine) cli_ = shown;

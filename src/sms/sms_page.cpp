@@ -15,6 +15,7 @@
 #include "pages/accessible.h"
 #include "runner/box_text.h"
 #include "runner/file_names.h"
+#include "runner/quote.h"
 #include "runner/runner.h"
 #include "runner/session.h"
 
@@ -85,7 +86,7 @@ SmsPage::SmsPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs
   Describe(read.on, "Read");
   Describe(read.off, "Unread");
   wxPanel* sentPanel = MakePanel(this, {195, 175}, {100, 20}, "SMSSentCheckBoxPanel");
-  check(sentPanel, "Sent", {0, 0}, "SMSSentCheckBox", &SmsOptions::sent, " -unsent ", "  ");
+  check(sentPanel, "Sent", {0, 0}, "SMSSentCheckBox", &SmsOptions::sent, kSentFlag, kUnsentFlag);
 
   wxStaticText* fromLabel = MakeLabel(this, "From:", {200, 5}, "SMSFromLabel");
   from_ = Describe(MakeField(this, "", {195, 20}, {100, 20}, "SMSFromText", wxTE_MULTILINE), "From:", fromLabel);
@@ -169,8 +170,16 @@ void SmsPage::RunWithPreview(const wxString& words) {
   });
 }
 
+bool SmsPage::HasRecipient(const char* notDone) const {
+  if (!IsBlank(recipient_->GetLineText(0))) return true;
+  // Without a number the tool would take the next option for it.
+  wxMessageBox(wxString("Type the number in \"To:\" first. ") + notDone, "SMS", wxOK | wxICON_INFORMATION, Top());
+  recipient_->SetFocus();
+  return false;
+}
+
 void SmsPage::SendSMS(wxCommandEvent&) {
-  if (!WriteMessage("Nothing was sent.")) return;
+  if (!HasRecipient("Nothing was sent.") || !WriteMessage("Nothing was sent.")) return;
   const auto value = [](const wxRadioButton* radio, const wxTextCtrl* field, const char* option) {
     return ValueOption(radio->GetValue(), field->GetLineText(0), Typed(field), option);
   };
@@ -183,7 +192,7 @@ void SmsPage::SendSMS(wxCommandEvent&) {
 }
 
 void SmsPage::SaveSMS(wxCommandEvent&) {
-  if (!WriteMessage("Nothing was saved.")) return;
+  if (!HasRecipient("Nothing was saved.") || !WriteMessage("Nothing was saved.")) return;
   ComputeUnicode();
   RunWithPreview(SaveWords(options_, Recipient()));
 }

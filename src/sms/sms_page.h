@@ -31,10 +31,12 @@ class SmsPage : public Page {
   void PairRadio(const Pair& pair);
 
   void SMSDurationClicked(wxCommandEvent&);
-  // Writes the editor's text to sms.txt as UTF-8; tells the user when it cannot.
   // Writes the editor's text to sms.txt; on failure tells the user that
   // the message was `notDone` and returns false.
   bool WriteMessage(const char* notDone);
+  // Whether "To:" holds a number; otherwise tells the user that the message
+  // was `notDone`.
+  bool HasRecipient(const char* notDone) const;
   wxString Recipient() const;
   wxString Sender() const;
   void ComputeUnicode();
