@@ -113,6 +113,7 @@ MainFrame::MainFrame()
   Bind(wxEVT_MENU, &MainFrame::OnQuit, this, wxID_EXIT);
   Bind(wxEVT_MENU, &MainFrame::OnAbout, this, wxID_ABOUT);
   Bind(wxEVT_MENU, &MainFrame::OnHelp, this, wxID_HELP);
+  Bind(wxEVT_CHAR_HOOK, &MainFrame::OnKey, this);
   Show();
 
   BuildWindow();
@@ -244,6 +245,21 @@ void MainFrame::Finish() {
 }
 
 void MainFrame::OnQuit(wxCommandEvent&) { Close(true); }
+
+// Keys the whole window answers before any control sees them: a multi-line
+// field would otherwise keep Ctrl+PageUp/PageDown for itself.
+void MainFrame::OnKey(wxKeyEvent& event) {
+  if (event.GetModifiers() != wxMOD_CONTROL) return event.Skip();
+  const int key = event.GetKeyCode();
+  if ((key == WXK_PAGEUP || key == WXK_PAGEDOWN) && tabs_) {
+    tabs_->AdvanceSelection(key == WXK_PAGEDOWN);
+    tabs_->SetFocus();
+  } else if (key == 'Q') {
+    Close(true);
+  } else {
+    event.Skip();
+  }
+}
 
 void MainFrame::OnAbout(wxCommandEvent&) {
   wxMessageBox(AboutText(), "About Quorvel", wxOK | wxICON_INFORMATION, this);

@@ -8,6 +8,7 @@
 #include "runner/session.h"
 
 class wxIdleEvent;
+class wxKeyEvent;
 class wxNotebook;
 class wxTextCtrl;
 
@@ -66,6 +67,8 @@ class MainFrame : public wxFrame {
   void BuildPage(std::size_t index);
   void OnIdle(wxIdleEvent& event);
   void OnQuit(wxCommandEvent& event);
+  // Ctrl+PageUp and Ctrl+PageDown switch pages, Ctrl+Q ends the program.
+  void OnKey(wxKeyEvent& event);
   void OnAbout(wxCommandEvent& event);
   void OnHelp(wxCommandEvent& event);
   void OnClickStatus(wxMouseEvent& event);

@@ -48,6 +48,15 @@ bool ReadDrawing(const std::string& text, LogoDrawing& drawing) {
   return true;
 }
 
+bool ReadAnyDrawing(const std::string& text, LogoDrawing& drawing) {
+  const std::size_t size = text.find(", width ");
+  if (size == std::string::npos || size > text.find('\n')) {
+    drawing = LogoDrawing();
+    return false;
+  }
+  return ReadDrawing("Picture" + text.substr(size), drawing);
+}
+
 LogoPlacement PlaceLogo(int logoWidth, int logoHeight, int areaWidth, int areaHeight) {
   if (logoWidth <= 0 || logoHeight <= 0 || areaWidth <= 0 || areaHeight <= 0) return {};
   const int scale = std::min(areaWidth / logoWidth, areaHeight / logoHeight);

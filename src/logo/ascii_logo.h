@@ -36,6 +36,10 @@ struct LogoDrawing {
   std::vector<bool> black;  // row by row, top first
 };
 bool ReadDrawing(const std::string& text, LogoDrawing& drawing);
+// The same for a drawing whose first line names another kind of picture
+// ("Startup logo, width 84, height 48", "Operator logo, ..."): whatever the
+// tool read as a logo.
+bool ReadAnyDrawing(const std::string& text, LogoDrawing& drawing);
 
 // Where a logo goes in a preview area: the largest whole number of screen
 // pixels per logo pixel (square, so both sides fit) and the offset that

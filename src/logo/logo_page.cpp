@@ -62,8 +62,7 @@ LogoPage::LogoPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(ta
   formatDialog_ = new FormatChooser(Top(), {"FormatDialog", "FormatPanel", "okButton", "CancelButton"},
                                     {{"NLM (Nokia Logo Manager", {20, 20}, "nlmRadio", ".nlm", ""},
                                      {"BMP (Windows BitMaP)", {20, 40}, "bmpRadio", ".bmp", ""},
-                                     {"ASCII (text format)", {20, 60}, "ASCIIRadio", ".txt", ""}},
-                                    [this] { OkClicked(); });
+                                     {"ASCII (text format)", {20, 60}, "ASCIIRadio", ".txt", ""}});
   formatDialog_->Select(2);
   startup_.preview = &previews_.startup;
   operator_.preview = &previews_.operator_;
@@ -73,11 +72,17 @@ LogoPage::LogoPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(ta
   wxStaticText* netCodeLabel = MakeLabel(this, "NetCode", {105, 175}, "LogoOperatorNetCodeLabel", {60, 20});
   netCode_ = Describe(MakeField(this, "000 00", {155, 174}, {60, 20}, "LogoOperatorNetCode"), "NetCode", netCodeLabel);
 
-  // Caller logos and pictures are not offered yet: these do nothing.
-  MakeButton(this, "Get", {330, 20}, {40, 20}, "LogoCallerGetButton");
-  MakeButton(this, "Set", {490, 20}, {40, 20}, "LogoCallerSetButton");
-  MakeButton(this, "Get", {330, 120}, {40, 20}, "PictureGetButton");
-  MakeButton(this, "Set", {490, 120}, {40, 20}, "PictureSetButton");
+  // Caller logos and pictures are not offered yet: their buttons say so
+  // instead of taking a click that does nothing.
+  const auto unavailable = [this](const char* caption, wxPoint pos, const char* name, const char* what) {
+    wxButton* button = MakeButton(this, caption, pos, {40, 20}, name);
+    button->SetToolTip(wxString(what) + " is not available yet.");
+    button->Disable();
+  };
+  unavailable("Get", {330, 20}, "LogoCallerGetButton", "Getting a caller logo");
+  unavailable("Set", {490, 20}, "LogoCallerSetButton", "Setting a caller logo");
+  unavailable("Get", {330, 120}, "PictureGetButton", "Getting a picture");
+  unavailable("Set", {490, 120}, "PictureSetButton", "Setting a picture");
 
   Bind(wxEVT_PAINT, &LogoPage::OnPaint, this);
 }
@@ -127,16 +132,36 @@ void LogoPage::SetClick(Kind& kind) {
                Top());
 }
 
+bool LogoPage::ToolReadsLogo(const wxString& path) {
+  constexpr const char* kCheckFile = "logo-check.tmp";
+  if (!runner_.Run(
+          Command::Tool(" --copybitmap " + QuotePath(path)).ReadInto(kCheckFile).Shown(Command::Look::kHidden)))
+    return false;  // the runner has said why
+  const std::string answer = ReadRegularFile(kCheckFile).value_or(std::string());
+  RemoveFile(kCheckFile);
+  LogoDrawing drawing;
+  if (ReadAnyDrawing(answer, drawing)) return true;
+  const std::string said = answer.substr(0, answer.find('\n'));
+  wxMessageBox(
+      wxFileName(path).GetFullName() + " cannot be used as a logo: " +
+          (said.empty() ? wxString("the tool gave no answer.") : "the tool says \"" + DecodeToolText(said) + "\"") +
+          "\nThe current logo is kept.",
+      "Load logo", wxOK | wxICON_ERROR, Top());
+  return false;
+}
+
 void LogoPage::FileOpen(Kind& kind) {
   const wxString path = session_.Files().Choose("Open File", "*.txt;*.bmp;*.nlm", wxFD_OPEN);
   if (path.empty()) return;
+  // Set and Save hand the current logo to the tool: only what it reads as a
+  // logo becomes one.
+  if (!ToolReadsLogo(path)) return;
   const wxFileName file(path);
   kind.fileName = file.GetFullName();
   kind.filePath = file.GetPath() + session_.Os().slash;
-  // The tool draws bitmaps and NLM files as text; a text logo already is one.
-  const wxString ending = kind.fileName.Right(4);
-  if (ending == ".bmp" || ending == ".nlm")
-    runner_.Run(Command::Tool(" --copybitmap " + QuotePath(kind.File())).Tight().KeepingPane());
+  // The tool's drawing of the logo, in the pane, its line shown like every
+  // other button's.
+  runner_.Run(Command::Tool(" --copybitmap " + QuotePath(kind.File())).Tight().KeepingPane());
   kind.label->SetLabelText(kind.fileName);
   Preview(kind);
 }
@@ -169,12 +194,10 @@ void LogoPage::ShowSaveDialog(LogoType type) {
     return;
   }
   logoType_ = type;
-  formatDialog_->Show();
-  formatDialog_->Raise();
+  if (formatDialog_->Choose()) OkClicked();
 }
 
 void LogoPage::OkClicked() {
-  formatDialog_->Hide();
   const wxString target = session_.Files().ChooseTarget("Save File As", "*.*", formatDialog_->Selected().extension);
   if (target.empty()) return;
   const Kind& kind = logoType_ == OPERATOR ? operator_ : startup_;

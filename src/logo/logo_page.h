@@ -75,6 +75,9 @@ class LogoPage : public Page {
   void GetClick(Kind& kind);
   void SetClick(Kind& kind);
   void FileOpen(Kind& kind);
+  // Whether the tool reads the file at `path` as a logo; tells the user
+  // when it does not.
+  bool ToolReadsLogo(const wxString& path);
   // Draws the tool's text drawing in gammu.tmp in the kind's preview.
   void Preview(Kind& kind);
   void OpenLogo(Kind& kind, const char* logoFile);

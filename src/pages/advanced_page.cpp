@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
+#include "pages/operator_name.h"
 #include "runner/accessible.h"
 #include "runner/four_answer_box.h"
 #include "runner/runner.h"
@@ -39,18 +40,18 @@ AdvancedPage::AdvancedPage(wxNotebook* tabs, Runner& runner, Session& session)
   commandLine_ = Describe(MakeField(this, "", {10, 185}, {280, 20}, "SendCommandLineText"), "Command line to send");
 }
 
-// The warning shows the exact line; any answer but Cancel runs it.
+// The warning shows the exact line; Yes and OK run it.
 void AdvancedPage::NetMonitor(wxCommandEvent&) {
   const Command command = Command::Tool(" --nokianetmonitor " + Typed(testNumber_)).Shown(Command::Look::kBare);
   const wxString line = ShownLine(command, session_.DebugLevel());
   runner_.Run(command, [this, &line] {
-    return AskFourAnswers(Top(), "WARNING! This commandline will be executed:\n" + line + "\n ARE YOU SURE?",
-                          "Nokia netmonitor warning") != wxCANCEL;
+    return GoesOn(AskFourAnswers(Top(), "WARNING! This commandline will be executed:\n" + line + "\n ARE YOU SURE?",
+                                 "Nokia netmonitor warning"));
   });
 }
 
 void AdvancedPage::NokiaSetOperator(wxCommandEvent&) {
-  runner_.Run(Bare(" --nokiasetoperatorname " + Typed(operatorName_)));
+  runner_.Run(Bare(" --nokiasetoperatorname " + OperatorWords(operatorName_->GetLineText(0))));
 }
 
 void AdvancedPage::NokiaSetVibraLevel(wxCommandEvent&) {

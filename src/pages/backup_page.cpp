@@ -1,8 +1,15 @@
 #include "pages/backup_page.h"
 
+#include <cstdio>
 #include <functional>
 
 #include <wx/button.h>
+#include <wx/datetime.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -26,14 +33,10 @@ BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
     return MakeField(parent ? parent : this, text, pos, size, name);
   };
 
-  button("Backup sms", {440, 10}, "GetAllSMSButton2",
-         [this] { runner_.Run(Command::Tool(" --backupsms smsback.txt")); });
-  button("Restore sms", {520, 10}, "RestoreSMSButton",
-         [this] { runner_.Run(Command::Tool(" --restoresms smsback.txt")); });
-  button("Backup phone settings", {10, 10}, "BackupButton",
-         [this] { runner_.Run(Command::Tool(" --backup settback.txt")); });
-  button("Restore settings", {150, 10}, "RestoreSettingsButton",
-         [this] { runner_.Run(Command::Tool(" --restore backup.txt")); });
+  button("Backup sms", {440, 10}, "GetAllSMSButton2", [this] { Backup(sms_); });
+  button("Restore sms", {520, 10}, "RestoreSMSButton", [this] { Restore(sms_); });
+  button("Backup phone settings", {10, 10}, "BackupButton", [this] { Backup(settings_); });
+  button("Restore settings", {150, 10}, "RestoreSettingsButton", [this] { Restore(settings_); });
 
   button("Get ToDo", {10, 80}, "GetToDoButton",
          [this] { runner_.Run(Command::Tool(" --gettodo " + Range(todoStart_, todoStop_))); });
@@ -78,7 +81,7 @@ BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
          [this] { runner_.Run(Command::Tool(" --getsmsfolders ")); });
   button("Get SMS", {430, 70}, "GetSMSButton",
          [this] { runner_.Run(Command::Tool(" --getsms " + Typed(smsFolder_) + " " + Range(smsStart_, smsStop_))); });
-  smsFolder_ = Describe(field({510, 71}, "GetSMSFolderName", nullptr, "folder", {50, 20}), "Get SMS, folder");
+  smsFolder_ = Describe(field({510, 71}, "GetSMSFolderName", nullptr, "1", {50, 20}), "Get SMS, folder");
   smsStart_ = Describe(field({560, 71}, "GetSMSFolderStart"), "Get SMS, first location");
   smsStop_ = Describe(field({585, 71}, "GetSMSFolderStop"), "Get SMS, last location");
   button("Get all SMS", {430, 95}, "GetAllSMSButton", [this] { runner_.Run(Command::Tool(" --getallsms ")); });
@@ -102,6 +105,76 @@ BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
   categoryTodo_->SetValue(true);
   allCategoriesTodo_->SetValue(true);
   memories_[0]->SetValue(true);
+}
+
+namespace {
+
+const char* const kBackupWildcard = "Backups (*.txt)|*.txt|All files (*)|*";
+
+bool Present(const wxString& path) { return wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW); }
+
+}  // namespace
+
+void BackupPage::Note(const wxString& note) {
+  auto* frame = dynamic_cast<wxFrame*>(Top());
+  const wxString shown = frame && frame->GetStatusBar() ? frame->GetStatusBar()->GetStatusText(0) : wxString();
+  runner_.SetStatus(note + "   " + shown);
+}
+
+void BackupPage::Backup(BackupKind& kind) {
+  const wxString here = wxGetCwd();
+  const wxString proposed = ProposedBackupName(kind.usual, wxDateTime::Now().FormatISODate(),
+                                               [&here](const wxString& name) { return Present(here + "/" + name); });
+  const wxString path = session_.Files().Choose(kind.backupTitle, kBackupWildcard, wxFD_SAVE, here, proposed);
+  if (path.empty()) return;
+  const wxString name = wxFileName(path).GetFullName();
+  const bool replacing = Present(path);
+  if (replacing && wxMessageBox(name + " already exists.\nDo you want to replace it?", "Replace file",
+                                wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, Top()) != wxYES)
+    return;
+  // The tool writes over an existing file without emptying it first: the
+  // old backup steps aside, and comes back when no new one was written.
+  const std::string target = path.utf8_string(), aside = target + "~";
+  if (replacing && std::rename(target.c_str(), aside.c_str()) != 0) {
+    wxMessageBox(name + " cannot be replaced. Nothing was backed up.", kind.backupTitle, wxOK | wxICON_ERROR, Top());
+    return;
+  }
+  const RunOutcome outcome = runner_.Run(Command::Tool(kind.backupWords + BackupFileWord(path, here)));
+  const bool written = outcome.ran && !outcome.stopped && Present(path);
+  if (replacing && written) {
+    std::remove(aside.c_str());
+  } else if (replacing) {
+    std::remove(target.c_str());
+    std::rename(aside.c_str(), target.c_str());
+  }
+  if (!outcome.ran) return;  // the runner has said why
+  if (!written) return Note("No backup was written.");
+  kind.last = path;
+  const BackupContents contents = kind.contents(target);
+  if (!contents.readable)
+    Note(name + " cannot be read back: " + contents.words);
+  else if (contents.empty)
+    Note(name + ": " + kind.nothing + ".");
+  else
+    Note(name + " holds " + contents.words + ".");
+}
+
+void BackupPage::Restore(const BackupKind& kind) {
+  const wxString here = wxGetCwd();
+  const wxString folder = kind.last.empty() ? here : wxFileName(kind.last).GetPath();
+  const wxString proposed = kind.last.empty() ? wxString(kind.usual) : wxFileName(kind.last).GetFullName();
+  const wxString path =
+      session_.Files().Choose(kind.restoreTitle, kBackupWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, folder, proposed);
+  if (path.empty()) return;
+  const wxString name = wxFileName(path).GetFullName();
+  const BackupContents contents = kind.contents(path.utf8_string());
+  // Nothing reaches the phone before the user has seen what would.
+  const wxString holds = contents.readable ? name + " holds " + contents.words + "."
+                                           : name + " is not a backup this program can read: " + contents.words;
+  if (wxMessageBox(holds + "\n" + kind.restoreNote + "\n\nRestore it to the phone?", kind.restoreTitle,
+                   wxYES_NO | wxNO_DEFAULT | (contents.readable ? wxICON_QUESTION : wxICON_WARNING), Top()) != wxYES)
+    return;
+  runner_.Run(Command::Tool(kind.restoreWords + BackupFileWord(path, here)));
 }
 
 }  // namespace quorvel

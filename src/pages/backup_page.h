@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "pages/backup_files.h"
 #include "pages/page.h"
 
 namespace quorvel {
@@ -10,10 +11,51 @@ class BackupPage : public Page {
  public:
   BackupPage(wxNotebook* tabs, Runner& runner, Session& session);
 
+  // What a backup of one kind needs: the tool's words, the usual file name,
+  // how its contents are read, and the last backup of the kind written.
+  struct BackupKind {
+    const char* usual;        // the name first proposed
+    const char* backupWords;  // " --backupsms "
+    const char* restoreWords;
+    const char* backupTitle;  // the dialogs' and boxes' captions
+    const char* restoreTitle;
+    const char* nothing;      // after a backup that holds nothing: "the phone gave no messages"
+    const char* restoreNote;  // what a restore does besides
+    BackupContents (*contents)(const std::string& path);
+    wxString last;  // full path; empty until a backup of the kind was written
+  };
+
  private:
-  // Runs "gammu " + debug word + `rest` as a command shown after the prefix.
   // "start stop" of a pair of fields, as typed.
   static wxString Range(const wxTextCtrl* start, const wxTextCtrl* stop);
+
+  // Asks for the file (never replacing one unasked), runs the backup and
+  // says on the status bar what the file holds.
+  void Backup(BackupKind& kind);
+  // Asks for the file, says what it holds and runs the restore once the
+  // user agrees.
+  void Restore(const BackupKind& kind);
+  // Puts `note` before what the status bar shows.
+  void Note(const wxString& note);
+
+  BackupKind sms_{"smsback.txt",
+                  " --backupsms ",
+                  " --restoresms ",
+                  "Backup sms",
+                  "Restore sms",
+                  "the phone gave no messages",
+                  "The tool asks before it restores the messages.",
+                  &SmsBackupContents,
+                  {}};
+  BackupKind settings_{"settback.txt",
+                       " --backup ",
+                       " --restore ",
+                       "Backup phone settings",
+                       "Restore settings",
+                       "the phone gave no contacts, calendar entries or to-do entries",
+                       "The tool asks kind by kind; each kind restored first deletes what the phone holds of it.",
+                       &PhoneBackupContents,
+                       {}};
 
   wxTextCtrl* todoStart_ = nullptr;
   wxTextCtrl* todoStop_ = nullptr;

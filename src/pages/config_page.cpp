@@ -1,11 +1,13 @@
 #include "pages/config_page.h"
 
 #include <wx/button.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "runner/accessible.h"
+#include "runner/quote.h"
 #include "runner/runner.h"
 #include "runner/session.h"
 
@@ -32,7 +34,7 @@ ConfigPage::ConfigPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
   button({"Get security status", {10, 145}, "GetSecurityStatusButton", &ConfigPage::GetSecurityStatus});
   button({"Eneter security code", {10, 180}, "EnterSecurityCodeButton", &ConfigPage::EnterSecurityCode});
   securityCode_ =
-      Describe(MakeField(this, "1", {130, 180}, {40, 20}, "EnterSecurityStatusText", wxTE_PASSWORD), "Security code");
+      Describe(MakeField(this, "", {130, 180}, {40, 20}, "EnterSecurityStatusText", wxTE_PASSWORD), "Security code");
   const char* types[] = {"PIN", "PIN2", "PUK", "PUK2"};
   const char* typeNames[] = {"EnterSecurityRadioPIN", "EnterSecurityRadioPIN2", "EnterSecurityRadioPUK",
                              "EnterSecurityRadioPUK2"};
@@ -75,6 +77,14 @@ void ConfigPage::EnterSecurityCode(wxCommandEvent&) {
   const std::size_t selected = SelectedIn(codeTypes_);
   const wxString type = selected < codeTypes_.size() ? codeTypes_[selected]->GetLabel() : wxString();
   const wxString code = securityCode_->GetLineText(0);
+  // A wrong code costs one of the few tries a SIM allows before it wants
+  // the PUK: nothing goes to the phone until a code is typed.
+  if (IsBlank(code)) {
+    wxMessageBox("Type the " + type + " code in the field beside the button first. Nothing was sent to the phone.",
+                 "Security code", wxOK | wxICON_INFORMATION, Top());
+    securityCode_->SetFocus();
+    return;
+  }
   const wxString head = " --entersecuritycode  " + type + " ";
   // The code goes through the tool's standard input ("-" in its place), so
   // no process's argument list ever holds it.

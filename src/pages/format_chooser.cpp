@@ -6,33 +6,27 @@
 
 namespace quorvel {
 
-FormatChooser::FormatChooser(wxWindow* parent, const Names& names, std::vector<Format> formats,
-                             std::function<void()> onSave)
-    : wxFrame(parent, wxID_ANY, "File format", wxPoint(10, 10), wxSize(200, 150), wxDEFAULT_FRAME_STYLE, names.frame),
-      onSave_(std::move(onSave)),
+FormatChooser::FormatChooser(wxWindow* parent, const Names& names, std::vector<Format> formats)
+    : wxDialog(parent, wxID_ANY, "File format", wxPoint(10, 10), wxSize(200, 150), wxDEFAULT_DIALOG_STYLE, names.frame),
       formats_(std::move(formats)) {
-  CentreOnParent();
   auto* panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(200, 150), wxTAB_TRAVERSAL, names.panel);
   for (const Format& format : formats_)
     radios_.push_back(new wxRadioButton(panel, wxID_ANY, format.caption, format.pos, wxDefaultSize, 0,
                                         wxDefaultValidator, format.name));
-  auto* save = new wxButton(panel, wxID_ANY, "Save", wxPoint(10, 80), wxDefaultSize, 0, wxDefaultValidator, names.save);
-  auto* cancel =
-      new wxButton(panel, wxID_ANY, "Cancel", wxPoint(100, 80), wxDefaultSize, 0, wxDefaultValidator, names.cancel);
-  save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (onSave_) onSave_();
-  });
-  cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); });
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-    // Closing with the main window still there only hides the chooser, so
-    // the next conversion can show it again.
-    if (event.CanVeto() && GetParent() && !GetParent()->IsBeingDeleted()) {
-      event.Veto();
-      Hide();
-    } else {
-      event.Skip();
-    }
-  });
+  auto* save = new wxButton(panel, wxID_OK, "Save", wxPoint(10, 80), wxDefaultSize, 0, wxDefaultValidator, names.save);
+  new wxButton(panel, wxID_CANCEL, "Cancel", wxPoint(100, 80), wxDefaultSize, 0, wxDefaultValidator, names.cancel);
+  SetClientSize(200, 150);
+  // Enter chooses; Escape and the close box answer Cancel, as in any box.
+  save->SetDefault();
+  SetDefaultItem(save);
+  SetAffirmativeId(wxID_OK);
+  SetEscapeId(wxID_CANCEL);
+  CentreOnParent();
+}
+
+bool FormatChooser::Choose() {
+  CentreOnParent();
+  return ShowModal() == wxID_OK;
 }
 
 const FormatChooser::Format& FormatChooser::Selected() const {

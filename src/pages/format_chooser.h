@@ -1,18 +1,17 @@
 #pragma once
-#include <functional>
 #include <vector>
 
-#include <wx/frame.h>
+#include <wx/dialog.h>
 
 class wxRadioButton;
 
 namespace quorvel {
 
-// The small "File format" window: a radio button per target format and
-// Save / Cancel. It is modeless and lives as long as the main window;
-// Cancel and the title-bar close box only hide it, and it keeps its
+// The small "File format" box: a radio button per target format and
+// Save / Cancel. It is modal: Enter (or Save) chooses, Escape, Cancel and
+// the close box cancel. It lives as long as the main window and keeps its
 // selection between uses.
-class FormatChooser : public wxFrame {
+class FormatChooser : public wxDialog {
  public:
   struct Format {
     const char* caption;
@@ -28,13 +27,14 @@ class FormatChooser : public wxFrame {
     const char* cancel;
   };
 
-  FormatChooser(wxWindow* parent, const Names& names, std::vector<Format> formats, std::function<void()> onSave);
+  FormatChooser(wxWindow* parent, const Names& names, std::vector<Format> formats);
 
+  // Shows the box; whether a format was chosen.
+  bool Choose();
   const Format& Selected() const;
   void Select(std::size_t index);
 
  private:
-  std::function<void()> onSave_;
   std::vector<Format> formats_;
   std::vector<wxRadioButton*> radios_;
 };

@@ -74,7 +74,7 @@ void MainPage::ResetSettingsClicked(wxCommandEvent&) { resetParamSettings_ = Sel
 void MainPage::ResetPhoneClicked(wxCommandEvent&) { resetParamPhone_ = SelectedWord(reset_, ResetTypes, 5, 7); }
 
 bool MainPage::ConfirmReset() const {
-  return AskFourAnswers(Top(), "WARNING! PHONE IS GOING TO BE RESET! ARE YOU SURE?", "Phone reset warning") == wxOK;
+  return GoesOn(AskFourAnswers(Top(), "WARNING! PHONE IS GOING TO BE RESET! ARE YOU SURE?", "Phone reset warning"));
 }
 
 void MainPage::ResetSettings(wxCommandEvent&) {

@@ -23,7 +23,7 @@ class MainPage : public Page {
   void ResetPhoneClicked(wxCommandEvent& event);
   void ResetSettings(wxCommandEvent& event);
   void ResetPhone(wxCommandEvent& event);
-  // The confirmation both resets ask; true when answered OK.
+  // The confirmation both resets ask; true when answered Yes or OK.
   bool ConfirmReset() const;
 
   std::array<wxRadioButton*, 5> debug_{};

@@ -30,10 +30,8 @@ RingtonesPage::RingtonesPage(wxNotebook* tabs, Runner& runner, Session& session)
 
   chooser_ = new FormatChooser(
       Top(), {"RingtoneConvertFrame", "RingtoneFormatPanel", "okButtonRingtone", "CancelButtonRingtone"},
-      {{"RTTL", {70, 20}, "RTTLRadio", ".rtt", "RTTL"}, {"BInary", {70, 40}, "BinaryRadio", ".bin", "BINARY"}},
-      [this] { OkClickedRingtone(); });
+      {{"RTTL", {70, 20}, "RTTLRadio", ".rtt", "RTTL"}, {"BInary", {70, 40}, "BinaryRadio", ".bin", "BINARY"}});
   chooser_->Select(0);
-  chooser_->CentreOnParent();
 
   MakeButton(this, "Load ringtone", {30, 100}, wxDefaultSize, "LoadRingtoneButton")
       ->Bind(wxEVT_BUTTON, &RingtonesPage::OnLoadRingtone, this);
@@ -80,19 +78,20 @@ void RingtonesPage::OnSetRingtone(wxCommandEvent&) {
   // Scaling is a flag without a value for the tool: any text in the field
   // asks for it.
   const wxString scale = empty(scale_) ? " " : " -scale ";
+  // The name is one argument for the tool, blanks and all.
+  const wxString name = empty(name_) ? wxString(" ") : " -name " + QuoteOneValue(name_->GetLineText(0));
   runner_.Run(Command::Tool(" --setringtone " + RingtoneFile() + " " + piece(" -location ", location_) + " " + scale +
-                            " " + piece(" -name ", name_))
+                            " " + name)
                   .Tight()
                   .KeepingPane()
                   .Fresh());
 }
 
 void RingtonesPage::OnRingtoneConvert(wxCommandEvent&) {
-  if (ChooseFile("Select ringtone to be converted")) chooser_->Show();
+  if (ChooseFile("Select ringtone to be converted") && chooser_->Choose()) OkClickedRingtone();
 }
 
 void RingtonesPage::OkClickedRingtone() {
-  chooser_->Hide();
   const FormatChooser::Format& format = chooser_->Selected();
   const wxString target = session_.Files().ChooseTarget("Save File As", "", format.extension);
   if (target.empty()) return;

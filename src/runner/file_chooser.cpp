@@ -6,9 +6,11 @@
 
 namespace quorvel {
 
-wxString FileChooser::Choose(const wxString& message, const wxString& wildcard, long style) {
-  wxFileDialog dialog(parent_, message, folder_, "", wildcard.empty() ? wxString("*") : wildcard, style,
-                      wxDefaultPosition, wxDefaultSize, "fileDialog");
+wxString FileChooser::Choose(const wxString& message, const wxString& wildcard, long style, const wxString& folder,
+                             const wxString& name) {
+  wxFileDialog dialog(parent_, message, folder.empty() ? folder_ : folder, name,
+                      wildcard.empty() ? wxString("*") : wildcard, style, wxDefaultPosition, wxDefaultSize,
+                      "fileDialog");
   if (dialog.ShowModal() != wxID_OK) return {};
   const wxString path = dialog.GetPath();
   // The folder comes from the path: the dialog's own folder is the one it

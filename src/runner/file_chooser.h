@@ -15,8 +15,10 @@ class FileChooser {
   explicit FileChooser(wxWindow* parent) : parent_(parent) {}
 
   // The chosen full path, or empty when the dialog did not end with OK.
-  // `style` is wxFD_OPEN or wxFD_SAVE.
-  wxString Choose(const wxString& message, const wxString& wildcard, long style);
+  // `style` is wxFD_OPEN or wxFD_SAVE. The dialog opens in `folder` when
+  // given, with `name` proposed.
+  wxString Choose(const wxString& message, const wxString& wildcard, long style, const wxString& folder = {},
+                  const wxString& name = {});
   // A file to write, ending in `extension` (added when the chosen name does
   // not end in it); the user is asked before an existing file is replaced.
   // Empty when the user declined.

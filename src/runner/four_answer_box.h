@@ -23,4 +23,8 @@ class FourAnswerBox : public wxDialog {
 // Shows the box modally and returns its answer.
 int AskFourAnswers(wxWindow* parent, const wxString& message, const wxString& caption);
 
+// Whether an answer of the box means "go on": Yes and OK do; No, Cancel,
+// Escape and the close box stop.
+inline bool GoesOn(int answer) { return answer == wxYES || answer == wxOK; }
+
 }  // namespace quorvel

@@ -48,8 +48,9 @@ bool DiskFull(const char* file) {
 RunOutcome Runner::Run(const Command& command, const std::function<bool()>& confirm) {
   RunOutcome outcome;
   if (command.freshOutput) RemoveFile(kOutputFile);
-  if (command.clearPane && pane_) pane_->Clear();
+  // A command the user declines changes nothing: the pane keeps its text.
   if (confirm && !confirm()) return outcome;
+  if (command.clearPane && pane_) pane_->Clear();
   const wxString& debugWord = session_.DebugLevel();
   const wxString shown = ShownLine(command, debugWord);
   if (command.recordLine) cli_ = shown;

@@ -33,9 +33,9 @@ class Runner {
   void SetPane(wxTextCtrl* pane) { pane_ = pane; }
 
   // Runs `command` through the shell. In this order: the last answer goes
-  // when the command asks for it fresh, the pane empties unless kept,
-  // `confirm` (when given) may end it before anything is recorded or run,
-  // the shown line becomes the last command and goes on the status bar,
+  // when the command asks for it fresh, `confirm` (when given) may end it
+  // before anything is recorded or run, the pane empties unless kept, the
+  // shown line becomes the last command and goes on the status bar,
   // the shell runs the line, and the answer fills the pane (or the caller's
   // own file).
   RunOutcome Run(const Command& command, const std::function<bool()>& confirm = {});

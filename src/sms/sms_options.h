@@ -7,10 +7,14 @@
 
 namespace quorvel {
 
+// The "Sent" box's options: a stored message is sent or unsent.
+constexpr const char* kSentFlag = " -sent ";
+constexpr const char* kUnsentFlag = " -unsent ";
+
 struct SmsOptions {
-  // Kept by the page's check boxes and radio buttons.
+  // Kept by the page's check boxes and radio buttons. "Sent" starts cleared.
   wxString reply = " ", class0 = " ", fax = " ", voice = " ", mail = " ", report = " ", void_ = " ", read = " ",
-           sent = " ", duration = " ";
+           sent = kUnsentFlag, duration = " ";
   // Computed when a command is built.
   wxString len = " ", autoLen = " ", cSet = " ", cNumber = " ", unicode = " ", inputUnicode = " ";
 };

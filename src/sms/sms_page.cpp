@@ -16,6 +16,7 @@
 #include "runner/box_text.h"
 #include "runner/quote.h"
 #include "runner/file_names.h"
+#include "runner/quote.h"
 #include "runner/runner.h"
 #include "runner/session.h"
 
@@ -90,7 +91,7 @@ SmsPage::SmsPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs
   Describe(read.on, "Read");
   Describe(read.off, "Unread");
   wxPanel* sentPanel = MakePanel(this, {195, 175}, {100, 20}, "SMSSentCheckBoxPanel");
-  check(sentPanel, "Sent", {0, 0}, "SMSSentCheckBox", &SmsOptions::sent, " -unsent ", "  ");
+  check(sentPanel, "Sent", {0, 0}, "SMSSentCheckBox", &SmsOptions::sent, kSentFlag, kUnsentFlag);
 
   wxStaticText* fromLabel = MakeLabel(this, "From:", {200, 5}, "SMSFromLabel");
   from_ = Describe(MakeField(this, "", {195, 20}, {100, 20}, "SMSFromText", wxTE_MULTILINE), "From:", fromLabel);
@@ -235,7 +236,16 @@ void SmsPage::RunWithPreview(const wxString& words) {
   });
 }
 
+bool SmsPage::HasRecipient(const char* notDone) const {
+  if (!IsBlank(recipient_->GetLineText(0))) return true;
+  // Without a number the tool would take the next option for it.
+  wxMessageBox(wxString("Type the number in \"To:\" first. ") + notDone, "SMS", wxOK | wxICON_INFORMATION, Top());
+  recipient_->SetFocus();
+  return false;
+}
+
 void SmsPage::SendSMS(wxCommandEvent&) {
+  if (!HasRecipient("Nothing was sent.")) return;
   if (AskAboutLoss(Sending()) == Loss::kCancel) return;
   // Whole: the length the message needs, shown where it is chosen.
   if (!wholeLength_.empty()) {
@@ -255,6 +265,7 @@ void SmsPage::SendSMS(wxCommandEvent&) {
 }
 
 void SmsPage::SaveSMS(wxCommandEvent&) {
+  if (!HasRecipient("Nothing was saved.")) return;
   // A stored message has no length on the page: the tool keeps one
   // message's worth unless told the length.
   SmsSending how;

@@ -41,10 +41,12 @@ class SmsPage : public Page {
   // kept in wholeLength_ for the caller), as it is, or not at all.
   enum class Loss { kNone, kWhole, kAsItIs, kCancel };
   Loss AskAboutLoss(SmsSending how);
-  // Writes the editor's text to sms.txt as UTF-8; tells the user when it cannot.
   // Writes the editor's text to sms.txt; on failure tells the user that
   // the message was `notDone` and returns false.
   bool WriteMessage(const char* notDone);
+  // Whether "To:" holds a number; otherwise tells the user that the message
+  // was `notDone`.
+  bool HasRecipient(const char* notDone) const;
   wxString Recipient() const;
   wxString Sender() const;
   void ComputeUnicode();

@@ -31,13 +31,13 @@ int ExpectMessage::OnInvoked(wxMessageDialog* dialog) const {
   EXPECT_EQ(dialog->GetCaption(), caption_);
   EXPECT_EQ(dialog->GetMessageDialogStyle() & wxICON_MASK, icon_ & wxICON_MASK) << "icon of " << text_;
   if (parent_) *parent_ = dialog->GetParent();
-  return wxID_OK;
+  return answer_;
 }
 
 int ExpectMessageStarting::OnInvoked(wxMessageDialog* dialog) const {
   EXPECT_TRUE(dialog->GetMessage().StartsWith(start_)) << dialog->GetMessage();
   if (text_) *text_ = dialog->GetMessage();
-  return wxID_OK;
+  return answer_;
 }
 
 int ExpectFile::OnInvoked(wxFileDialog* dialog) const {
@@ -46,6 +46,7 @@ int ExpectFile::OnInvoked(wxFileDialog* dialog) const {
     seen_->wildcard = dialog->GetWildcard();
     seen_->directory = dialog->GetDirectory();
     seen_->save = dialog->HasFlag(wxFD_SAVE);
+    seen_->filename = dialog->GetFilename();
   }
   if (answer_ != wxID_OK) return answer_;
   // GTK takes the path a moment later.
@@ -303,4 +304,14 @@ int wxExpectModal<quorvel::QuestionBox>::OnInvoked(quorvel::QuestionBox* box) co
 int wxExpectModal<quorvel::FourAnswerBox>::OnInvoked(quorvel::FourAnswerBox* box) const {
   if (message_) *message_ = box->GetTitle() + "|" + box->Message();
   return code_;
+}
+
+int wxExpectModal<quorvel::FormatChooser>::OnInvoked(quorvel::FormatChooser* chooser) const {
+  if (shown_) *shown_ = true;
+  if (radio_) {
+    auto* radio = dynamic_cast<wxRadioButton*>(wxWindow::FindWindowByName(radio_, chooser));
+    EXPECT_NE(radio, nullptr) << "no format " << radio_;
+    if (radio) radio->SetValue(true);
+  }
+  return answer_;
 }

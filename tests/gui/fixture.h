@@ -20,6 +20,7 @@
 
 #include "app/frame.h"
 #include "common/temp_dir.h"
+#include "pages/format_chooser.h"
 #include "runner/four_answer_box.h"
 #include "runner/question_box.h"
 
@@ -135,11 +136,12 @@ std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
 
-// A message box with this text, caption and icon, answered OK.
+// A message box with this text, caption and icon, answered OK (or with
+// `answer`: wxID_YES, wxID_NO).
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog> {
  public:
-  ExpectMessage(wxString text, wxString caption, long icon, wxWindow** parent = nullptr)
-      : text_(std::move(text)), caption_(std::move(caption)), icon_(icon), parent_(parent) {}
+  ExpectMessage(wxString text, wxString caption, long icon, wxWindow** parent = nullptr, int answer = wxID_OK)
+      : text_(std::move(text)), caption_(std::move(caption)), icon_(icon), parent_(parent), answer_(answer) {}
 
  protected:
   int OnInvoked(wxMessageDialog* dialog) const override;
@@ -148,12 +150,15 @@ class ExpectMessage : public wxExpectModalBase<wxMessageDialog> {
   wxString text_, caption_;
   long icon_;
   wxWindow** parent_;
+  int answer_;
 };
 
-// A message box whose text starts with `start`, answered OK; keeps its text.
+// A message box whose text starts with `start`, answered OK (or with
+// `answer`); keeps its text.
 class ExpectMessageStarting : public wxExpectModalBase<wxMessageDialog> {
  public:
-  ExpectMessageStarting(wxString start, wxString* text = nullptr) : start_(std::move(start)), text_(text) {}
+  ExpectMessageStarting(wxString start, wxString* text = nullptr, int answer = wxID_OK)
+      : start_(std::move(start)), text_(text), answer_(answer) {}
 
  protected:
   int OnInvoked(wxMessageDialog* dialog) const override;
@@ -161,6 +166,7 @@ class ExpectMessageStarting : public wxExpectModalBase<wxMessageDialog> {
  private:
   wxString start_;
   wxString* text_;
+  int answer_;
 };
 
 // A file dialog answered with `path` (OK) or with `answer`; keeps what the
@@ -168,7 +174,7 @@ class ExpectMessageStarting : public wxExpectModalBase<wxMessageDialog> {
 class ExpectFile : public wxExpectModalBase<wxFileDialog> {
  public:
   struct Seen {
-    wxString message, wildcard, directory;
+    wxString message, wildcard, directory, filename;
     bool save = false;
   };
   explicit ExpectFile(wxString path, int answer = wxID_OK, Seen* seen = nullptr)
@@ -206,6 +212,24 @@ class wxExpectModal<quorvel::QuestionBox> : public wxExpectModalBase<quorvel::Qu
   Seen* seen_;
 };
 using ExpectQuestion = wxExpectModal<quorvel::QuestionBox>;
+
+// The format chooser, with the radio button named `radio` selected first
+// (none: as it stands), answered `answer`; whether it was up is kept.
+template <>
+class wxExpectModal<quorvel::FormatChooser> : public wxExpectModalBase<quorvel::FormatChooser> {
+ public:
+  explicit wxExpectModal(const char* radio = nullptr, int answer = wxID_OK, bool* shown = nullptr)
+      : radio_(radio), answer_(answer), shown_(shown) {}
+
+ protected:
+  int OnInvoked(quorvel::FormatChooser* chooser) const override;
+
+ private:
+  const char* radio_;
+  int answer_;
+  bool* shown_;
+};
+using ExpectFormat = wxExpectModal<quorvel::FormatChooser>;
 
 // The four-answer box, answered with a code and its message kept.
 template <>

@@ -122,30 +122,50 @@ TEST_F(LogoTest, OperatorGetRunsTheDownloadThenTheDrawing) {
   EXPECT_EQ(LastShell(), "gammu nothing --setbitmap OPERATOR 'logo-op.nlm'  >gammu.tmp");
 }
 
-TEST_F(LogoTest, LoadConvertsOnlyBmpAndNlmAndKeepsTheFolder) {
+// A loaded file becomes the current logo once the tool has read it as one
+// (whatever its name ends in); one it cannot read is refused with a box,
+// and the current logo stays.
+TEST_F(LogoTest, LoadTakesWhatTheToolReadsAndKeepsTheFolder) {
   ASSERT_EQ(mkdir(Path("my logos").c_str(), 0755), 0);
   ASSERT_EQ(std::system("gammu nothing --getbitmap STARTUP 'my logos/a.bmp' >/dev/null && "
                         "cp 'my logos/a.bmp' 'my logos/b.BMP' && "
                         "gammu nothing --getbitmap STARTUP 'my logos/c.txt' >/dev/null"),
             0);
+  WriteBytes(Path("my logos/notes.txt"), "shopping list\n");
   Press("button");  // Identify: the last command before the loads
   std::size_t calls = Calls().size();
 
   Load("LogoStartupLoadButton", Path("my logos/a.bmp"));
   EXPECT_EQ(LastShell(), "gammu nothing --copybitmap '" + Path("my logos/a.bmp") + "' >gammu.tmp");
-  EXPECT_EQ(Calls().size(), ++calls);
+  calls += 2;  // the tool reads it as a logo, then draws it in the pane
+  EXPECT_EQ(Calls().size(), calls);
   // Like every other button's, its line shows and is the last command.
   const wxString loaded = "gammu nothing --copybitmap '" + wxString::FromUTF8(Path("my logos/a.bmp")) + "' >gammu.tmp";
   EXPECT_EQ(frame_->GetRunner().Cli(), loaded);
   EXPECT_EQ(Status(), "GAMMU command line:   " + loaded);
   EXPECT_TRUE(Pane().StartsWith("Startup logo, width 84, height 48\n")) << Pane();
   EXPECT_EQ(Find<wxStaticText>("LogoStartupNameText")->GetLabel(), "a.bmp");
+  EXPECT_FALSE(Exists(Path("logo-check.tmp")));
 
   for (const char* name : {"b.BMP", "c.txt"}) {
     Load("LogoStartupLoadButton", Path(std::string("my logos/") + name));
+    calls += 2;
     EXPECT_EQ(Calls().size(), calls) << name;
     EXPECT_EQ(Find<wxStaticText>("LogoStartupNameText")->GetLabel(), name);
   }
+  // A file the tool does not read as a logo (its own drawing saved as text
+  // is one: see the real tool's test).
+  const wxString pane = Pane();
+  wxString told;
+  wxTEST_DIALOG(Press("LogoStartupLoadButton"), ExpectFile(Path("my logos/notes.txt")),
+                ExpectMessageStarting("notes.txt cannot be used as a logo: the tool says \"", &told));
+  EXPECT_TRUE(told.EndsWith("\"\nThe current logo is kept.")) << told;
+  EXPECT_EQ(Calls().size(), ++calls);
+  EXPECT_EQ(Find<wxStaticText>("LogoStartupNameText")->GetLabel(), "c.txt");
+  EXPECT_EQ(Pane(), pane);
+  EXPECT_EQ(Set("LogoStartupSetButton"), "Logo uploaded.");
+  EXPECT_EQ(LastShell(), "gammu nothing --setbitmap STARTUP '" + Path("my logos/c.txt") + "' >gammu.tmp");
+
   // A Get makes the download in the working folder the current logo,
   // whatever folder the last Load came from.
   Get("LogoStartupGetButton");
@@ -162,21 +182,17 @@ TEST_F(LogoTest, ConversionAsksTheFormatAndKeepsIt) {
   EXPECT_FALSE(chooser->IsShown());
   EXPECT_EQ(chooser->GetParent(), frame_);
   EXPECT_TRUE(Find<wxRadioButton>("ASCIIRadio")->GetValue());
-  const auto save = [&](const std::string& target) {
-    wxTEST_DIALOG(Click(wxWindow::FindWindowByName("okButton")), ExpectFile(wxString::FromUTF8(target)));
-  };
 
   // No logo yet: nothing to convert, as for an upload.
   const std::size_t before = Calls().size();
   wxTEST_DIALOG(Press("LogoStartupSaveButton"), ExpectMessage("No logo!", "Logo conversion", wxICON_INFORMATION));
-  Settle();
-  EXPECT_FALSE(chooser->IsShown());
   EXPECT_EQ(Calls().size(), before);
 
   Get("LogoStartupGetButton");
-  Press("LogoStartupSaveButton");
-  Settle();
-  save(Path("start.txt"));
+  bool asked = false;
+  wxTEST_DIALOG(Press("LogoStartupSaveButton"), ExpectFormat(nullptr, wxID_OK, &asked), ExpectFile(Path("start.txt")));
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(chooser->IsShown());
   // The text form is the tool's drawing of the logo.
   EXPECT_EQ(LastShell(),
             "gammu nothing --copybitmap 'logo.nlm' >gammu.tmp && cp gammu.tmp '" + Path("start.txt") + "'");
@@ -185,36 +201,20 @@ TEST_F(LogoTest, ConversionAsksTheFormatAndKeepsIt) {
   ASSERT_EQ(std::system("gammu nothing --copybitmap logo.nlm > drawing.txt"), 0);
   EXPECT_EQ(ReadBytes(Path("start.txt")), ReadBytes(Path("drawing.txt")));
 
-  // BMP, remembered for the other kind; the last click decides the kind.
+  // BMP, remembered for the other kind; the clicked kind is converted.
   Get("LogoOperatorGetButton");
-  Press("LogoStartupSaveButton");
-  Settle();
-  Find<wxRadioButton>("bmpRadio")->SetValue(true);
-  Press("LogoOperatorSaveButton");
-  save(Path("op.TXT"));
+  wxTEST_DIALOG(Press("LogoOperatorSaveButton"), ExpectFormat("bmpRadio"), ExpectFile(Path("op.TXT")));
   EXPECT_EQ(LastShell(), "gammu nothing --copybitmap 'logo-op.nlm' '" + Path("op.TXT.bmp") + "' OPERATOR >gammu.tmp");
   EXPECT_EQ(ReadBytes(Path("op.TXT.bmp")).substr(0, 2), "BM");
-  Press("LogoStartupSaveButton");
-  Settle();
   EXPECT_TRUE(Find<wxRadioButton>("bmpRadio")->GetValue());
 
-  // Cancel in the save dialog: nothing runs; the chooser's own Cancel and
-  // its close box hide it, and it comes back.
+  // Cancel in the chooser or in the save dialog: nothing runs.
   const std::size_t calls = Calls().size();
-  wxTEST_DIALOG(Click(wxWindow::FindWindowByName("okButton")), ExpectFile("", wxID_CANCEL));
+  wxTEST_DIALOG(Press("LogoStartupSaveButton"), ExpectFormat(nullptr, wxID_CANCEL));
+  wxTEST_DIALOG(Press("LogoStartupSaveButton"), ExpectFormat(), ExpectFile("", wxID_CANCEL));
   EXPECT_EQ(Calls().size(), calls);
   EXPECT_FALSE(chooser->IsShown());
-  Press("LogoStartupSaveButton");
-  Settle();
-  Click(wxWindow::FindWindowByName("CancelButton"));
-  EXPECT_FALSE(chooser->IsShown());
-  Press("LogoOperatorSaveButton");
-  Settle();
-  EXPECT_FALSE(chooser->Close());
-  EXPECT_FALSE(chooser->IsShown());
-  Press("LogoOperatorSaveButton");
-  Settle();
-  EXPECT_TRUE(chooser->IsShown());
+  EXPECT_EQ(page_->FormatDialog(), chooser);
 }
 
 // Get draws the tool's drawing in the preview of its kind, on every system.
@@ -326,9 +326,16 @@ TEST_F(LogoTest, ControlsSitWhereTheLayoutPutsThem) {
   EXPECT_EQ(Find<wxTextCtrl>("LogoOperatorNetCode")->GetValue(), "000 00");
 }
 
-TEST_F(LogoTest, CallerLogoAndPictureButtonsDoNothing) {
-  for (const char* name : {"LogoCallerGetButton", "LogoCallerSetButton", "PictureGetButton", "PictureSetButton"})
-    Press(name);  // any box would fail the test
+// Caller logos and pictures are not offered: their buttons cannot be
+// clicked and say why.
+TEST_F(LogoTest, CallerLogoAndPictureButtonsAreNotAvailable) {
+  for (const char* name : {"LogoCallerGetButton", "LogoCallerSetButton", "PictureGetButton", "PictureSetButton"}) {
+    SCOPED_TRACE(name);
+    auto* button = Find<wxButton>(name);
+    EXPECT_FALSE(button->IsEnabled());
+    EXPECT_TRUE(button->GetToolTipText().EndsWith(" is not available yet.")) << button->GetToolTipText();
+  }
+  EXPECT_EQ(Find<wxButton>("PictureSetButton")->GetToolTipText(), "Setting a picture is not available yet.");
   EXPECT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Status(), "GAMMU command line:");
 }

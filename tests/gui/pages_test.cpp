@@ -1,5 +1,6 @@
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <map>
 
 #include <wx/button.h>
@@ -7,6 +8,8 @@
 #include <wx/radiobut.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "gui/fixture.h"
 
@@ -60,7 +63,7 @@ TEST_F(PagesTest, EveryButtonRunsItsLine) {
        {{"NokiaSetOperatorName", "222 88"}},
        nullptr,
        "",
-       "gammu nothing --nokiasetoperatorname 222 88 > gammu.tmp"},
+       "gammu nothing --nokiasetoperatorname '222 88' > gammu.tmp"},
       {"NokiaNetMonitor36Button", {}, nullptr, "", "gammu nothing --nokianetmonitor36  > gammu.tmp"},
       {"NokiaSetVibraLevelButton",
        {{"NokiaSetVibraLevelValue", "20"}},
@@ -139,12 +142,48 @@ TEST_F(PagesTest, TypedShellCharactersReachTheToolLiterally) {
   EXPECT_FALSE(Exists(Path("pwned2")));
 }
 
+// One value, one argument: what the tool receives, argument by argument.
+TEST_F(PagesTest, OperatorNameGoesAsCodeAndName) {
+  struct Row {
+    const char* typed;
+    std::vector<std::string> args;  // after gammu, the debug word and the option
+  };
+  const Row rows[] = {
+      {"230 01 Tour Net", {"230 01", "Tour Net"}},
+      {"230 01   Tour Net", {"230 01", "Tour Net"}},
+      {"302 130 Big Net", {"302 130", "Big Net"}},
+      {"230 01 AT&T $HOME", {"230 01", "AT&T $HOME"}},
+      {"230 01", {"230 01"}},
+      {"", {}},
+      {"   ", {}},
+      // Anything else goes as typed, blanks separating.
+      {"23001 Tour", {"23001", "Tour"}},
+      {"230 1 Tour", {"230", "1", "Tour"}},
+      {"230 01x", {"230", "01x"}},
+      {"Tour Net", {"Tour", "Net"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    Type("NokiaSetOperatorName", row.typed);
+    Press("NokiaSetOperatorButton");
+    const auto args = LastArgs();
+    ASSERT_GE(args.size(), 3u);
+    EXPECT_EQ(args[2], "--nokiasetoperatorname");
+    EXPECT_EQ(std::vector<std::string>(args.begin() + 3, args.end()), row.args);
+  }
+  Type("NokiaSetOperatorName", "230 01 Tour Net");
+  Press("NokiaSetOperatorButton");
+  EXPECT_EQ(LastShellLine(), "gammu nothing --nokiasetoperatorname '230 01' 'Tour Net' > gammu.tmp");
+  EXPECT_EQ(Status(), "gammu nothing --nokiasetoperatorname '230 01' 'Tour Net' > gammu.tmp");
+}
+
 TEST_F(PagesTest, StartsWithTheFirstButtonOfEachGroupAndItsWord) {
   for (const char* name : {"Debug[1]", "Reset[1]", "Reset[6]", "EnterSecurityRadioPIN"})
     EXPECT_TRUE(Find<wxRadioButton>(name)->GetValue()) << name;
   EXPECT_EQ(frame_->GetSession().DebugLevel(), "nothing");
   EXPECT_EQ(Find<wxRadioButton>("Debug[1]")->GetLabel(), "Nothing");
-  EXPECT_EQ(Find<wxTextCtrl>("EnterSecurityStatusText")->GetValue(), "1");
+  // An empty code field: one click must not spend one of the SIM's tries.
+  EXPECT_EQ(Find<wxTextCtrl>("EnterSecurityStatusText")->GetValue(), "");
   EXPECT_TRUE(Find<wxTextCtrl>("EnterSecurityStatusText")->HasFlag(wxTE_PASSWORD));
 }
 
@@ -175,57 +214,111 @@ TEST_F(PagesTest, RadioGroupsAreIndependent) {
   EXPECT_EQ(settingsLine(), "gammu errors --resetphonesettings ALL > gammu.tmp");
 }
 
-// Only OK runs a reset; every other answer leaves the emptied pane and the
-// last command as they were.
-TEST_F(PagesTest, ResetsRunOnlyAfterOk) {
-  Press("button");
-  const wxString identify = "gammu nothing --identify > gammu.tmp";
-  for (const char* go : {"ResetSettingsButton", "ResetPhoneButton"}) {
-    for (int answer : {wxYES, wxNO, wxCANCEL}) {
-      SCOPED_TRACE(wxString::Format("%s %d", go, answer));
+// Both boxes mean their words, answered through the real box as a user
+// answers it: Yes and OK go on; No, Cancel, Escape, the close box and Enter
+// (No is the default) stop, and stopping changes nothing.
+TEST_F(PagesTest, ConfirmationBoxesMeanTheirWords) {
+  struct Answer {
+    const char* what;
+    std::function<void(FourAnswerBox&)> act;
+    bool runs;
+  };
+  const auto click = [](wxWindowID id) {
+    return [id](FourAnswerBox& box) {
+      wxWindow* button = box.FindWindow(id);
+      wxCommandEvent event(wxEVT_BUTTON, id);
+      event.SetEventObject(button);
+      button->GetEventHandler()->ProcessEvent(event);
+    };
+  };
+  const auto key = [](int code) { return [code](FourAnswerBox&) { wxUIActionSimulator().Char(code); }; };
+  const Answer answers[] = {
+      {"Yes", click(wxID_YES), true},     {"No", click(wxID_NO), false},
+      {"OK", click(wxID_OK), true},       {"Cancel", click(wxID_CANCEL), false},
+      {"Escape", key(WXK_ESCAPE), false}, {"close box", [](FourAnswerBox& box) { box.Close(); }, false},
+      {"Enter", key(WXK_RETURN), false},
+  };
+  struct Box {
+    const char* button;
+    const char* line;
+    const char* status;
+  };
+  const Box boxes[] = {
+      {"ResetSettingsButton", "gammu nothing --resetphonesettings PHONE > gammu.tmp",
+       "gammu nothing --resetphonesettings PHONE > gammu.tmp"},
+      {"ResetPhoneButton", "gammu nothing --reset SOFT > gammu.tmp", "gammu nothing --reset SOFT > gammu.tmp"},
+      {"NetMonitorButton", "gammu nothing --nokianetmonitor 1 > gammu.tmp",
+       "gammu nothing --nokianetmonitor 1 > gammu.tmp"},
+  };
+  Type("NetMonitorTestText", "1");
+  for (const Box& box : boxes) {
+    for (const Answer& answer : answers) {
+      SCOPED_TRACE(wxString::Format("%s, %s", box.button, answer.what));
+      Press("button");  // Identify: the last command and the status before the box
+      const wxString cli = frame_->GetRunner().Cli(), status = Status();
       frame_->OutputText()->ChangeValue("earlier output");
       const std::size_t calls = Calls().size();
-      wxString message;
-      wxTEST_DIALOG(Press(go), wxExpectModal<FourAnswerBox>(answer, &message));
-      EXPECT_EQ(message, "Phone reset warning|WARNING! PHONE IS GOING TO BE RESET! ARE YOU SURE?");
-      EXPECT_EQ(Calls().size(), calls);
-      EXPECT_EQ(Pane(), "");
-      EXPECT_EQ(frame_->GetRunner().Cli(), identify);
-      EXPECT_EQ(Status(), "GAMMU command line:  " + identify);
+      wxTimer act, stop;
+      bool shown = false;
+      act.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        auto* shownBox = dynamic_cast<FourAnswerBox*>(wxWindow::FindWindowByName("FourAnswerBox"));
+        if (!shownBox || !shownBox->IsModal()) {
+          act.StartOnce(50);
+          return;
+        }
+        shown = true;
+        shownBox->Raise();
+        shownBox->NoButton()->SetFocus();
+        // Keys go to the window under the pointer on a bare X server.
+        wxUIActionSimulator().MouseMove(shownBox->GetScreenRect().GetPosition() + wxPoint(5, 5));
+        answer.act(*shownBox);
+      });
+      // Should the answer not end the box, end it so the run goes on.
+      stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (auto* left = dynamic_cast<FourAnswerBox*>(wxWindow::FindWindowByName("FourAnswerBox"))) left->EndModal(-1);
+      });
+      act.StartOnce(300);
+      stop.StartOnce(5000);
+      Press(box.button);
+      stop.Stop();
+      EXPECT_TRUE(shown);
+      if (answer.runs) {
+        EXPECT_EQ(Calls().size(), calls + 1);
+        EXPECT_EQ(LastShellLine(), box.line);
+        EXPECT_EQ(frame_->GetRunner().Cli(), box.line);
+        EXPECT_EQ(Status(), box.status);
+        EXPECT_EQ(Pane(), wxString::FromUTF8(ReadBytes(Path("gammu.tmp"))));
+      } else {
+        EXPECT_EQ(Calls().size(), calls);
+        EXPECT_EQ(Pane(), "earlier output");
+        EXPECT_EQ(frame_->GetRunner().Cli(), cli);
+        EXPECT_EQ(Status(), status);
+      }
     }
   }
-  Choose("Reset[5]");
-  wxTEST_DIALOG(Press("ResetSettingsButton"), wxExpectModal<FourAnswerBox>(wxOK));
-  EXPECT_EQ(Status(), "gammu nothing --resetphonesettings FACTORY > gammu.tmp");
-  EXPECT_EQ(LastShellLine(), "gammu nothing --resetphonesettings FACTORY > gammu.tmp");
-  EXPECT_EQ(Pane(), "") << "a reset is silent, as the tool's";
-  wxTEST_DIALOG(Press("ResetPhoneButton"), wxExpectModal<FourAnswerBox>(wxOK));
-  EXPECT_EQ(Status(), "gammu nothing --reset SOFT > gammu.tmp");
-  EXPECT_EQ(Pane(), "");
 }
 
-// The warning shows the exact line; only Cancel (or closing) stops it.
-TEST_F(PagesTest, NetworkTestRunsUnlessCancelled) {
+// What the boxes say; the reset types reach the tool as chosen.
+TEST_F(PagesTest, ConfirmationBoxesShowTheirWarning) {
   Press("button");
-  const wxString line = "gammu nothing --nokianetmonitor  > gammu.tmp";
-  const std::size_t before = Calls().size();
   wxString message;
+  wxTEST_DIALOG(Press("ResetSettingsButton"), wxExpectModal<FourAnswerBox>(wxCANCEL, &message));
+  EXPECT_EQ(message, "Phone reset warning|WARNING! PHONE IS GOING TO BE RESET! ARE YOU SURE?");
+  wxTEST_DIALOG(Press("ResetPhoneButton"), wxExpectModal<FourAnswerBox>(wxNO, &message));
+  EXPECT_EQ(message, "Phone reset warning|WARNING! PHONE IS GOING TO BE RESET! ARE YOU SURE?");
   wxTEST_DIALOG(Press("NetMonitorButton"), wxExpectModal<FourAnswerBox>(wxCANCEL, &message));
   EXPECT_EQ(message,
-            "Nokia netmonitor warning|WARNING! This commandline will be executed:\n" + line + "\n ARE YOU SURE?");
-  EXPECT_EQ(Calls().size(), before);
-  EXPECT_EQ(Pane(), "");
+            "Nokia netmonitor warning|WARNING! This commandline will be executed:\n"
+            "gammu nothing --nokianetmonitor  > gammu.tmp\n ARE YOU SURE?");
   EXPECT_EQ(frame_->GetRunner().Cli(), "gammu nothing --identify > gammu.tmp");
 
-  Type("NetMonitorTestText", "1");
-  for (int answer : {wxYES, wxNO, wxOK}) {
-    SCOPED_TRACE(answer);
-    std::remove(Path("gammu.tmp").c_str());
-    wxTEST_DIALOG(Press("NetMonitorButton"), wxExpectModal<FourAnswerBox>(answer));
-    EXPECT_EQ(Status(), "gammu nothing --nokianetmonitor 1 > gammu.tmp");
-    EXPECT_EQ(frame_->GetRunner().Cli(), "gammu nothing --nokianetmonitor 1 > gammu.tmp");
-    EXPECT_TRUE(Pane().StartsWith("Netmonitor test 1:\n"));
-  }
+  Choose("Reset[5]");
+  wxTEST_DIALOG(Press("ResetSettingsButton"), wxExpectModal<FourAnswerBox>(wxYES));
+  EXPECT_EQ(LastShellLine(), "gammu nothing --resetphonesettings FACTORY > gammu.tmp");
+  Choose("Reset[7]");
+  wxTEST_DIALOG(Press("ResetPhoneButton"), wxExpectModal<FourAnswerBox>(wxOK));
+  EXPECT_EQ(LastShellLine(), "gammu nothing --reset HARD > gammu.tmp");
+  EXPECT_EQ(Pane(), "") << "a reset is silent, as the tool's";
 }
 
 // The shell gets the code; nothing on screen, in the last command or in any
@@ -240,8 +333,6 @@ TEST_F(PagesTest, SecurityCodeIsMaskedEverywhereButTheShell) {
   const Row rows[] = {
       {"EnterSecurityRadioPUK2", "12345678", "gammu nothing --entersecuritycode  PUK2 ******** > gammu.tmp",
        "gammu nothing --entersecuritycode  PUK2 - > gammu.tmp"},
-      {"EnterSecurityRadioPIN", "", "gammu nothing --entersecuritycode  PIN  > gammu.tmp",
-       "gammu nothing --entersecuritycode  PIN - > gammu.tmp"},
       {"EnterSecurityRadioPIN2", "56 78", "gammu nothing --entersecuritycode  PIN2 ***** > gammu.tmp",
        "gammu nothing --entersecuritycode  PIN2 - > gammu.tmp"},
       {"EnterSecurityRadioPIN", "1234", "gammu nothing --entersecuritycode  PIN **** > gammu.tmp",
@@ -262,6 +353,18 @@ TEST_F(PagesTest, SecurityCodeIsMaskedEverywhereButTheShell) {
         ExpectMessage(wxString("Last GAMMU command line:\n\n") + row.shown, "Gammu command line", wxICON_INFORMATION));
   }
   EXPECT_EQ(Pane(), "") << "an accepted code is silent, as the tool's";
+  // No code typed: it is asked for, and nothing reaches the tool.
+  const std::size_t calls = Calls().size();
+  const wxString status = Status();
+  for (const char* empty : {"", "  "}) {
+    Type("EnterSecurityStatusText", empty);
+    wxTEST_DIALOG(
+        Press("EnterSecurityCodeButton"),
+        ExpectMessage("Type the PIN code in the field beside the button first. Nothing was sent to the phone.",
+                      "Security code", wxICON_INFORMATION));
+  }
+  EXPECT_EQ(Calls().size(), calls);
+  EXPECT_EQ(Status(), status);
   Press("GetSecurityStatusButton");
   EXPECT_EQ(Pane(), "Nothing to enter.\n");
   // Only the simulator's phone (a test tool) may hold it.

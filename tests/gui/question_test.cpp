@@ -44,8 +44,8 @@ class QuestionTest : public StartedGuiTest {
 
 TEST_F(QuestionTest, EveryAnswerReachesTheToolInItsOwnWord) {
   ExpectQuestion::Seen first, folder;
-  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectQuestion("no", &first), ExpectQuestion("yes", &folder),
-                ExpectQuestion("ONLY"));
+  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt")), ExpectQuestion("no", &first),
+                ExpectQuestion("yes", &folder), ExpectQuestion("ONLY"));
   EXPECT_EQ(first.question, "Delete each sms after backup? (yes/no/ALL/ONLY/NONE)");
   EXPECT_EQ(first.parent, frame_);
   EXPECT_EQ(first.captions, (std::vector<wxString>{"Yes", "No", "All", "Only", "None"}));
@@ -56,11 +56,13 @@ TEST_F(QuestionTest, EveryAnswerReachesTheToolInItsOwnWord) {
   EXPECT_EQ(folder.question, "Backup sms from folder \"Inbox\"? (yes/no/ALL/ONLY/NONE)");
   EXPECT_EQ(LastCall().answers, (std::vector<std::string>{"no", "yes", "ONLY"}));
   EXPECT_TRUE(Pane().StartsWith("Backup of messages written to \"smsback.txt\"")) << Pane();
-  EXPECT_EQ(Status(), "GAMMU command line:   gammu nothing --backupsms smsback.txt > gammu.tmp");
+  EXPECT_TRUE(Status().EndsWith("   GAMMU command line:   gammu nothing --backupsms smsback.txt > gammu.tmp"))
+      << Status();
 
-  wxTEST_DIALOG(Press("BackupButton"), ExpectQuestion("NONE"));
+  wxTEST_DIALOG(Press("BackupButton"), ExpectFile(Path("settback.txt")), ExpectQuestion("NONE"));
   EXPECT_EQ(LastCall().answers, (std::vector<std::string>{"NONE"}));
-  wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectQuestion("ALL"));
+  wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectFile(Path("smsback.txt")),
+                ExpectMessageStarting("smsback.txt holds ", nullptr, wxID_YES), ExpectQuestion("ALL"));
   EXPECT_EQ(LastCall().answers, (std::vector<std::string>{"ALL"}));
   EXPECT_TRUE(Pane().StartsWith("Restored ")) << Pane();
   // Inbox and Outbox were backed up ("ONLY": yes, then no to the rest) and
@@ -71,8 +73,8 @@ TEST_F(QuestionTest, EveryAnswerReachesTheToolInItsOwnWord) {
 
 TEST_F(QuestionTest, EscapeStopsTheCommandAndLeavesNoTool) {
   const wxString line = "gammu nothing --backupsms smsback.txt > gammu.tmp";
-  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectQuestion(""));
-  EXPECT_EQ(Status(), "GAMMU command line:   " + line + " (stopped)");
+  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt")), ExpectQuestion(""));
+  EXPECT_EQ(Status(), "No backup was written.   GAMMU command line:   " + line + " (stopped)");
   EXPECT_FALSE(Running("--backupsms"));
   EXPECT_FALSE(Exists(Path("smsback.txt")));
   EXPECT_EQ(LastCall().answers, std::vector<std::string>{});

@@ -1,5 +1,13 @@
 // The program's real buttons against the real tool and its dummy phone: what
 // the dummy phone can answer is checked against the tool itself.
+#include <sys/stat.h>
+
+#include <map>
+
+#include <map>
+#include <optional>
+#include <string>
+
 #include <wx/checkbox.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
@@ -51,6 +59,10 @@ TEST_F(RealTool, TitleCarriesTheToolsVersionAndIdentifyShowsTheDummyPhone) {
 TEST_F(RealTool, AReadRunIsInEnglishAndLeavesThePaneTheLastCommandAndTheOutputAlone) {
   const std::string locales = GermanLocales();
   if (locales.empty()) GTEST_SKIP() << "localedef cannot make de_DE.UTF-8 here";
+  // The user's language for this case only.
+  std::map<std::string, std::optional<std::string>> before;
+  for (const char* name : {"LOCPATH", "LANG", "LANGUAGE"})
+    before[name] = std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt;
   setenv("LOCPATH", locales.c_str(), 1);
   setenv("LANG", "de_DE.UTF-8", 1);
   setenv("LANGUAGE", "de", 1);
@@ -63,9 +75,11 @@ TEST_F(RealTool, AReadRunIsInEnglishAndLeavesThePaneTheLastCommandAndTheOutputAl
 
   EXPECT_TRUE(frame_->GetRunner().Run(Command::Tool(" --identify").ReadInto(Path("answer.txt"))));
   const std::string answer = ReadBytes(Path("answer.txt"));
-  unsetenv("LOCPATH");
-  unsetenv("LANG");
-  unsetenv("LANGUAGE");
+  for (const auto& [name, value] : before)
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
   EXPECT_TRUE(german) << "the shown answer did not follow the user's language";
   EXPECT_NE(answer.find("Manufacturer         : Gammu"), std::string::npos) << answer;
   EXPECT_EQ(answer.find("Hersteller"), std::string::npos) << answer;
@@ -87,8 +101,9 @@ TEST_F(RealTool, SendSendsAndSaveStoresWithTheTickedFlags) {
   // The dummy phone keeps no sent message.
   EXPECT_NE(Tool("--getallsms").find("0 SMS parts in 0 SMS sequences"), std::string::npos);
 
-  // Save stores and sends nothing, with Read and Unsent, and a report
-  // asked for (which a stored message cannot carry).
+  // Save stores and sends nothing, with Sent ticked (after Read: the ticked
+  // Sent decides), and a report asked for (which a stored message cannot
+  // carry).
   Choose("SMSReadRadioOn");
   Tick("SMSSentCheckBox");
   Tick("SMSReportCheckBox");
@@ -99,14 +114,18 @@ TEST_F(RealTool, SendSendsAndSaveStoresWithTheTickedFlags) {
   const std::string stored = Tool("--getallsms");
   EXPECT_NE(stored.find("1 SMS parts in 1 SMS sequences"), std::string::npos) << stored;
   EXPECT_NE(stored.find("Remote number        : \"+390123\""), std::string::npos) << stored;
-  EXPECT_NE(stored.find("Status               : UnSent"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("Status               : Sent"), std::string::npos) << stored;
   EXPECT_NE(stored.find("Coding               : Unicode"), std::string::npos) << stored;
   EXPECT_NE(stored.find("\n" + kMessage + "\n"), std::string::npos) << stored;
 
-  // Read alone gives a read message.
+  // Read alone gives a read message; nothing ticked an unsent one.
   Tick("SMSSentCheckBox");
   PressWithPreview("SMSSaveButton");
   EXPECT_NE(Tool("--getallsms").find("Status               : Read"), std::string::npos);
+  Tick("SMSReadCheckBox");
+  Tool("deleteallsms 1");
+  PressWithPreview("SMSSaveButton");
+  EXPECT_NE(Tool("--getallsms").find("Status               : UnSent"), std::string::npos);
 }
 
 TEST_F(RealTool, MemoryAndCalendarShowWhatThePhoneHolds) {
@@ -161,10 +180,7 @@ TEST_F(RealTool, TheToolsSampleLogoLoadsAndConvertsToWhatTheToolReads) {
 
   // The text form holds the tool's drawing of the logo.
   const auto saveAs = [&](const char* radio, const std::string& target) {
-    Press("LogoStartupSaveButton");
-    Settle();
-    Find<wxRadioButton>(radio)->SetValue(true);
-    wxTEST_DIALOG(Click(wxWindow::FindWindowByName("okButton")), ExpectFile(Path(target)));
+    wxTEST_DIALOG(Press("LogoStartupSaveButton"), ExpectFormat(radio), ExpectFile(Path(target)));
   };
   saveAs("ASCIIRadio", "aliens");
   EXPECT_EQ(ReadBytes(Path("aliens.txt")), drawing);
@@ -178,9 +194,7 @@ TEST_F(RealTool, TheToolsSampleLogoLoadsAndConvertsToWhatTheToolReads) {
 TEST_F(RealTool, TheToolsSampleRingtoneConvertsAndShowsInComposerForm) {
   StartAndCheck();
   const std::string tune = kMedia + "axelf.txt";
-  wxTEST_DIALOG(Press("RingtoneConvertButton"), ExpectFile(tune));
-  Settle();
-  wxTEST_DIALOG(Click(wxWindow::FindWindowByName("okButtonRingtone")), ExpectFile(Path("axelf")));
+  wxTEST_DIALOG(Press("RingtoneConvertButton"), ExpectFile(tune), ExpectFormat(), ExpectFile(Path("axelf")));
   EXPECT_EQ(ReadBytes(Path("axelf.rtt")).rfind("AxelF:", 0), 0u) << ReadBytes(Path("axelf.rtt"));
 
   wxTEST_DIALOG(Press("RingtoneComposerButton"), ExpectFile(tune));
@@ -192,25 +206,42 @@ TEST_F(RealTool, TheToolsSampleRingtoneConvertsAndShowsInComposerForm) {
   EXPECT_EQ(again.substr(0, again.find('\n')), "Ringtone \"AxelF\" (tempo = 112 Beats Per Minute)");
 }
 
-// The tool's questions, answered by the user, with the tool's own backups.
+// The tool's questions, answered by the user, with the tool's own backups,
+// through the program's file dialogs: the restore opens the backup just
+// written and says what it holds first.
 TEST_F(RealTool, MessagesBackedUpAndRestoredWithTheUsersAnswers) {
+  StartAndCheck();
+  // An empty phone's backup is told, not taken for a success.
+  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("empty.txt")), ExpectQuestion("no"), ExpectQuestion("ALL"));
+  EXPECT_TRUE(Status().StartsWith("empty.txt: the phone gave no messages.   GAMMU command line:   ")) << Status();
+
   int status = -1;
   for (const char* text : {"first message", "second message"}) {
     WriteBytes(Path("seed.txt"), text);
     Tool("savesms TEXT -sender 555 < seed.txt", &status);
     ASSERT_EQ(status, 0);
   }
-  StartAndCheck();
   ExpectQuestion::Seen deleting;
-  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectQuestion("no", &deleting), ExpectQuestion("ALL"));
+  ExpectFile::Seen seen;
+  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt"), wxID_OK, &seen),
+                ExpectQuestion("no", &deleting), ExpectQuestion("ALL"));
+  EXPECT_EQ(seen.filename, "smsback.txt");
   EXPECT_EQ(deleting.question, "Delete each sms after backup? (yes/no/ALL/ONLY/NONE)");
-  EXPECT_TRUE(Exists(Path("smsback.txt")));
+  EXPECT_EQ(Status(),
+            "smsback.txt holds 2 messages.   GAMMU command line:   gammu nothing --backupsms smsback.txt > gammu.tmp");
   EXPECT_NE(Tool("getallsms").find("2 SMS parts in 2 SMS sequences"), std::string::npos) << "nothing deleted";
 
   Tool("deleteallsms 1", &status);
   ASSERT_EQ(status, 0);
   ASSERT_NE(Tool("getallsms").find("0 SMS parts"), std::string::npos);
-  wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectQuestion("ALL"));
+  wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectFile(Path("smsback.txt"), wxID_OK, &seen),
+                ExpectMessage("smsback.txt holds 2 messages.\nThe tool asks before it restores the messages.\n\n"
+                              "Restore it to the phone?",
+                              "Restore sms", wxICON_QUESTION, nullptr, wxID_YES),
+                ExpectQuestion("ALL"));
+  EXPECT_EQ(seen.filename, "smsback.txt");
+  EXPECT_EQ(seen.directory, dir_);
+  EXPECT_EQ(LastCall().shell, "") << "the simulator answered";
   const std::string back = Tool("getallsms");
   EXPECT_NE(back.find("first message"), std::string::npos) << back;
   EXPECT_NE(back.find("second message"), std::string::npos) << back;
@@ -222,19 +253,65 @@ TEST_F(RealTool, SettingsBackupIsOneTheToolRestores) {
   Tool("addnew entry.vcf -yes -memory ME", &status);
   ASSERT_EQ(status, 0);
   StartAndCheck();
-  wxTEST_DIALOG(Press("BackupButton"), ExpectQuestion("ALL"));
-  ASSERT_TRUE(Exists(Path("settback.txt")));
+  ASSERT_EQ(mkdir(Path("kept").c_str(), 0755), 0);
+  wxTEST_DIALOG(Press("BackupButton"), ExpectFile(Path("kept/phone data.txt")), ExpectQuestion("ALL"));
+  ASSERT_TRUE(Exists(Path("kept/phone data.txt")));
+  EXPECT_TRUE(Status().StartsWith(
+      "phone data.txt holds 1 contact, no calendar entries, no to-do entries.   GAMMU command line:   gammu nothing "
+      "--backup '" +
+      Path("kept/phone data.txt") + "' > gammu.tmp"))
+      << Status();
 
   Tool("deleteallmemory ME", &status);
   ASSERT_EQ(status, 0);
   ASSERT_EQ(Tool("getmemory ME 1").find("Smith"), std::string::npos);
-  ASSERT_EQ(std::system("cp settback.txt backup.txt"), 0);
   // The phonebook alone: the dummy phone cannot delete its WAP bookmarks,
   // and the tool would try for ever.
   ExpectQuestion::Seen phonebook;
-  wxTEST_DIALOG(Press("RestoreSettingsButton"), ExpectQuestion("ONLY", &phonebook));
+  ExpectFile::Seen seen;
+  wxTEST_DIALOG(Press("RestoreSettingsButton"), ExpectFile(Path("kept/phone data.txt"), wxID_OK, &seen),
+                ExpectMessageStarting("phone data.txt holds 1 contact, no calendar entries, no to-do entries.\n",
+                                      nullptr, wxID_YES),
+                ExpectQuestion("ONLY", &phonebook));
+  EXPECT_EQ(seen.directory, Path("kept"));
+  EXPECT_EQ(seen.filename, "phone data.txt");
   EXPECT_EQ(phonebook.question, "Restore phone phonebook? (yes/no/ALL/ONLY/NONE)");
   EXPECT_NE(Tool("getmemory ME 1").find("Last name            : \"Smith\""), std::string::npos);
+}
+
+// Each mended command line, as the tool itself takes it: no usage error,
+// no refused argument.
+TEST_F(RealTool, MendedLinesAreOnesTheToolTakes) {
+  StartAndCheck();
+  WriteBytes(Path("tune.txt"), ReadBytes(kMedia + "axelf.txt") + "\n");
+  wxTEST_DIALOG(Press("LoadRingtoneButton"), ExpectFile(Path("tune.txt")));
+  struct Row {
+    const char* button;
+    std::map<wxString, wxString> fields;
+    const char* answer;  // the pane starts with it
+  };
+  const Row rows[] = {
+      {"NokiaSetOperatorButton", {{"NokiaSetOperatorName", "230 01 Tour Net"}}, "Function not supported by phone."},
+      {"NokiaSetOperatorButton", {{"NokiaSetOperatorName", ""}}, "Function not supported by phone."},
+      {"SetRingtoneButton", {{"SetRingtoneName", "Tour tone"}}, "Functionality not implemented."},
+      // The folder field starts with a folder number the tool takes.
+      {"GetSMSButton", {}, "Location 1\nEmpty\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.button);
+    WithFields(row.fields, [&] { Press(row.button); });
+    EXPECT_TRUE(Pane().StartsWith(row.answer)) << Pane();
+  }
+
+  // The tool's own drawing saved as text is no logo it reads: refused, and
+  // the logo loaded before stays the one Set sends.
+  Tool("--copybitmap " + kMedia + "aliens.nlm > drawing.txt");
+  wxTEST_DIALOG(Press("LogoStartupLoadButton"), ExpectFile(wxString::FromUTF8(kMedia + "aliens.nlm")));
+  wxTEST_DIALOG(Press("LogoStartupLoadButton"), ExpectFile(Path("drawing.txt")),
+                ExpectMessage("drawing.txt cannot be used as a logo: the tool says \"File format not supported by "
+                              "Gammu.\"\nThe current logo is kept.",
+                              "Load logo", wxICON_ERROR));
+  EXPECT_EQ(Find<wxStaticText>("LogoStartupNameText")->GetLabel(), "aliens.nlm");
 }
 
 // The simulator and the tool read each other's logo files as the same

@@ -1,9 +1,13 @@
+#include <functional>
 #include <map>
 
 #include <wx/button.h>
+#include <wx/datetime.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "gui/fixture.h"
 #include "pages/format_chooser.h"
@@ -21,13 +25,6 @@ class RingtoneBackupTest : public StartedGuiTest {
   }
 
   FormatChooser* Chooser() { return dynamic_cast<FormatChooser*>(wxWindow::FindWindowByName("RingtoneConvertFrame")); }
-
-  // A button that asks for a ringtone file, answered with `path`; then
-  // whatever it showed is given time to appear, as a user would see it.
-  void PressChoosing(const wxString& button, const std::string& path) {
-    wxTEST_DIALOG(Press(button), ExpectFile(wxString::FromUTF8(path)));
-    Settle();
-  }
 
   // The line as the program writes the chosen file: one quoted word.
   static std::string Quoted(const std::string& path) {
@@ -68,7 +65,7 @@ TEST_F(RingtoneBackupTest, EveryReadAndBackupButtonRunsItsLine) {
       {"GetMemoryButton", {}, nullptr, "gammu nothing --getmemory DC 1 1 > gammu.tmp"},
       {"GetMemoryButton", {{"GetMemoryStop", "2"}}, "GetMemME", "gammu nothing --getmemory ME 1 2 > gammu.tmp"},
       {"GetSMSFoldersButton", {}, nullptr, "gammu nothing --getsmsfolders  > gammu.tmp"},
-      {"GetSMSButton", {}, nullptr, "gammu nothing --getsms folder 1 1 > gammu.tmp"},
+      {"GetSMSButton", {}, nullptr, "gammu nothing --getsms 1 1 1 > gammu.tmp"},
       {"GetSMSButton", {{"GetSMSFolderName", ""}}, nullptr, "gammu nothing --getsms  1 1 > gammu.tmp"},
       {"GetSMSButton",
        {{"GetSMSFolderName", "1"}, {"GetSMSFolderStop", "3"}},
@@ -102,37 +99,128 @@ TEST_F(RingtoneBackupTest, EveryReadAndBackupButtonRunsItsLine) {
   EXPECT_EQ(LastCall().shell, "gammu nothing --getringtone  4  > gammu.tmp");
 }
 
-// The tool asks before a backup or restore acts; the answers are the user's.
+// The backups ask for their file, never replace one unasked and say what
+// they wrote; the restores open the file the user picks, starting at the
+// last backup written, and say what it holds before anything reaches the
+// phone. The tool asks before it acts; the answers are the user's.
 TEST_F(RingtoneBackupTest, BackupThenRestoreReadsBackWhatWasWritten) {
-  const auto expectLine = [&](const char* line) {
-    EXPECT_EQ(Status(), wxString("GAMMU command line:   ") + line);
+  const auto expectLine = [&](const wxString& note, const char* line) {
+    EXPECT_EQ(Status(), note + wxString("GAMMU command line:   ") + line);
     EXPECT_EQ(frame_->GetRunner().Cli(), line);
     EXPECT_EQ(LastCall().shell, line);
   };
-  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectQuestion("no"), ExpectQuestion("ALL"));
-  expectLine("gammu nothing --backupsms smsback.txt > gammu.tmp");
-  EXPECT_TRUE(Pane().StartsWith("Backup of messages written to \"smsback.txt\""));
+  ExpectFile::Seen seen;
+  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt"), wxID_OK, &seen), ExpectQuestion("no"),
+                ExpectQuestion("ALL"));
+  EXPECT_EQ(seen.message, "Backup sms");
+  EXPECT_TRUE(seen.save);
+  EXPECT_EQ(seen.directory, dir_);
+  EXPECT_EQ(seen.filename, "smsback.txt");
+  expectLine("smsback.txt holds 5 messages.   ", "gammu nothing --backupsms smsback.txt > gammu.tmp");
+  EXPECT_TRUE(Pane().StartsWith("Backup of messages written to \"smsback.txt\"")) << Pane();
   ASSERT_EQ(std::system(
                 "printf 'one more' > sms.txt && gammu nothing --sendsms TEXT 123 -validity MAX < sms.txt > /dev/null"),
             0);
   Press("GetAllSMSButton");
   EXPECT_TRUE(Pane().Contains("6 SMS parts in 6 SMS sequences"));
-  wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectQuestion("yes"), ExpectQuestion("NONE"));
-  expectLine("gammu nothing --restoresms smsback.txt > gammu.tmp");
+
+  // Declined, then agreed: the box says what the file holds first.
+  std::size_t calls = Calls().size();
+  wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectFile(Path("smsback.txt"), wxID_OK, &seen),
+                ExpectMessage("smsback.txt holds 5 messages.\nThe tool asks before it restores the messages.\n\n"
+                              "Restore it to the phone?",
+                              "Restore sms", wxICON_QUESTION, nullptr, wxID_NO));
+  EXPECT_EQ(seen.message, "Restore sms");
+  EXPECT_FALSE(seen.save);
+  EXPECT_EQ(seen.directory, dir_);
+  EXPECT_EQ(seen.filename, "smsback.txt");
+  EXPECT_EQ(Calls().size(), calls);
+  wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectFile(Path("smsback.txt")),
+                ExpectMessageStarting("smsback.txt holds 5 messages.", nullptr, wxID_YES), ExpectQuestion("yes"),
+                ExpectQuestion("NONE"));
+  expectLine("", "gammu nothing --restoresms smsback.txt > gammu.tmp");
   EXPECT_TRUE(Pane().StartsWith("Restored 1 messages")) << Pane();
   Press("GetAllSMSButton");
   EXPECT_TRUE(Pane().Contains("7 SMS parts in 7 SMS sequences"));
-  // Restore settings reads backup.txt, not what Backup phone settings wrote.
-  wxTEST_DIALOG(Press("BackupButton"), ExpectQuestion("ALL"));
-  expectLine("gammu nothing --backup settback.txt > gammu.tmp");
-  EXPECT_TRUE(Exists(Path("settback.txt")));
-  Press("RestoreSettingsButton");
-  expectLine("gammu nothing --restore backup.txt > gammu.tmp");
-  EXPECT_EQ(Pane(), "Can not open specified file.\n");
-  ASSERT_EQ(std::system("cp settback.txt backup.txt"), 0);
-  wxTEST_DIALOG(Press("RestoreSettingsButton"), ExpectQuestion("no"), ExpectQuestion("ALL"));
+
+  // Restore settings reads what Backup phone settings wrote.
+  wxTEST_DIALOG(Press("BackupButton"), ExpectFile(Path("settback.txt"), wxID_OK, &seen), ExpectQuestion("ALL"));
+  EXPECT_EQ(seen.filename, "settback.txt");
+  EXPECT_EQ(seen.message, "Backup phone settings");
+  EXPECT_TRUE(Status().StartsWith("settback.txt holds ")) << Status();
+  EXPECT_TRUE(Status().EndsWith("   GAMMU command line:   gammu nothing --backup settback.txt > gammu.tmp"))
+      << Status();
+  wxString holds;
+  wxTEST_DIALOG(Press("RestoreSettingsButton"), ExpectFile(Path("settback.txt"), wxID_OK, &seen),
+                ExpectMessageStarting("settback.txt holds ", &holds, wxID_YES), ExpectQuestion("no"),
+                ExpectQuestion("ALL"));
+  EXPECT_EQ(seen.filename, "settback.txt");
+  EXPECT_TRUE(
+      holds.Contains("\nThe tool asks kind by kind; each kind restored first deletes what the phone holds "
+                     "of it.\n\nRestore it to the phone?"))
+      << holds;
+  expectLine("", "gammu nothing --restore settback.txt > gammu.tmp");
   EXPECT_TRUE(Pane().StartsWith("Please note that restoring data will cause existing data in phone to be deleted.\n"))
       << Pane();
+
+  // A file that is no backup: the box says so, and No runs nothing.
+  WriteBytes(Path("notes.txt"), "shopping list\n");
+  calls = Calls().size();
+  wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectFile(Path("notes.txt")),
+                ExpectMessageStarting("notes.txt is not a backup this program can read: ", nullptr, wxID_NO));
+  wxTEST_DIALOG(Press("RestoreSettingsButton"), ExpectFile("", wxID_CANCEL));
+  wxTEST_DIALOG(Press("BackupButton"), ExpectFile("", wxID_CANCEL));
+  EXPECT_EQ(Calls().size(), calls);
+}
+
+// A backup never replaces another silently: the dated name is proposed, an
+// existing file is replaced only when the user says so (and then wholly),
+// and a stopped backup leaves the old file as it was. An empty backup is
+// told.
+TEST_F(RingtoneBackupTest, BackupsReplaceNothingUnaskedAndTellWhatTheyHold) {
+  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt")), ExpectQuestion("no"),
+                ExpectQuestion("ALL"));
+  const std::string first = ReadBytes(Path("smsback.txt"));
+  ASSERT_FALSE(first.empty());
+  const wxString dated = "smsback-" + wxDateTime::Now().FormatISODate() + ".txt";
+
+  ExpectFile::Seen seen;
+  std::size_t calls = Calls().size();
+  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt"), wxID_OK, &seen),
+                ExpectMessage("smsback.txt already exists.\nDo you want to replace it?", "Replace file",
+                              wxICON_QUESTION, nullptr, wxID_NO));
+  EXPECT_EQ(seen.filename, dated);
+  EXPECT_EQ(Calls().size(), calls);
+  EXPECT_EQ(ReadBytes(Path("smsback.txt")), first);
+
+  // Stopped at the tool's first question: the old backup stays.
+  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt")),
+                ExpectMessageStarting("smsback.txt already exists.", nullptr, wxID_YES), ExpectQuestion(""));
+  EXPECT_EQ(ReadBytes(Path("smsback.txt")), first);
+  EXPECT_FALSE(Exists(Path("smsback.txt~")));
+  EXPECT_TRUE(Status().EndsWith(" (stopped)")) << Status();
+
+  // Replaced: the new backup alone, not added to the old one.
+  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt")),
+                ExpectMessageStarting("smsback.txt already exists.", nullptr, wxID_YES), ExpectQuestion("no"),
+                ExpectQuestion("ONLY"));
+  EXPECT_TRUE(Status().StartsWith("smsback.txt holds 3 messages.   ")) << Status();
+  EXPECT_NE(ReadBytes(Path("smsback.txt")), first);
+  EXPECT_FALSE(Exists(Path("smsback.txt~")));
+
+  // Every folder answered No: the backup holds nothing, and says so.
+  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path(dated.utf8_string()), wxID_OK, &seen), ExpectQuestion("no"),
+                ExpectQuestion("NONE"));
+  EXPECT_EQ(seen.filename, dated);
+  EXPECT_TRUE(Status().StartsWith(dated + ": the phone gave no messages.   ")) << Status();
+  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile("", wxID_CANCEL, &seen));
+  EXPECT_EQ(seen.filename, "smsback-" + wxDateTime::Now().FormatISODate() + "-2.txt");
+
+  // The same for the phone's data.
+  wxTEST_DIALOG(Press("BackupButton"), ExpectFile(Path("settback.txt")), ExpectQuestion("NONE"));
+  EXPECT_TRUE(Status().StartsWith(
+      "settback.txt: the phone gave no contacts, calendar entries or to-do entries.   GAMMU command line:"))
+      << Status();
 }
 
 TEST_F(RingtoneBackupTest, UploadSendsTheChosenFileAndTheTypedPieces) {
@@ -170,8 +258,20 @@ TEST_F(RingtoneBackupTest, UploadSendsTheChosenFileAndTheTypedPieces) {
   Type("SetRingtoneName", "Rock'n'Roll mix");
   Press("SetRingtoneButton");
   EXPECT_EQ(LastCall().shell, "gammu nothing --setringtone " + file +
-                                  "  -location 2  -scale   -name 'Rock'\\''n'\\''Roll' mix >gammu.tmp");
+                                  "  -location 2  -scale   -name 'Rock'\\''n'\\''Roll mix' >gammu.tmp");
   EXPECT_EQ(Pane(), "Ringtone \"Rock'n'Roll mix\" uploaded to location 2.\n");
+  // The name is one argument, whatever it holds.
+  for (const char* name : {"Tour tone", " two  blanks ", "$HOME `x` & more", "Tour"}) {
+    SCOPED_TRACE(name);
+    Type("SetRingtoneName", name);
+    Press("SetRingtoneButton");
+    EXPECT_EQ(LastCall().args, (std::vector<std::string>{"gammu", "nothing", "--setringtone", tune_, "-location", "2",
+                                                         "-scale", "-name", name}));
+  }
+  Type("SetRingtoneName", "  ");
+  Press("SetRingtoneButton");
+  EXPECT_EQ(LastCall().args,
+            (std::vector<std::string>{"gammu", "nothing", "--setringtone", tune_, "-location", "2", "-scale"}));
 
   // A cancelled choice changes nothing.
   wxTEST_DIALOG(Press("LoadRingtoneButton"), ExpectFile("", wxID_CANCEL));
@@ -187,10 +287,11 @@ TEST_F(RingtoneBackupTest, ConvertAsksTheFormatThenTheTarget) {
   EXPECT_EQ(chooser->GetTitle(), "File format");
   EXPECT_TRUE(Find<wxRadioButton>("RTTLRadio")->GetValue());
 
-  PressChoosing("RingtoneConvertButton", tune_);
-  EXPECT_TRUE(chooser->IsShown());
   ExpectFile::Seen seen;
-  wxTEST_DIALOG(Click(wxWindow::FindWindowByName("okButtonRingtone")), ExpectFile(Path("out"), wxID_OK, &seen));
+  bool asked = false;
+  wxTEST_DIALOG(Press("RingtoneConvertButton"), ExpectFile(wxString::FromUTF8(tune_)),
+                ExpectFormat(nullptr, wxID_OK, &asked), ExpectFile(Path("out"), wxID_OK, &seen));
+  EXPECT_TRUE(asked);
   EXPECT_FALSE(chooser->IsShown());
   EXPECT_TRUE(seen.save);
   EXPECT_EQ(seen.message, "Save File As");
@@ -201,37 +302,61 @@ TEST_F(RingtoneBackupTest, ConvertAsksTheFormatThenTheTarget) {
   EXPECT_EQ(ReadBytes(Path("out.rtt")), "Tune:d=8,o=5,s=N,b=140:c,d,e,4c6\n");
 
   // BInary, kept for the next time; a name ending in .rtt gets .bin.
-  PressChoosing("RingtoneConvertButton", tune_);
-  Find<wxRadioButton>("BinaryRadio")->SetValue(true);
-  wxTEST_DIALOG(Click(wxWindow::FindWindowByName("okButtonRingtone")), ExpectFile(Path("tune.rtt")));
+  wxTEST_DIALOG(Press("RingtoneConvertButton"), ExpectFile(wxString::FromUTF8(tune_)), ExpectFormat("BinaryRadio"),
+                ExpectFile(Path("tune.rtt")));
   EXPECT_EQ(LastCall().args.back(), "BINARY");
   EXPECT_EQ(ReadBytes(Path("tune.rtt.bin")).substr(0, 9), std::string("\0\0\x0C\x01\x2CTune", 9));
-  PressChoosing("RingtoneConvertButton", tune_);
   EXPECT_TRUE(Find<wxRadioButton>("BinaryRadio")->GetValue());
 
-  // Cancel hides; closing by the title bar hides too; both show again.
-  Click(wxWindow::FindWindowByName("CancelButtonRingtone"));
-  EXPECT_FALSE(chooser->IsShown());
-  PressChoosing("RingtoneConvertButton", tune_);
-  EXPECT_TRUE(chooser->IsShown());
-  EXPECT_FALSE(chooser->Close());
-  EXPECT_FALSE(chooser->IsShown());
-  EXPECT_EQ(Chooser(), chooser);
-  PressChoosing("RingtoneConvertButton", tune_);
-  EXPECT_TRUE(chooser->IsShown());
-
-  // A file chosen elsewhere while the chooser is up is the one converted;
-  // a cancelled save runs nothing and leaves the chooser hidden.
-  WriteBytes(Path("other.txt"), "Other:d=4,o=5,b=100:a,b\n");
-  PressChoosing("LoadRingtoneButton", Path("other.txt"));
+  // Cancelled in the chooser or in the save dialog: nothing runs.
   const std::size_t calls = Calls().size();
-  wxTEST_DIALOG(Click(wxWindow::FindWindowByName("okButtonRingtone")), ExpectFile("", wxID_CANCEL));
+  wxTEST_DIALOG(Press("RingtoneConvertButton"), ExpectFile(wxString::FromUTF8(tune_)),
+                ExpectFormat(nullptr, wxID_CANCEL));
+  wxTEST_DIALOG(Press("RingtoneConvertButton"), ExpectFile(wxString::FromUTF8(tune_)), ExpectFormat(),
+                ExpectFile("", wxID_CANCEL));
   EXPECT_EQ(Calls().size(), calls);
-  EXPECT_FALSE(chooser->IsShown());
-  PressChoosing("RingtoneConvertButton", Path("other.txt"));
-  wxTEST_DIALOG(Click(wxWindow::FindWindowByName("okButtonRingtone")), ExpectFile(Path("other.BIN")));
+  EXPECT_EQ(Chooser(), chooser);
+  EXPECT_TRUE(Find<wxRadioButton>("BinaryRadio")->GetValue());
+
+  // The file chosen last is the one converted.
+  WriteBytes(Path("other.txt"), "Other:d=4,o=5,b=100:a,b\n");
+  wxTEST_DIALOG(Press("RingtoneConvertButton"), ExpectFile(Path("other.txt")), ExpectFormat(),
+                ExpectFile(Path("other.BIN")));
   EXPECT_EQ(LastCall().args.at(3), Path("other.txt"));
   EXPECT_EQ(LastCall().args.at(4), Path("other.BIN.bin"));
+}
+
+// The chooser really shown: Enter chooses, Escape and the close box cancel.
+TEST_F(RingtoneBackupTest, FormatChooserAnswersByKeyAndClose) {
+  FormatChooser* chooser = Chooser();
+  ASSERT_NE(chooser, nullptr);
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool chosen;
+  };
+  const Case cases[] = {
+      {"enter", [] { wxUIActionSimulator().Char(WXK_RETURN); }, true},
+      {"escape", [] { wxUIActionSimulator().Char(WXK_ESCAPE); }, false},
+      {"close", [chooser] { chooser->Close(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wxTimer act, stop;
+    act.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      chooser->Raise();
+      wxWindow::FindWindowByName("RTTLRadio", chooser)->SetFocus();
+      // Keys go to the window under the pointer on a bare X server.
+      wxUIActionSimulator().MouseMove(chooser->GetScreenRect().GetPosition() + wxPoint(5, 5));
+      c.act();
+    });
+    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { chooser->EndModal(-1); });
+    act.StartOnce(400);
+    stop.StartOnce(5000);
+    EXPECT_EQ(chooser->Choose(), c.chosen);
+    stop.Stop();
+    EXPECT_FALSE(chooser->IsShown());
+  }
 }
 
 TEST_F(RingtoneBackupTest, ComposerShowsTheChosenFile) {

@@ -33,7 +33,7 @@ TEST_F(RunnerTest, KindsTakeTheirStepsInOrder) {
     const char* name;
     Command command;
     bool removes;        // gammu.tmp gone before the run
-    bool clears;         // pane emptied before the question
+    bool clears;         // pane emptied once the question is answered
     bool records;        // CLI set to the shown line
     const char* status;  // status bar afterwards; nullptr: unchanged
   };
@@ -57,16 +57,30 @@ TEST_F(RunnerTest, KindsTakeTheirStepsInOrder) {
     R().SetStatus("before");
     frame_->OutputText()->ChangeValue("earlier output");
 
-    wxString paneAtQuestion, cliAtQuestion;
+    wxString paneAtQuestion, cliAtQuestion, paneAtRun = "(not seen)";
     bool existedAtQuestion = false;
+    // The pane as it stands while the tool runs, seen from the event loop
+    // the run keeps going.
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (Exists(Path("running"))) paneAtRun = Pane();
+    });
     const auto question = [&] {
       paneAtQuestion = Pane();
       cliAtQuestion = R().Cli();
       existedAtQuestion = Exists(Path("gammu.tmp"));
+      watch.Start(10);
       return true;
     };
-    EXPECT_TRUE(R().Run(Command(c.command).Masked("shown"), question));
-    EXPECT_EQ(paneAtQuestion, c.clears ? "" : "earlier output");
+    Command command(c.command);
+    command.words = ": > running; sleep 0.2; rm running; " + command.words;
+    EXPECT_TRUE(R().Run(command.Masked("shown"), question));
+    watch.Stop();
+    // The pane empties only after the confirmation, whatever the kind: a
+    // declined command must change nothing. A clearing kind empties it
+    // before the run; the answer then replaces it.
+    EXPECT_EQ(paneAtQuestion, "earlier output");
+    EXPECT_EQ(paneAtRun, c.clears ? "" : "earlier output");
     EXPECT_EQ(cliAtQuestion, "earlier");
     EXPECT_EQ(existedAtQuestion, !c.removes);
     // Whatever the kind, the run itself starts without the last output.
@@ -81,8 +95,10 @@ TEST_F(RunnerTest, ADeclinedQuestionRunsNothingAndKeepsTheLastCommand) {
   R().Run(Command::Tool(" --identify").Shown(Command::Look::kIdentify));
   const wxString status = Status();
   const std::size_t callsBefore = Calls().size();
+  const wxString pane = Pane();
+  ASSERT_FALSE(pane.empty());
   EXPECT_FALSE(R().Run(Command::Tool(" --reset SOFT").Shown(Command::Look::kBare), [] { return false; }));
-  EXPECT_EQ(Pane(), "");
+  EXPECT_EQ(Pane(), pane);
   EXPECT_EQ(Status(), status);
   EXPECT_EQ(R().Cli(), "gammu nothing --identify > gammu.tmp");
   EXPECT_EQ(Calls().size(), callsBefore);

@@ -42,6 +42,7 @@ TEST_F(SmsTest, OptionStringsFollowTheClicks) {
   };
   const Row rows[] = {
       {"start: fax", [] {}, &Options::fax, " "},
+      {"start: unsent", [] {}, &Options::sent, " -unsent "},
       {"start: duration", [] {}, &Options::duration, "MAX"},
       {"fax ticked", [&] { Tick("SMSFaxCheckBox"); }, &Options::fax, " -enablefax "},
       {"fax cleared", [&] { Tick("SMSFaxCheckBox"); }, &Options::fax, "  "},
@@ -51,8 +52,8 @@ TEST_F(SmsTest, OptionStringsFollowTheClicks) {
       {"read Off", [&] { Choose("SMSReadRadioOff"); }, &Options::read, " -unread "},
       {"read cleared", [&] { Tick("SMSReadCheckBox"); }, &Options::read, "  "},
       {"read ticked again", [&] { Tick("SMSReadCheckBox"); }, &Options::read, " -unread "},
-      {"sent ticked", [&] { Tick("SMSSentCheckBox"); }, &Options::sent, " -unsent "},
-      {"sent cleared", [&] { Tick("SMSSentCheckBox"); }, &Options::sent, "  "},
+      {"sent ticked", [&] { Tick("SMSSentCheckBox"); }, &Options::sent, " -sent "},
+      {"sent cleared", [&] { Tick("SMSSentCheckBox"); }, &Options::sent, " -unsent "},
       {"report ticked", [&] { Tick("SMSReportCheckBox"); }, &Options::report, " -report "},
       {"report cleared", [&] { Tick("SMSReportCheckBox"); }, &Options::report, " "},
       {"reply ticked and cleared",
@@ -89,7 +90,8 @@ TEST_F(SmsTest, SendAndSaveLines) {
   const Row rows[] = {
       {"default send", [] {}, "SMSSendButton",
        "gammu nothing --sendsms TEXT +390123          -len 160  -smscset 1  -validity MAX < sms.txt"},
-      {"default save", [] {}, "SMSSaveButton", "gammu nothing --savesms TEXT -sender +390123            < sms.txt"},
+      {"default save", [] {}, "SMSSaveButton",
+       "gammu nothing --savesms TEXT -sender +390123          -unsent   < sms.txt"},
       {"len emptied; autolen ignored while len is chosen",
        [&] {
          Type("SMSLenText", "");
@@ -108,9 +110,9 @@ TEST_F(SmsTest, SendAndSaveLines) {
        "SMSSendButton",
        "gammu nothing --sendsms TEXT +390123          -len 70  -smscnumber +393359609600 -validity MAX < sms.txt"},
       {"unicode on a save", [&] { Tick("SMSUnicodeCheckBox"); }, "SMSSaveButton",
-       "gammu nothing --savesms TEXT -sender +390123        -unicode     < sms.txt"},
+       "gammu nothing --savesms TEXT -sender +390123        -unicode   -unsent   < sms.txt"},
       {"unicode cleared", [&] { Tick("SMSUnicodeCheckBox"); }, "SMSSaveButton",
-       "gammu nothing --savesms TEXT -sender +390123            < sms.txt"},
+       "gammu nothing --savesms TEXT -sender +390123          -unsent   < sms.txt"},
       {"flags",
        [&] {
          Tick("SMSReportCheckBox");
@@ -119,14 +121,14 @@ TEST_F(SmsTest, SendAndSaveLines) {
          Choose("SMSReadRadioOn");
          Choose("SMSDurationRadio[3]");
        },
-       "SMSSaveButton", "gammu nothing --savesms TEXT -sender +390123   -disablefax        -read  -unsent  < sms.txt"},
+       "SMSSaveButton", "gammu nothing --savesms TEXT -sender +390123   -disablefax        -read  -sent  < sms.txt"},
       {"flags on a send", [] {}, "SMSSendButton",
        "gammu nothing --sendsms TEXT +390123   -disablefax    -report     -len 70  -smscnumber +393359609600 -validity "
        "DAY < sms.txt"},
-      {"no recipient: no sender option", [&] { Type("SMSRecipientText", " "); }, "SMSSaveButton",
-       "gammu nothing --savesms TEXT   -disablefax        -read  -unsent  < sms.txt"},
       {"recipient with shell characters", [&] { Type("SMSRecipientText", "+1 (555) 0100"); }, "SMSSaveButton",
-       "gammu nothing --savesms TEXT -sender +1 '(555)' 0100   -disablefax        -read  -unsent  < sms.txt"},
+       "gammu nothing --savesms TEXT -sender +1 '(555)' 0100   -disablefax        -read  -sent  < sms.txt"},
+      {"sent cleared: a chosen Read comes after unsent", [&] { Tick("SMSSentCheckBox"); }, "SMSSaveButton",
+       "gammu nothing --savesms TEXT -sender +1 '(555)' 0100   -disablefax        -unsent  -read  < sms.txt"},
   };
   Click(Find<wxWindow>("button"));  // Identify, the last non-SMS command
   for (const Row& row : rows) {
@@ -179,6 +181,27 @@ TEST_F(SmsTest, AnUnwritableMessageFileSendsAndSavesNothing) {
                               wxICON_ERROR));
   EXPECT_EQ(Status(), status);
   EXPECT_EQ(Calls().size(), calls);
+}
+
+// Without a number the tool would read the next option as one: nothing is
+// written or run, and the user is told.
+TEST_F(SmsTest, AnEmptyRecipientSendsAndSavesNothing) {
+  Press("SMSSendButton");
+  const std::string written = ReadBytes(Path("sms.txt"));
+  const wxString status = Status();
+  const std::size_t calls = Calls().size();
+  Find<wxTextCtrl>("SMSText")->ChangeValue("not to be written");
+  for (const char* to : {"", "   "}) {
+    SCOPED_TRACE(to);
+    Type("SMSRecipientText", to);
+    wxTEST_DIALOG(Click(Find<wxWindow>("SMSSendButton")),
+                  ExpectMessage("Type the number in \"To:\" first. Nothing was sent.", "SMS", wxICON_INFORMATION));
+    wxTEST_DIALOG(Click(Find<wxWindow>("SMSSaveButton")),
+                  ExpectMessage("Type the number in \"To:\" first. Nothing was saved.", "SMS", wxICON_INFORMATION));
+  }
+  EXPECT_EQ(Calls().size(), calls);
+  EXPECT_EQ(Status(), status);
+  EXPECT_EQ(ReadBytes(Path("sms.txt")), written);
 }
 
 TEST_F(SmsTest, OtherListsTheCommandsToCome) {
@@ -248,7 +271,7 @@ TEST_F(SmsTest, TheSendBoxAppearsWhenTextWouldBeLostAndEachAnswerGivesItsLine) {
   Type("SMSText", wxString('a', 200));
   wxTEST_DIALOG(Click(Find<wxWindow>("SMSSaveButton")), wxExpectModal<wxMessageDialog>(wxID_YES),
                 ExpectMessageStarting("gammu ", &shown));
-  EXPECT_EQ(shown.utf8_string(), "gammu nothing --savesms TEXT -sender +390123            -len 200 < sms.txt");
+  EXPECT_EQ(shown.utf8_string(), "gammu nothing --savesms TEXT -sender +390123          -unsent   -len 200 < sms.txt");
 }
 
 }  // namespace

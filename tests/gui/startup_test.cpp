@@ -3,6 +3,7 @@
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <gtk/gtk.h>
@@ -242,6 +243,50 @@ TEST_F(StartupTest, FileExitClosesTheWindow) {
   frame_->ProcessWindowEvent(exit);
   EXPECT_TRUE(closed);
   EXPECT_TRUE(wxPendingDelete.Member(frame_));
+  wxTheApp->ProcessIdle();  // the frame is gone now
+  frame_ = nullptr;
+  EXPECT_TRUE(wxTopLevelWindows.IsEmpty());
+}
+
+// Ctrl+PageUp and Ctrl+PageDown switch pages from any control, the SMS
+// message field included, round from the last page to the first; Ctrl+Q
+// ends the program as Alt+X does.
+TEST_F(StartupTest, KeysSwitchPagesFromAnyControlAndCtrlQEnds) {
+  ASSERT_NE(Start(), nullptr);
+  wxNotebook* tabs = frame_->Tabs();
+  // Keys go to the window under the pointer on a bare X server.
+  wxUIActionSimulator().MouseMove(frame_->GetScreenRect().GetPosition() + wxPoint(100, 150));
+  struct Step {
+    int from;
+    const char* focus;  // the control holding the focus
+    int key;
+    int to;
+  };
+  const Step steps[] = {
+      {2, "SMSText", WXK_PAGEDOWN, 3},          {2, "SMSText", WXK_PAGEUP, 1},
+      {2, "SMSRecipientText", WXK_PAGEDOWN, 3}, {6, "SendCommandLineText", WXK_PAGEDOWN, 0},
+      {0, "Debug[2]", WXK_PAGEUP, 6},           {5, "GetToDoStart", WXK_PAGEUP, 4},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.focus);
+    tabs->SetSelection(step.from);
+    wxWindow* control = Find<wxWindow>(step.focus);
+    control->SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == control; })) << "no focus";
+    wxUIActionSimulator().Char(step.key, wxMOD_CONTROL);
+    EXPECT_TRUE(WaitUntil([&] { return tabs->GetSelection() == step.to; })) << tabs->GetSelection();
+  }
+  EXPECT_EQ(Find<wxTextCtrl>("SMSText")->GetValue(), "") << "the keys reached no field";
+
+  bool closed = false;
+  frame_->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+    closed = true;
+    event.Skip();
+  });
+  Find<wxWindow>("SMSText")->SetFocus();
+  wxUIActionSimulator().Char('q', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitUntil([&] { return closed; }));
+  if (!closed) return;
   wxTheApp->ProcessIdle();  // the frame is gone now
   frame_ = nullptr;
   EXPECT_TRUE(wxTopLevelWindows.IsEmpty());

@@ -1,0 +1,39 @@
+#pragma once
+// The files the Backup page writes and reads back, without widgets: the
+// name a new backup is offered under, and what a backup holds in words.
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include <wx/string.h>
+
+namespace quorvel {
+
+// The name a new backup is offered under: `usual` ("smsback.txt") while no
+// file has it; otherwise that name with `date` ("smsback-2026-12-14.txt"),
+// and then numbered ("smsback-2026-12-14-2.txt") until `taken` says no.
+wxString ProposedBackupName(const wxString& usual, const wxString& date,
+                            const std::function<bool(const wxString&)>& taken);
+
+// What a backup file holds, read from the file the tool wrote.
+struct BackupContents {
+  bool readable = false;  // the file is a backup of its kind
+  bool empty = false;     // it holds nothing of what is counted
+  wxString words;         // "7 messages", "2 contacts, 1 calendar entry, no to-do entries"; or why it cannot be read
+};
+
+// An SMS backup: its messages, linked parts counted as one message.
+BackupContents SmsBackupContents(const std::string& path);
+// A backup of phone data: its contacts (phone and SIM), calendar entries
+// and to-do entries.
+BackupContents PhoneBackupContents(const std::string& path);
+
+// A chosen backup file as it goes on the tool's line: its bare name when it
+// lies in `workingFolder` (where the tool runs), else its whole path; one
+// shell word either way.
+wxString BackupFileWord(const wxString& path, const wxString& workingFolder);
+
+// "1 message", "7 messages", "no messages".
+wxString Counted(std::size_t count, const char* one, const char* many);
+
+}  // namespace quorvel
