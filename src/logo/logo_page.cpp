@@ -177,7 +177,7 @@ void LogoPage::OpenLogo(Kind& kind, const char* logoFile) {
   // fixed places for the kind's shape.
   LogoDrawing drawing;
   std::vector<bool> black;
-  if (text && !ReadDrawing(*text, drawing) && DecodeLogo(*text, preview.shape, black))
+  if (text && !ReadAnyDrawing(*text, drawing) && DecodeLogo(*text, preview.shape, black))
     drawing = {preview.shape.width, preview.shape.height, black};
   if (drawing.black.empty()) {
     wxMessageDialog(nullptr, "Failed! Please retry - ", "Message", wxOK | wxICON_NONE | wxDIALOG_NO_PARENT).ShowModal();

@@ -228,6 +228,13 @@ TEST_F(LogoTest, GetDrawsTheToolsDrawingInThePreview) {
   }
   const std::string startup = Picture(page_->Previews().startup);
   EXPECT_NE(startup.find('#'), std::string::npos);
+  // Today's drawing, headed by the logo's kind and ended by line feeds only.
+  unsetenv("PHONESIM_CRLF");
+  page_->Previews().startup.Clear();
+  Get("LogoStartupGetButton");
+  EXPECT_EQ(ReadBytes(Path("gammu.tmp")).rfind("Startup logo, width 84, height 48\n", 0), 0u);
+  EXPECT_EQ(Picture(page_->Previews().startup), startup);
+  setenv("PHONESIM_CRLF", "1", 1);
   Get("LogoOperatorGetButton");
   EXPECT_EQ(Picture(page_->Previews().operator_), Rows(ReadBytes(Path("gammu.tmp"))));
   EXPECT_EQ(Picture(page_->Previews().startup), startup) << "the other kind is untouched";
