@@ -1,5 +1,6 @@
 #include "pages/advanced_page.h"
 
+#include <wx/translation.h>
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
@@ -20,8 +21,8 @@ AdvancedPage::AdvancedPage(wxNotebook* tabs, Runner& runner, Session& session)
   button("Start test", {10, 10}, {60, 40}, "NetMonitorButton", &AdvancedPage::NetMonitor);
   testNumber_ = Describe(MakeField(this, "", {80, 20}, {40, 20}, "NetMonitorTestText"), "Netmonitor test number");
   Describe(MakeField(this, "", {130, 20}, {80, 80}, "NetMonitorResultText"), "Netmonitor results");
-  MakeLabel(this, "Results visualization not yet implemented, \nplease send me GAMMU output.", {10, 100}, "DEBUG");
-  MakeBox(this, "Nokia", {300, 5}, {300, 210}, "NokiaBox");
+  MakeLabel(this, _("Results visualization not yet implemented, \nplease send me GAMMU output."), {10, 100}, "DEBUG");
+  MakeBox(this, _("Nokia"), {300, 5}, {300, 210}, "NokiaBox");
   const wxSize wide(120, 20);
   button("Get operator name", {310, 20}, wide, "NokiaGetOperatorButton", &AdvancedPage::NokiaGetOperator);
   button("Set operator name", {310, 45}, wide, "NokiaSetOperatorButton", &AdvancedPage::NokiaSetOperator);

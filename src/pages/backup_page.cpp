@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 
+#include <wx/translation.h>
 #include <wx/button.h>
 #include <wx/datetime.h>
 #include <wx/filedlg.h>
@@ -51,8 +52,8 @@ BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
   categoryStart_ = Describe(field({95, 130}, "GetCategoryStart"), "Get category, first location");
   categoryStop_ = Describe(field({120, 130}, "GetCategoryStop"), "Get category, last location");
   wxPanel* category = MakePanel(this, {140, 120}, {150, 40}, "GetCategoryPanel");
-  categoryTodo_ = MakeRadio(category, "ToDo", {0, 10}, "GetCategoryTodo");
-  MakeRadio(category, "Phonebook", {50, 12}, "GetCategoryPhonebook", {120, 20});
+  categoryTodo_ = MakeRadio(category, _("ToDo"), {0, 10}, "GetCategoryTodo");
+  MakeRadio(category, _("Phonebook"), {50, 12}, "GetCategoryPhonebook", {120, 20});
 
   button("Get all categories", {10, 155}, "GetAllCategoriesButton",
          [this, word] { runner_.Run(Command::Tool(" --getallcategory " + word(allCategoriesTodo_))); }, nullptr,
@@ -62,7 +63,7 @@ BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
   MakeRadio(allCategories, "Phonebook", {50, 7}, "GetAllCategoriesPhonebook", {120, 20});
 
   wxPanel* memory = MakePanel(this, {275, 25}, {140, 90}, "GetMemoryPanel");
-  MakeBox(this, "Get memory", {270, 10}, {155, 110}, "GetMemoryBox");
+  MakeBox(this, _("Get memory"), {270, 10}, {155, 110}, "GetMemoryBox");
   const char* memories[] = {"DC", "MC", "RC", "ON", "VM", "SM", "ME"};
   const wxPoint places[] = {{10, 5}, {10, 25}, {10, 45}, {10, 65}, {50, 5}, {50, 25}, {50, 45}};
   for (std::size_t i = 0; i < memories_.size(); ++i)

@@ -1,5 +1,6 @@
 #include "pages/config_page.h"
 
+#include <wx/translation.h>
 #include <wx/button.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
@@ -25,7 +26,7 @@ ConfigPage::ConfigPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
   };
   button({"Get display status", {10, 10}, "GetDisplayButton", &ConfigPage::GetDisplayStatus});
   button({"Get profile", {10, 55}, "GetProfileButton", &ConfigPage::GetProfile});
-  wxStaticText* profileLabels = MakeLabel(this, "From   to", {105, 40}, "GetProfileLabels");
+  wxStaticText* profileLabels = MakeLabel(this, _("From   to"), {105, 40}, "GetProfileLabels");
   profileStart_ =
       Describe(MakeField(this, "1", {100, 55}, {30, 20}, "GetProfileStartText"), "Get profile, from", profileLabels);
   profileStop_ =
@@ -44,7 +45,7 @@ ConfigPage::ConfigPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
     if (i == 0) codeTypes_[0]->SetValue(true);
   }
   button({"Get FM station", {200, 10}, "GetFMStationButton", &ConfigPage::GetFMStation});
-  wxStaticText* fmLabels = MakeLabel(this, "From   to", {296, 2}, "GetFMLabels");
+  wxStaticText* fmLabels = MakeLabel(this, _("From   to"), {296, 2}, "GetFMLabels");
   fmStart_ = Describe(MakeField(this, "1", {295, 15}, {30, 20}, "GetFMStartText"), "Get FM station, from", fmLabels);
   fmStop_ = Describe(MakeField(this, "1", {325, 15}, {30, 20}, "GetFMStopText"), "Get FM station, to", fmLabels);
   button({"Get phone date/time from phone", {200, 55}, "GetDateTimeButton", &ConfigPage::GetDateTime});
