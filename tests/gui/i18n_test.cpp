@@ -63,6 +63,8 @@ TEST_F(GermanWindow, CaptionsMenusAndBoxesAreGermanAndCommandLinesAreNot) {
   EXPECT_EQ(Find<wxStaticText>("OutputLabel")->GetLabel(), "GAMMU-Ausgabe");
   EXPECT_EQ(Find<wxButton>("button")->GetLabel(), "Erkennen");
   EXPECT_EQ(Find<wxButton>("SMSSendButton")->GetLabel(), "Senden");
+  EXPECT_EQ(Find<wxButton>("GetAllSMSButton2")->GetLabel(), "SMS sichern");
+  EXPECT_EQ(Find<wxButton>("GetDisplayButton")->GetLabel(), "Displaystatus");
   wxMenuBar* bar = frame_->GetMenuBar();
   EXPECT_EQ(bar->GetMenuLabel(0), "&Datei");
   EXPECT_EQ(bar->GetMenuLabel(1), "&Telefon");
