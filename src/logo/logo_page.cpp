@@ -46,7 +46,7 @@ void LogoPreview::PaintOn(wxDC& dc) const {
 
 void LogoPage::BuildKind(Kind& kind, const KindLayout& at) {
   const wxString name = at.namePrefix;
-  MakeBox(this, at.title, {10, at.boxY}, {225, at.boxHeight}, name + "Box");
+  MakeBox(this, wxGetTranslation(at.title), {10, at.boxY}, {225, at.boxHeight}, name + "Box");
   MakeButton(this, _("Get"), {20, at.getY}, {40, 20}, name + "GetButton")
       ->Bind(wxEVT_BUTTON, [this, &kind](wxCommandEvent&) { GetClick(kind); });
   MakeButton(this, _("Load from file"), {15, at.loadY}, {90, 20}, name + "LoadButton")
@@ -68,8 +68,8 @@ LogoPage::LogoPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(ta
   startup_.preview = &previews_.startup;
   operator_.preview = &previews_.operator_;
 
-  BuildKind(startup_, {"Startup logo", "LogoStartup", 5, 116, 20, 95, 75});
-  BuildKind(operator_, {"Operator logo", "LogoOperator", 122, 100, 137, 192, 162});
+  BuildKind(startup_, {wxTRANSLATE("Startup logo"), "LogoStartup", 5, 116, 20, 95, 75});
+  BuildKind(operator_, {wxTRANSLATE("Operator logo"), "LogoOperator", 122, 100, 137, 192, 162});
   wxStaticText* netCodeLabel = MakeLabel(this, _("NetCode"), {105, 175}, "LogoOperatorNetCodeLabel", {60, 20});
   netCode_ = Describe(MakeField(this, "000 00", {155, 174}, {60, 20}, "LogoOperatorNetCode"), "NetCode", netCodeLabel);
 
