@@ -15,6 +15,7 @@
 
 #include "app/compact_style.h"
 #include "app/texts.h"
+#include "app/translations.h"
 #include "connect/connect_window.h"
 #include "connect/identify.h"
 #include "logo/logo_page.h"
@@ -72,11 +73,11 @@ class PageBook : public wxNotebook {
 // The Phone menu's "Phone data..." item; the menu is made here when no
 // other item has made it first.
 void AddPhoneDataItem(MainFrame* frame, wxMenuBar* bar) {
-  const int at = bar->FindMenu("Phone");
+  const int at = bar->FindMenu(_("Phone"));
   wxMenu* phone = at == wxNOT_FOUND ? new wxMenu : bar->GetMenu(at);
-  if (at == wxNOT_FOUND) bar->Insert(1, phone, "&Phone");
+  if (at == wxNOT_FOUND) bar->Insert(1, phone, _("&Phone"));
   const int id = wxWindow::NewControlId();
-  phone->Append(id, "Phone &data...\tCtrl-D", "The phone's messages, contacts, calendar and to-do list");
+  phone->Append(id, _("Phone &data...") + "\tCtrl-D", _("The phone's messages, contacts, calendar and to-do list"));
   frame->Bind(
       wxEVT_MENU, [frame](wxCommandEvent&) { DataWindow::Open(frame, frame->GetRunner()); }, id);
 }
@@ -93,13 +94,13 @@ MainFrame::MainFrame()
               wxSYSTEM_MENU | wxCAPTION | wxCLOSE_BOX, "frame"),
       session_(this),
       runner_(this, session_),
-      slots_{{{"Main", &Make<MainPage>},
-              {"Phone config", &Make<ConfigPage>},
-              {"SMS", &Make<SmsPage>},
-              {"Logo", &Make<LogoPage>},
-              {"Ringtones", &Make<RingtonesPage>},
-              {"Backup phone data", &Make<BackupPage>},
-              {"Advanced", &Make<AdvancedPage>}}} {
+      slots_{{{wxTRANSLATE("Main"), &Make<MainPage>},
+              {wxTRANSLATE("Phone config"), &Make<ConfigPage>},
+              {wxTRANSLATE("SMS"), &Make<SmsPage>},
+              {wxTRANSLATE("Logo"), &Make<LogoPage>},
+              {wxTRANSLATE("Ringtones"), &Make<RingtonesPage>},
+              {wxTRANSLATE("Backup phone data"), &Make<BackupPage>},
+              {wxTRANSLATE("Advanced"), &Make<AdvancedPage>}}} {
   // The theme draws the window's background. Without this, every repaint
   // would first set up a drawing context for an erase event nobody
   // handles, looking up the window's font and colours in the theme.
@@ -123,14 +124,14 @@ MainFrame::~MainFrame() = default;
 
 void MainFrame::BuildMenus() {
   auto* file = new wxMenu;
-  file->Append(wxID_EXIT, "E&xit\tAlt-X", "Quit this program");
+  file->Append(wxID_EXIT, _("E&xit") + "\tAlt-X", _("Quit this program"));
   auto* help = new wxMenu;
-  help->Append(wxID_ABOUT, "&About...", "Show about dialog");
-  help->Append(wxID_HELP, "&Help...", "Show help");
+  help->Append(wxID_ABOUT, _("&About..."), _("Show about dialog"));
+  help->Append(wxID_HELP, _("&Help..."), _("Show help"));
   auto* bar = new wxMenuBar;
-  bar->Append(file, "&File");
-  bar->Append(BuildPhoneMenu(), "&Phone");
-  bar->Append(help, "&Help");
+  bar->Append(file, _("&File"));
+  bar->Append(BuildPhoneMenu(), _("&Phone"));
+  bar->Append(help, _("&Help"));
   AddPhoneDataItem(this, bar);
   SetMenuBar(bar);
 }
@@ -144,10 +145,10 @@ void MainFrame::BuildWindow() {
   // The page shown at start is built now; the others stand in as empty
   // panels until they are built.
   slots_[0].page = slots_[0].make(tabs_, runner_, session_);
-  tabs_->AddPage(slots_[0].page, slots_[0].caption);
+  tabs_->AddPage(slots_[0].page, wxGetTranslation(slots_[0].caption));
   for (std::size_t i = 1; i < slots_.size(); ++i)
     tabs_->AddPage(new wxPanel(tabs_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "pageToBuild"),
-                   slots_[i].caption);
+                   wxGetTranslation(slots_[i].caption));
 
   output_ = new wxTextCtrl(this, wxID_ANY, "", wxPoint(0, 276), wxSize(633, 100), wxTE_MULTILINE | wxVSCROLL,
                            wxDefaultValidator, "OutputText");
@@ -157,10 +158,10 @@ void MainFrame::BuildWindow() {
   // a fixed-width font keeps both straight.
   output_->SetFont(wxFontInfo(output_->GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE));
   runner_.SetPane(output_);
-  Describe(output_, "GAMMU output",
-           new wxStaticText(panel, wxID_ANY, "GAMMU output", wxPoint(260, 262), wxSize(85, 15), wxST_NO_AUTORESIZE,
+  Describe(output_, _("GAMMU output"),
+           new wxStaticText(panel, wxID_ANY, _("GAMMU output"), wxPoint(260, 262), wxSize(85, 15), wxST_NO_AUTORESIZE,
                             "OutputLabel"));
-  auto* save = new wxButton(panel, wxID_ANY, "Save output", wxPoint(350, 260), wxSize(80, 20), 0, wxDefaultValidator,
+  auto* save = new wxButton(panel, wxID_ANY, _("Save output"), wxPoint(350, 260), wxSize(80, 20), 0, wxDefaultValidator,
                             "OutputSaveButton");
   save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runner_.SaveOutput(); });
 }
@@ -171,7 +172,7 @@ void MainFrame::BuildPage(std::size_t index) {
   Page* page = slot.make(tabs_, runner_, session_);
   slot.page = page;
   wxWindow* standIn = tabs_->GetPage(index);
-  tabs_->InsertPage(index, page, slot.caption, false);
+  tabs_->InsertPage(index, page, wxGetTranslation(slot.caption), false);
   tabs_->RemovePage(index + 1);
   standIn->Destroy();
 }
@@ -198,12 +199,12 @@ bool MainFrame::ProbeTool() {
   const std::optional<std::string> first = runner_.Probe(&folderProblem);
   if (!first && !folderProblem.empty()) {
     // A tool on PATH is no help when its answer cannot be kept here.
-    wxMessageBox(FitForBox(WorkingFolderText(wxGetCwd(), folderProblem)), kWorkingFolderCaption, wxOK | wxICON_ERROR,
-                 this);
+    wxMessageBox(FitForBox(WorkingFolderText(wxGetCwd(), folderProblem)), wxGetTranslation(kWorkingFolderCaption),
+                 wxOK | wxICON_ERROR, this);
     return false;
   }
   if (!first) {
-    wxMessageBox(kNotFoundText, kNotFoundCaption, wxOK | wxICON_INFORMATION, this);
+    wxMessageBox(wxGetTranslation(kNotFoundText), wxGetTranslation(kNotFoundCaption), wxOK | wxICON_INFORMATION, this);
     return false;
   }
   session_.SetOs(CurrentOsFacts());
@@ -216,13 +217,13 @@ void MainFrame::ShowProbeAnswer(const std::string& firstLine) {
   toolConfigured_ = !connect::SaysNoConfiguration(firstLine);
   // What the tool talks to shows where the way to change it is.
   if (wxMenuItem* item = GetMenuBar()->FindItem(kConnectPhoneMenuId))
-    item->SetHelp("Find, test and keep the phone the tool talks to. " + DescribeSetUp(toolConfigured_));
+    item->SetHelp(_("Find, test and keep the phone the tool talks to.") + " " + DescribeSetUp(toolConfigured_));
 }
 
 wxMenu* MainFrame::BuildPhoneMenu() {
   auto* phone = new wxMenu;
-  phone->Append(kConnectPhoneMenuId, wxString::FromUTF8("&Connect phone\u2026"),
-                "Find, test and keep the phone the tool talks to.");
+  phone->Append(kConnectPhoneMenuId, Translated("&Connect phone\u2026"),
+                _("Find, test and keep the phone the tool talks to."));
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { OpenConnectWindow(); }, kConnectPhoneMenuId);
   return phone;
@@ -262,10 +263,12 @@ void MainFrame::OnKey(wxKeyEvent& event) {
 }
 
 void MainFrame::OnAbout(wxCommandEvent&) {
-  wxMessageBox(AboutText(), "About Quorvel", wxOK | wxICON_INFORMATION, this);
+  wxMessageBox(AboutText(), _("About Quorvel"), wxOK | wxICON_INFORMATION, this);
 }
 
-void MainFrame::OnHelp(wxCommandEvent&) { wxMessageBox(HelpText(), "Quorvel HELP", wxOK | wxICON_INFORMATION, this); }
+void MainFrame::OnHelp(wxCommandEvent&) {
+  wxMessageBox(HelpText(), _("Quorvel HELP"), wxOK | wxICON_INFORMATION, this);
+}
 
 void MainFrame::OnClickStatus(wxMouseEvent& event) {
   event.Skip();

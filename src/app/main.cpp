@@ -1,12 +1,20 @@
 #include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
 
 #include "app/frame.h"
+#include "app/translations.h"
 
 namespace {
 
 class QuorvelApp : public wxApp {
  public:
   bool OnInit() override {
+    // The catalogs lie beside the program in the build tree, under
+    // share/locale beside bin/ wherever the program is installed, and
+    // under the locale folder it was built for.
+    const wxString beside = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    quorvel::UseUserLanguage({beside + "/locale", beside + "/../share/locale", QUORVEL_LOCALEDIR});
     started_ = quorvel::StartUp() != nullptr;
     return true;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include <wx/translation.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/filedlg.h>
@@ -45,16 +46,16 @@ void LogoPreview::PaintOn(wxDC& dc) const {
 
 void LogoPage::BuildKind(Kind& kind, const KindLayout& at) {
   const wxString name = at.namePrefix;
-  MakeBox(this, at.title, {10, at.boxY}, {225, at.boxHeight}, name + "Box");
-  MakeButton(this, "Get", {20, at.getY}, {40, 20}, name + "GetButton")
+  MakeBox(this, wxGetTranslation(at.title), {10, at.boxY}, {225, at.boxHeight}, name + "Box");
+  MakeButton(this, _("Get"), {20, at.getY}, {40, 20}, name + "GetButton")
       ->Bind(wxEVT_BUTTON, [this, &kind](wxCommandEvent&) { GetClick(kind); });
-  MakeButton(this, "Load from file", {15, at.loadY}, {90, 20}, name + "LoadButton")
+  MakeButton(this, _("Load from file"), {15, at.loadY}, {90, 20}, name + "LoadButton")
       ->Bind(wxEVT_BUTTON, [this, &kind](wxCommandEvent&) { FileOpen(kind); });
-  MakeButton(this, "Save/convert to file", {110, at.loadY}, {120, 20}, name + "SaveButton")
+  MakeButton(this, _("Save/convert to file"), {110, at.loadY}, {120, 20}, name + "SaveButton")
       ->Bind(wxEVT_BUTTON, [this, &kind](wxCommandEvent&) { ShowSaveDialog(kind.type); });
-  MakeButton(this, "Set", {180, at.getY}, {40, 20}, name + "SetButton")
+  MakeButton(this, _("Set"), {180, at.getY}, {40, 20}, name + "SetButton")
       ->Bind(wxEVT_BUTTON, [this, &kind](wxCommandEvent&) { SetClick(kind); });
-  MakeLabel(this, "File name: ", {40, at.nameY}, name + "NameLabel");
+  MakeLabel(this, _("File name: "), {40, at.nameY}, name + "NameLabel");
   kind.label = MakeLabel(this, "xxxx", {110, at.nameY}, name + "NameText");
 }
 
@@ -67,9 +68,9 @@ LogoPage::LogoPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(ta
   startup_.preview = &previews_.startup;
   operator_.preview = &previews_.operator_;
 
-  BuildKind(startup_, {"Startup logo", "LogoStartup", 5, 116, 20, 95, 75});
-  BuildKind(operator_, {"Operator logo", "LogoOperator", 122, 100, 137, 192, 162});
-  wxStaticText* netCodeLabel = MakeLabel(this, "NetCode", {105, 175}, "LogoOperatorNetCodeLabel", {60, 20});
+  BuildKind(startup_, {wxTRANSLATE("Startup logo"), "LogoStartup", 5, 116, 20, 95, 75});
+  BuildKind(operator_, {wxTRANSLATE("Operator logo"), "LogoOperator", 122, 100, 137, 192, 162});
+  wxStaticText* netCodeLabel = MakeLabel(this, _("NetCode"), {105, 175}, "LogoOperatorNetCodeLabel", {60, 20});
   netCode_ = Describe(MakeField(this, "000 00", {155, 174}, {60, 20}, "LogoOperatorNetCode"), "NetCode", netCodeLabel);
 
   // Caller logos and pictures are not offered yet: their buttons say so

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 
+#include <wx/translation.h>
 #include <wx/button.h>
 #include <wx/datetime.h>
 #include <wx/filedlg.h>
@@ -25,7 +26,7 @@ wxString BackupPage::Range(const wxTextCtrl* start, const wxTextCtrl* stop) { re
 BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs, "tabBackup", runner, session) {
   const auto button = [this](const char* caption, wxPoint pos, const char* name, std::function<void()> run,
                              wxWindow* parent = nullptr, wxSize size = wxDefaultSize) {
-    MakeButton(parent ? parent : this, caption, pos, size, name)
+    MakeButton(parent ? parent : this, wxGetTranslation(caption), pos, size, name)
         ->Bind(wxEVT_BUTTON, [run = std::move(run)](wxCommandEvent&) { run(); });
   };
   const auto field = [this](wxPoint pos, const char* name, wxWindow* parent = nullptr, const char* text = "1",
@@ -33,42 +34,43 @@ BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
     return MakeField(parent ? parent : this, text, pos, size, name);
   };
 
-  button("Backup sms", {440, 10}, "GetAllSMSButton2", [this] { Backup(sms_); });
-  button("Restore sms", {520, 10}, "RestoreSMSButton", [this] { Restore(sms_); });
-  button("Backup phone settings", {10, 10}, "BackupButton", [this] { Backup(settings_); });
-  button("Restore settings", {150, 10}, "RestoreSettingsButton", [this] { Restore(settings_); });
+  button(wxTRANSLATE("Backup sms"), {440, 10}, "GetAllSMSButton2", [this] { Backup(sms_); });
+  button(wxTRANSLATE("Restore sms"), {520, 10}, "RestoreSMSButton", [this] { Restore(sms_); });
+  button(wxTRANSLATE("Backup phone settings"), {10, 10}, "BackupButton", [this] { Backup(settings_); });
+  button(wxTRANSLATE("Restore settings"), {150, 10}, "RestoreSettingsButton", [this] { Restore(settings_); });
 
-  button("Get ToDo", {10, 80}, "GetToDoButton",
+  button(wxTRANSLATE("Get ToDo"), {10, 80}, "GetToDoButton",
          [this] { runner_.Run(Command::Tool(" --gettodo " + Range(todoStart_, todoStop_))); });
-  todoStart_ = Describe(field({95, 80}, "GetToDoStart"), "Get ToDo, first location");
-  todoStop_ = Describe(field({120, 80}, "GetToDoStop"), "Get ToDo, last location");
-  button("Get calendar", {10, 105}, "GetCalendarButton", [this] { runner_.Run(Command::Tool(" --getallcalendar ")); });
+  todoStart_ = Describe(field({95, 80}, "GetToDoStart"), _("Get ToDo, first location"));
+  todoStop_ = Describe(field({120, 80}, "GetToDoStop"), _("Get ToDo, last location"));
+  button(wxTRANSLATE("Get calendar"), {10, 105}, "GetCalendarButton",
+         [this] { runner_.Run(Command::Tool(" --getallcalendar ")); });
 
   const auto word = [](const wxRadioButton* todo) { return wxString(todo->GetValue() ? "TODO" : "PHONEBOOK"); };
-  button("Get category", {10, 130}, "GetCategoryButton", [this, word] {
+  button(wxTRANSLATE("Get category"), {10, 130}, "GetCategoryButton", [this, word] {
     runner_.Run(Command::Tool(" --getcategory " + word(categoryTodo_) + " " + Range(categoryStart_, categoryStop_)));
   });
-  categoryStart_ = Describe(field({95, 130}, "GetCategoryStart"), "Get category, first location");
-  categoryStop_ = Describe(field({120, 130}, "GetCategoryStop"), "Get category, last location");
+  categoryStart_ = Describe(field({95, 130}, "GetCategoryStart"), _("Get category, first location"));
+  categoryStop_ = Describe(field({120, 130}, "GetCategoryStop"), _("Get category, last location"));
   wxPanel* category = MakePanel(this, {140, 120}, {150, 40}, "GetCategoryPanel");
-  categoryTodo_ = MakeRadio(category, "ToDo", {0, 10}, "GetCategoryTodo");
-  MakeRadio(category, "Phonebook", {50, 12}, "GetCategoryPhonebook", {120, 20});
+  categoryTodo_ = MakeRadio(category, _("ToDo"), {0, 10}, "GetCategoryTodo");
+  MakeRadio(category, _("Phonebook"), {50, 12}, "GetCategoryPhonebook", {120, 20});
 
-  button("Get all categories", {10, 155}, "GetAllCategoriesButton",
+  button(wxTRANSLATE("Get all categories"), {10, 155}, "GetAllCategoriesButton",
          [this, word] { runner_.Run(Command::Tool(" --getallcategory " + word(allCategoriesTodo_))); }, nullptr,
          {120, 20});
   wxPanel* allCategories = MakePanel(this, {140, 155}, {150, 30}, "GetAllCategoriesPanel");
-  allCategoriesTodo_ = MakeRadio(allCategories, "ToDo", {0, 5}, "GetAllCategoriesTodo");
-  MakeRadio(allCategories, "Phonebook", {50, 7}, "GetAllCategoriesPhonebook", {120, 20});
+  allCategoriesTodo_ = MakeRadio(allCategories, _("ToDo"), {0, 5}, "GetAllCategoriesTodo");
+  MakeRadio(allCategories, _("Phonebook"), {50, 7}, "GetAllCategoriesPhonebook", {120, 20});
 
   wxPanel* memory = MakePanel(this, {275, 25}, {140, 90}, "GetMemoryPanel");
-  MakeBox(this, "Get memory", {270, 10}, {155, 110}, "GetMemoryBox");
+  MakeBox(this, _("Get memory"), {270, 10}, {155, 110}, "GetMemoryBox");
   const char* memories[] = {"DC", "MC", "RC", "ON", "VM", "SM", "ME"};
   const wxPoint places[] = {{10, 5}, {10, 25}, {10, 45}, {10, 65}, {50, 5}, {50, 25}, {50, 45}};
   for (std::size_t i = 0; i < memories_.size(); ++i)
     memories_[i] = MakeRadio(memory, memories[i], places[i], wxString("GetMem") + memories[i]);
-  memoryStart_ = Describe(field({80, 65}, "GetMemoryStart", memory), "Get memory, first location");
-  memoryStop_ = Describe(field({110, 65}, "GetMemoryStop", memory), "Get memory, last location");
+  memoryStart_ = Describe(field({80, 65}, "GetMemoryStart", memory), _("Get memory, first location"));
+  memoryStop_ = Describe(field({110, 65}, "GetMemoryStop", memory), _("Get memory, last location"));
   button("GET", {100, 15}, "GetMemoryButton",
          [this] {
            const std::size_t selected = SelectedIn(memories_);
@@ -77,30 +79,34 @@ BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
          },
          memory, {35, 30});
 
-  button("Get SMS folders", {470, 40}, "GetSMSFoldersButton",
+  button(wxTRANSLATE("Get SMS folders"), {470, 40}, "GetSMSFoldersButton",
          [this] { runner_.Run(Command::Tool(" --getsmsfolders ")); });
-  button("Get SMS", {430, 70}, "GetSMSButton",
+  button(wxTRANSLATE("Get SMS"), {430, 70}, "GetSMSButton",
          [this] { runner_.Run(Command::Tool(" --getsms " + Typed(smsFolder_) + " " + Range(smsStart_, smsStop_))); });
-  smsFolder_ = Describe(field({510, 71}, "GetSMSFolderName", nullptr, "1", {50, 20}), "Get SMS, folder");
-  smsStart_ = Describe(field({560, 71}, "GetSMSFolderStart"), "Get SMS, first location");
-  smsStop_ = Describe(field({585, 71}, "GetSMSFolderStop"), "Get SMS, last location");
-  button("Get all SMS", {430, 95}, "GetAllSMSButton", [this] { runner_.Run(Command::Tool(" --getallsms ")); });
-  button("Get each SMS", {520, 95}, "GetEachSMSButton", [this] { runner_.Run(Command::Tool(" --geteachsms ")); });
-  button("Get WAP bookmark", {450, 135}, "GetWapBookmarkButton",
+  smsFolder_ = Describe(field({510, 71}, "GetSMSFolderName", nullptr, "1", {50, 20}), _("Get SMS, folder"));
+  smsStart_ = Describe(field({560, 71}, "GetSMSFolderStart"), _("Get SMS, first location"));
+  smsStop_ = Describe(field({585, 71}, "GetSMSFolderStop"), _("Get SMS, last location"));
+  button(wxTRANSLATE("Get all SMS"), {430, 95}, "GetAllSMSButton",
+         [this] { runner_.Run(Command::Tool(" --getallsms ")); });
+  button(wxTRANSLATE("Get each SMS"), {520, 95}, "GetEachSMSButton",
+         [this] { runner_.Run(Command::Tool(" --geteachsms ")); });
+  button(wxTRANSLATE("Get WAP bookmark"), {450, 135}, "GetWapBookmarkButton",
          [this] { runner_.Run(Command::Tool(" --getwapbookmark " + Range(bookmarkStart_, bookmarkStop_) + " ")); });
-  bookmarkStart_ = Describe(field({560, 135}, "GetWapBookmarkStart"), "Get WAP bookmark, first location");
-  bookmarkStop_ = Describe(field({585, 135}, "GetWapBookmarkStop"), "Get WAP bookmark, last location");
-  button("Get WAP settings", {450, 160}, "GetWapSettingsButton",
+  bookmarkStart_ = Describe(field({560, 135}, "GetWapBookmarkStart"), _("Get WAP bookmark, first location"));
+  bookmarkStop_ = Describe(field({585, 135}, "GetWapBookmarkStop"), _("Get WAP bookmark, last location"));
+  button(wxTRANSLATE("Get WAP settings"), {450, 160}, "GetWapSettingsButton",
          [this] { runner_.Run(Command::Tool(" --getwapsettings " + Range(wapStart_, wapStop_) + " ")); });
-  wapStart_ = Describe(field({560, 160}, "GetWapSettingsStart"), "Get WAP settings, first location");
-  wapStop_ = Describe(field({585, 160}, "GetWapSettingsStop"), "Get WAP settings, last location");
+  wapStart_ = Describe(field({560, 160}, "GetWapSettingsStart"), _("Get WAP settings, first location"));
+  wapStop_ = Describe(field({585, 160}, "GetWapSettingsStop"), _("Get WAP settings, last location"));
 
-  button("Get ringtones list", {280, 125}, "GetRingtonesListButton", [this] { GetRingtonesList(runner_); });
-  button("Get ringtone", {280, 150}, "GetRingtoneButton", [this] { GetRingtone(runner_, ringtoneLocation_); });
-  ringtoneLocation_ = Describe(field({360, 152}, "GetRingtoneLocation"), "Get ringtone, location");
-  button("Get phone ringtone", {280, 175}, "GetPhoneRingtoneButton",
+  button(wxTRANSLATE("Get ringtones list"), {280, 125}, "GetRingtonesListButton",
+         [this] { GetRingtonesList(runner_); });
+  button(wxTRANSLATE("Get ringtone"), {280, 150}, "GetRingtoneButton",
+         [this] { GetRingtone(runner_, ringtoneLocation_); });
+  ringtoneLocation_ = Describe(field({360, 152}, "GetRingtoneLocation"), _("Get ringtone, location"));
+  button(wxTRANSLATE("Get phone ringtone"), {280, 175}, "GetPhoneRingtoneButton",
          [this] { GetPhoneRingtone(runner_, phoneRingtoneLocation_); });
-  phoneRingtoneLocation_ = Describe(field({390, 177}, "GetPhoneRingtoneLocation"), "Get phone ringtone, location");
+  phoneRingtoneLocation_ = Describe(field({390, 177}, "GetPhoneRingtoneLocation"), _("Get phone ringtone, location"));
 
   categoryTodo_->SetValue(true);
   allCategoriesTodo_->SetValue(true);
@@ -129,8 +135,8 @@ void BackupPage::Backup(BackupKind& kind) {
   if (path.empty()) return;
   const wxString name = wxFileName(path).GetFullName();
   const bool replacing = Present(path);
-  if (replacing && wxMessageBox(name + " already exists.\nDo you want to replace it?", "Replace file",
-                                wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, Top()) != wxYES)
+  if (replacing && wxMessageBox(wxString::Format(_("%s already exists.\nDo you want to replace it?"), name),
+                                _("Replace file"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, Top()) != wxYES)
     return;
   // The tool writes over an existing file without emptying it first: the
   // old backup steps aside, and comes back when no new one was written.

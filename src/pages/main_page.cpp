@@ -1,5 +1,6 @@
 #include "pages/main_page.h"
 
+#include <wx/translation.h>
 #include <wx/button.h>
 #include <wx/radiobut.h>
 
@@ -23,24 +24,24 @@ wxString SelectedWord(const std::array<wxRadioButton*, N>& buttons, const std::a
 }  // namespace
 
 MainPage::MainPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs, "tabMain", runner, session) {
-  MakeBox(this, "Phone specs", {300, 10}, {300, 150}, "BoxPhoneSpecs");
-  MakeButton(this, "Identify", {415, 165}, wxDefaultSize, "button")->Bind(wxEVT_BUTTON, &MainPage::Identify, this);
+  MakeBox(this, _("Phone specs"), {300, 10}, {300, 150}, "BoxPhoneSpecs");
+  MakeButton(this, _("Identify"), {415, 165}, wxDefaultSize, "button")->Bind(wxEVT_BUTTON, &MainPage::Identify, this);
 
-  MakeBox(this, "Gammu debug level", {10, 10}, {110, 130}, "BoxDebug");
-  const char* debugCaptions[] = {"Nothing", "text", "textall", "errors", "binary"};
+  MakeBox(this, _("Gammu debug level"), {10, 10}, {110, 130}, "BoxDebug");
+  const wxString debugCaptions[] = {_("Nothing"), "text", "textall", "errors", "binary"};
   for (std::size_t i = 0; i < debug_.size(); ++i)
     debug_[i] =
         MakeRadio(this, debugCaptions[i], {30, 30 + 20 * static_cast<int>(i)}, wxString::Format("Debug[%zu]", i + 1));
 
   wxPanel* settings = MakePanel(this, {135, 10}, {115, 130}, "PanelReset");
-  MakeBox(settings, "Reset phone settings", {0, 0}, {115, 130}, "BoxReset");
+  MakeBox(settings, _("Reset phone settings"), {0, 0}, {115, 130}, "BoxReset");
   for (std::size_t i = 0; i < 5; ++i)
     reset_[i] =
         MakeRadio(settings, ResetTypes[i], {10, 20 + 20 * static_cast<int>(i)}, wxString::Format("Reset[%zu]", i + 1));
   wxButton* settingsGo = MakeButton(settings, "GO!", {63, 40}, {40, 40}, "ResetSettingsButton");
 
   wxPanel* phone = MakePanel(this, {135, 140}, {115, 130}, "PanelResetPhone");
-  MakeBox(phone, "Phone reset", {0, 0}, {115, 60}, "BoxReset");
+  MakeBox(phone, _("Phone reset"), {0, 0}, {115, 60}, "BoxReset");
   for (std::size_t i = 5; i < 7; ++i)
     reset_[i] =
         MakeRadio(phone, ResetTypes[i], {10, 15 + 20 * static_cast<int>(i - 5)}, wxString::Format("Reset[%zu]", i + 1));
@@ -74,7 +75,8 @@ void MainPage::ResetSettingsClicked(wxCommandEvent&) { resetParamSettings_ = Sel
 void MainPage::ResetPhoneClicked(wxCommandEvent&) { resetParamPhone_ = SelectedWord(reset_, ResetTypes, 5, 7); }
 
 bool MainPage::ConfirmReset() const {
-  return GoesOn(AskFourAnswers(Top(), "WARNING! PHONE IS GOING TO BE RESET! ARE YOU SURE?", "Phone reset warning"));
+  return GoesOn(
+      AskFourAnswers(Top(), _("WARNING! PHONE IS GOING TO BE RESET! ARE YOU SURE?"), _("Phone reset warning")));
 }
 
 void MainPage::ResetSettings(wxCommandEvent&) {

@@ -1,5 +1,6 @@
 #include "ringtone/ringtones_page.h"
 
+#include <wx/translation.h>
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -17,13 +18,13 @@ namespace quorvel {
 
 RingtonesPage::RingtonesPage(wxNotebook* tabs, Runner& runner, Session& session)
     : Page(tabs, "tabRingtones", runner, session) {
-  MakeButton(this, "Get ringtones list", {10, 10}, wxDefaultSize, "GetRingtonesListButton2")
+  MakeButton(this, _("Get ringtones list"), {10, 10}, wxDefaultSize, "GetRingtonesListButton2")
       ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { GetRingtonesList(runner_); });
-  wxButton* get = MakeButton(this, "Get ringtone", {10, 35}, wxDefaultSize, "GetRingtoneButton2");
+  wxButton* get = MakeButton(this, _("Get ringtone"), {10, 35}, wxDefaultSize, "GetRingtoneButton2");
   wxTextCtrl* location =
       Describe(MakeField(this, "1", {90, 35}, {20, 20}, "GetRingtoneLocation2"), "Get ringtone, location");
   get->Bind(wxEVT_BUTTON, [this, location](wxCommandEvent&) { GetRingtone(runner_, location); });
-  wxButton* phone = MakeButton(this, "Get phone ringtone", {10, 60}, wxDefaultSize, "GetPhoneRingtoneButton2");
+  wxButton* phone = MakeButton(this, _("Get phone ringtone"), {10, 60}, wxDefaultSize, "GetPhoneRingtoneButton2");
   wxTextCtrl* phoneLocation =
       Describe(MakeField(this, "1", {120, 60}, {20, 20}, "GetPhoneRingtoneLocation2"), "Get phone ringtone, location");
   phone->Bind(wxEVT_BUTTON, [this, phoneLocation](wxCommandEvent&) { GetPhoneRingtone(runner_, phoneLocation); });
@@ -33,21 +34,21 @@ RingtonesPage::RingtonesPage(wxNotebook* tabs, Runner& runner, Session& session)
       {{"RTTL", {70, 20}, "RTTLRadio", ".rtt", "RTTL"}, {"BInary", {70, 40}, "BinaryRadio", ".bin", "BINARY"}});
   chooser_->Select(0);
 
-  MakeButton(this, "Load ringtone", {30, 100}, wxDefaultSize, "LoadRingtoneButton")
+  MakeButton(this, _("Load ringtone"), {30, 100}, wxDefaultSize, "LoadRingtoneButton")
       ->Bind(wxEVT_BUTTON, &RingtonesPage::OnLoadRingtone, this);
-  MakeButton(this, "Upload to phone", {120, 100}, wxDefaultSize, "SetRingtoneButton")
+  MakeButton(this, _("Upload to phone"), {120, 100}, wxDefaultSize, "SetRingtoneButton")
       ->Bind(wxEVT_BUTTON, &RingtonesPage::OnSetRingtone, this);
-  MakeLabel(this, "In memory:", {35, 130}, "SetRingtoneMemoryLabel");
+  MakeLabel(this, _("In memory:"), {35, 130}, "SetRingtoneMemoryLabel");
   memory_ = MakeLabel(this, "xxxxxx", {35, 150}, "SetRingtoneMemory");
   name_ = MakeField(this, "", {120, 140}, {80, 20}, "SetRingtoneName");
-  Describe(name_, "Name (on phone):", MakeLabel(this, "Name (on phone):", {120, 125}, "SetRingtoneNameLabel"));
+  Describe(name_, _("Name (on phone):"), MakeLabel(this, _("Name (on phone):"), {120, 125}, "SetRingtoneNameLabel"));
   location_ = MakeField(this, "", {120, 170}, {20, 20}, "SetRingtoneLocation");
-  Describe(location_, "Location", MakeLabel(this, "Location", {150, 170}, "SetRingtoneLocationLabel"));
+  Describe(location_, _("Location"), MakeLabel(this, _("Location"), {150, 170}, "SetRingtoneLocationLabel"));
   scale_ = MakeField(this, "", {120, 200}, {20, 20}, "SetRingtoneScale");
-  Describe(scale_, "Scale", MakeLabel(this, "Scale", {150, 200}, "SetRingtoneScaleLabel"));
-  MakeButton(this, "Convert ringtone", {200, 10}, wxDefaultSize, "RingtoneConvertButton")
+  Describe(scale_, _("Scale"), MakeLabel(this, _("Scale"), {150, 200}, "SetRingtoneScaleLabel"));
+  MakeButton(this, _("Convert ringtone"), {200, 10}, wxDefaultSize, "RingtoneConvertButton")
       ->Bind(wxEVT_BUTTON, &RingtonesPage::OnRingtoneConvert, this);
-  MakeButton(this, "Nokia Composer", {200, 35}, wxDefaultSize, "RingtoneComposerButton")
+  MakeButton(this, _("Nokia Composer"), {200, 35}, wxDefaultSize, "RingtoneComposerButton")
       ->Bind(wxEVT_BUTTON, &RingtonesPage::OnRingtoneComposer, this);
 }
 

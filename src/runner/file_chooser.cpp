@@ -1,5 +1,6 @@
 #include "runner/file_chooser.h"
 
+#include <wx/translation.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -26,8 +27,9 @@ wxString FileChooser::ChooseTarget(const wxString& message, const wxString& wild
   if (chosen.empty()) return {};
   const wxString target = WithExtension(chosen, extension);
   if (target != chosen && wxFileName::Exists(target, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW) &&
-      wxMessageBox(wxFileName(target).GetFullName() + " already exists.\nDo you want to replace it?", "Replace file",
-                   wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent_) != wxYES)
+      wxMessageBox(
+          wxString::Format(_("%s already exists.\nDo you want to replace it?"), wxFileName(target).GetFullName()),
+          _("Replace file"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent_) != wxYES)
     return {};
   return target;
 }

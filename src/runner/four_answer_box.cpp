@@ -1,5 +1,6 @@
 #include "runner/four_answer_box.h"
 
+#include <wx/translation.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -19,11 +20,13 @@ FourAnswerBox::FourAnswerBox(wxWindow* parent, const wxString& message, const wx
     const char* label;
     int code;
   };
-  const Answer answers[] = {
-      {wxID_YES, "Yes", wxYES}, {wxID_NO, "No", wxNO}, {wxID_OK, "OK", wxOK}, {wxID_CANCEL, "Cancel", wxCANCEL}};
+  const Answer answers[] = {{wxID_YES, wxTRANSLATE("Yes"), wxYES},
+                            {wxID_NO, wxTRANSLATE("No"), wxNO},
+                            {wxID_OK, wxTRANSLATE("OK"), wxOK},
+                            {wxID_CANCEL, wxTRANSLATE("Cancel"), wxCANCEL}};
   BoxButtons row(this);
   for (const Answer& answer : answers) {
-    auto* button = new wxButton(row.Parent(), answer.id, answer.label);
+    auto* button = new wxButton(row.Parent(), answer.id, wxGetTranslation(answer.label));
     const int code = answer.code;
     button->Bind(wxEVT_BUTTON, [this, code](wxCommandEvent&) { EndModal(code); });
     row.Add(button);

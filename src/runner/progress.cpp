@@ -1,5 +1,6 @@
 #include "runner/progress.h"
 
+#include <wx/translation.h>
 #include <wx/activityindicator.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -8,7 +9,7 @@
 namespace quorvel {
 
 CommandProgress::CommandProgress(wxWindow* parent, const wxString& shown, std::function<void()> onStop)
-    : wxDialog(parent, wxID_ANY, "Running", wxDefaultPosition, wxDefaultSize, wxCAPTION | wxCLOSE_BOX,
+    : wxDialog(parent, wxID_ANY, _("Running"), wxDefaultPosition, wxDefaultSize, wxCAPTION | wxCLOSE_BOX,
                "CommandProgress"),
       onStop_(std::move(onStop)) {
   auto* top = new wxBoxSizer(wxVERTICAL);
@@ -26,10 +27,11 @@ CommandProgress::CommandProgress(wxWindow* parent, const wxString& shown, std::f
   auto* busy = new wxActivityIndicator(this, wxID_ANY);
   busy->Start();
   row->Add(busy, wxSizerFlags().Center().Border(wxRIGHT, 8));
-  elapsed_ = new wxStaticText(this, wxID_ANY, "Running for 1 s", wxDefaultPosition, wxDefaultSize, 0, "Elapsed");
+  elapsed_ = new wxStaticText(this, wxID_ANY, wxString::Format(_("Running for %ld s"), 1L), wxDefaultPosition,
+                              wxDefaultSize, 0, "Elapsed");
   row->Add(elapsed_, wxSizerFlags(1).Center());
   auto* stop =
-      new wxButton(this, wxID_CANCEL, "Stop", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "StopButton");
+      new wxButton(this, wxID_CANCEL, _("Stop"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "StopButton");
   row->Add(stop, wxSizerFlags().Center().Border(wxLEFT, 8));
   top->Add(row, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, 10));
   SetSizerAndFit(top);
@@ -47,7 +49,7 @@ CommandProgress::CommandProgress(wxWindow* parent, const wxString& shown, std::f
 }
 
 void CommandProgress::SetElapsedSeconds(long seconds) {
-  elapsed_->SetLabel(wxString::Format("Running for %ld s", seconds));
+  elapsed_->SetLabel(wxString::Format(_("Running for %ld s"), seconds));
 }
 
 void CommandProgress::SetToolLine(const wxString& text) {
@@ -60,7 +62,7 @@ void CommandProgress::SetAsking(bool asking) {
 
 void CommandProgress::MarkStopping() {
   stopping_ = true;
-  elapsed_->SetLabel("Stopping...");
+  elapsed_->SetLabel(_("Stopping..."));
   if (wxWindow* stop = FindWindow(wxID_CANCEL)) stop->Disable();
 }
 

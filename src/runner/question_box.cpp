@@ -1,5 +1,6 @@
 #include "runner/question_box.h"
 
+#include <wx/translation.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -12,18 +13,21 @@ namespace quorvel {
 
 namespace {
 
-// What the tool's answers beyond yes and no mean, for their tooltips.
-wxString Meaning(const std::string& word) {
-  if (word == "ALL") return "Yes to this and every later question";
-  if (word == "ONLY") return "Yes to this, no to every later question";
-  if (word == "NONE") return "No to this and every later question";
+// What the tool's answers beyond yes and no mean, for their tooltips. The
+// tool words them in its own language (IMMER, EINMAL, NIE), always in the
+// order yes/no/ALL/ONLY/NONE: the place tells the meaning.
+wxString Meaning(std::size_t place, std::size_t count) {
+  if (count != 5) return {};
+  if (place == 2) return _("Yes to this and every later question");
+  if (place == 3) return _("Yes to this, no to every later question");
+  if (place == 4) return _("No to this and every later question");
   return {};
 }
 
 }  // namespace
 
 QuestionBox::QuestionBox(wxWindow* parent, const ToolQuestion& question)
-    : wxDialog(parent, wxID_ANY, "Question from gammu", wxDefaultPosition, wxDefaultSize, wxCAPTION | wxCLOSE_BOX,
+    : wxDialog(parent, wxID_ANY, _("Question from gammu"), wxDefaultPosition, wxDefaultSize, wxCAPTION | wxCLOSE_BOX,
                "QuestionBox"),
       question_(DecodeToolText(question.text)),
       words_(question.answers) {
@@ -37,12 +41,13 @@ QuestionBox::QuestionBox(wxWindow* parent, const ToolQuestion& question)
     auto* button = new wxButton(answers.Parent(), id, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                 "Answer" + wxString::FromUTF8(words_[i]));
     button->SetLabelText(wxString::FromUTF8(AnswerCaption(words_[i])));
-    const wxString meaning = Meaning(words_[i]);
+    const wxString meaning = Meaning(i, words_.size());
     if (!meaning.empty()) button->SetToolTip(meaning);
     button->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { EndModal(id); });
     answers.Add(button);
     buttons_.push_back(button);
-    if (AnswerCaption(words_[i]) == "No") no = button;
+    // The tool's "no" comes second, whatever its language.
+    if (i == 1) no = button;
   }
   answers.PlaceIn(top);
   SetSizerAndFit(top);

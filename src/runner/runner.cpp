@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include <wx/translation.h>
 #include <wx/file.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
@@ -67,10 +68,10 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
   if (!started || !end.shellError.empty()) {
     if (pane_ && shownAnswer) pane_->Clear();
     status(" (not run)");
-    const wxString why = started
-                             ? "The command could not be run: " + DecodeToolText(end.shellError)
-                             : "The command could not be started: " + wxString::FromUTF8(std::strerror(end.startError));
-    wxMessageBox(FitForBox(why + "."), "Command not run", wxOK | wxICON_ERROR, frame_);
+    const wxString why =
+        started ? _("The command could not be run: ") + DecodeToolText(end.shellError)
+                : _("The command could not be started: ") + wxString::FromUTF8(std::strerror(end.startError));
+    wxMessageBox(FitForBox(why + "."), _("Command not run"), wxOK | wxICON_ERROR, frame_);
     return outcome;
   }
   // How the command ended, when not as usual, after the line.
@@ -118,9 +119,10 @@ wxString Runner::GammuShowOutput() {
     if (fd >= 0) close(fd);
     if (pane_) pane_->Clear();
     wxMessageDialog(nullptr,
-                    wxString("Error in reading gammu's output: ") + kOutputFile +
-                        (missing ? " not found!" : " is not a regular file!"),
-                    "Error", wxOK | wxICON_NONE | wxCENTRE | wxDIALOG_NO_PARENT)
+                    wxString::Format(missing ? _("Error in reading gammu's output: %s not found!")
+                                             : _("Error in reading gammu's output: %s is not a regular file!"),
+                                     kOutputFile),
+                    _("Error"), wxOK | wxICON_NONE | wxCENTRE | wxDIALOG_NO_PARENT)
         .ShowModal();
     return {};
   }
@@ -133,15 +135,16 @@ wxString Runner::GammuShowOutput() {
 void Runner::SaveOutput() {
   // A user must never believe a failed save worked: every failure is told.
   const auto tell = [this](const wxString& why) {
-    wxMessageBox("The output was not saved: " + why + ".", "Save output", wxOK | wxICON_ERROR, frame_);
+    wxMessageBox(wxString::Format(_("The output was not saved: %s."), why), _("Save output"), wxOK | wxICON_ERROR,
+                 frame_);
   };
   const auto reason = [](int error) { return wxString::FromUTF8(std::strerror(error)); };
 
   const int in = OpenRegularFile(kOutputFile);
   if (in < 0) {
     const int error = errno;
-    return tell(wxString("cannot read ") + kOutputFile + " (" +
-                (error == EINVAL ? wxString("not a regular file") : reason(error)) + ")");
+    return tell(wxString::Format(_("cannot read %s (%s)"), kOutputFile,
+                                 error == EINVAL ? _("not a regular file") : reason(error)));
   }
   const wxFile source(in);  // closes it when the save ends
   // The saved copy is a regular file of its own: never written through a
@@ -153,7 +156,7 @@ void Runner::SaveOutput() {
   // save leaves output.txt as it was, and so does the program's end.
   std::string partName;
   const int out = CreateFileBeside(kSavedOutputFile, partName);
-  if (out < 0) return tell(wxString("cannot write ") + kSavedOutputFile + " (" + reason(errno) + ")");
+  if (out < 0) return tell(wxString::Format(_("cannot write %s (%s)"), kSavedOutputFile, reason(errno)));
   const RemovedIfEnded removedIfEnded(partName);
 
   std::atomic<bool> stop{false}, done{false};
@@ -183,26 +186,26 @@ void Runner::SaveOutput() {
     done = true;
   });
   const bool stopped = WaitWithProgress(
-      frame_, wxString("Saving ") + kSavedOutputFile, [&] { return done.load(); }, [&] { stop = true; });
+      frame_, wxString::Format(_("Saving %s"), kSavedOutputFile), [&] { return done.load(); }, [&] { stop = true; });
   copier.join();
   if (stopped || copyError != 0) {
     unlink(partName.c_str());
     if (!stopped)
-      tell(wxString("cannot ") + (readFailed ? "read " : "write ") + (readFailed ? kOutputFile : kSavedOutputFile) +
-           " (" + reason(copyError) + ")");
+      tell(wxString::Format(readFailed ? _("cannot read %s (%s)") : _("cannot write %s (%s)"),
+                            readFailed ? kOutputFile : kSavedOutputFile, reason(copyError)));
     return;
   }
   if (rename(partName.c_str(), kSavedOutputFile) != 0) {
     const int error = errno;
     unlink(partName.c_str());
-    tell(wxString("cannot write ") + kSavedOutputFile + " (" + reason(error) + ")");
+    tell(wxString::Format(_("cannot write %s (%s)"), kSavedOutputFile, reason(error)));
   }
 }
 
 void Runner::ShowLastCommand() {
   if (cli_.length() < 2) cli_ = "[nothing]";
-  wxMessageBox("Last GAMMU command line:\n\n" + FitForBox(cli_), "Gammu command line", wxOK | wxICON_INFORMATION,
-               frame_);
+  wxMessageBox(_("Last GAMMU command line:") + "\n\n" + FitForBox(cli_), _("Gammu command line"),
+               wxOK | wxICON_INFORMATION, frame_);
 }
 
 }  // namespace quorvel

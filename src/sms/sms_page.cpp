@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include <wx/translation.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/msgdlg.h>
@@ -26,7 +27,7 @@ SmsPage::Pair SmsPage::MakePair(wxPoint pos, wxSize size, const char* panelName,
                                 const char* boxName, int onX, int offX, const char* onName, const char* offName,
                                 const char* enable, const char* disable, wxString SmsOptions::*option) {
   wxPanel* panel = MakePanel(this, pos, size, panelName);
-  Pair pair{MakeCheck(panel, caption, {0, 0}, boxName),
+  Pair pair{MakeCheck(panel, wxGetTranslation(caption), {0, 0}, boxName),
             MakeRadio(panel, "", {onX, 0}, onName),
             MakeRadio(panel, "", {offX, 0}, offName),
             enable,
@@ -53,83 +54,84 @@ SmsPage::SmsPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs
   // A plain check box whose option is `option` while ticked and `cleared` otherwise.
   const auto check = [this](wxWindow* parent, const char* caption, wxPoint pos, const char* name,
                             wxString SmsOptions::*option, const char* ticked, const char* cleared) {
-    wxCheckBox* box = MakeCheck(parent, caption, pos, name);
+    wxCheckBox* box = MakeCheck(parent, wxGetTranslation(caption), pos, name);
     box->Bind(wxEVT_CHECKBOX, [this, box, option, ticked, cleared](wxCommandEvent&) {
       options_.*option = box->GetValue() ? ticked : cleared;
     });
     return box;
   };
 
-  wxStaticText* textLabel = MakeLabel(this, "Message text", {42, 7}, "SMSTextLabel");
-  text_ = Describe(MakeField(this, "", {10, 20}, {140, 76}, "SMSText", wxTE_MULTILINE | wxVSCROLL), "Message text",
+  wxStaticText* textLabel = MakeLabel(this, _("Message text"), {42, 7}, "SMSTextLabel");
+  text_ = Describe(MakeField(this, "", {10, 20}, {140, 76}, "SMSText", wxTE_MULTILINE | wxVSCROLL), _("Message text"),
                    textLabel);
   // What the text makes, under it, as the user types.
   count_ = MakeLabel(this, "", {10, 97}, "SMSCountLabel", {140, 13}, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
   text_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ShowCount(); });
   ShowCount();
-  MakeBox(this, "Special options", {5, 110}, {180, 110}, "SMSOptionBox");
-  check(this, "Class 0 (blinking)", {10, 122}, "SMSClass0CheckBox", &SmsOptions::class0, " -flash ", " ");
-  MakeCheck(this, "Void message", {10, 138}, "SMSVoidCheckBox");
-  MakeLabel(this, "On  Off", {130, 152}, "SMSOptionsLabel", {45, 20});
-  const Pair fax = MakePair({10, 165}, {170, 18}, "SMSFaxCheckBoxPanel", "Fax indicator", "SMSFaxCheckBox", 125, 145,
-                            "SMSFaxRadioOn", "SMSFaxRadioOff", " -enablefax ", " -disablefax ", &SmsOptions::fax);
-  Describe(fax.on, "Fax indicator on");
-  Describe(fax.off, "Fax indicator off");
+  MakeBox(this, _("Special options"), {5, 110}, {180, 110}, "SMSOptionBox");
+  check(this, wxTRANSLATE("Class 0 (blinking)"), {10, 122}, "SMSClass0CheckBox", &SmsOptions::class0, " -flash ", " ");
+  MakeCheck(this, _("Void message"), {10, 138}, "SMSVoidCheckBox");
+  MakeLabel(this, _("On  Off"), {130, 152}, "SMSOptionsLabel", {45, 20});
+  const Pair fax =
+      MakePair({10, 165}, {170, 18}, "SMSFaxCheckBoxPanel", wxTRANSLATE("Fax indicator"), "SMSFaxCheckBox", 125, 145,
+               "SMSFaxRadioOn", "SMSFaxRadioOff", " -enablefax ", " -disablefax ", &SmsOptions::fax);
+  Describe(fax.on, _("Fax indicator on"));
+  Describe(fax.off, _("Fax indicator off"));
   const Pair mail =
-      MakePair({10, 183}, {170, 18}, "SMSMailCheckBoxPanel", "Mail indicator", "SMSMailCheckBox", 125, 145,
+      MakePair({10, 183}, {170, 18}, "SMSMailCheckBoxPanel", wxTRANSLATE("Mail indicator"), "SMSMailCheckBox", 125, 145,
                "SMSMailRadioOn", "SMSMailRadioOff", " -enableemail ", " -disableemail ", &SmsOptions::mail);
-  Describe(mail.on, "Mail indicator on");
-  Describe(mail.off, "Mail indicator off");
+  Describe(mail.on, _("Mail indicator on"));
+  Describe(mail.off, _("Mail indicator off"));
   const Pair voice =
-      MakePair({10, 201}, {170, 18}, "SMSVoiceCheckBoxPanel", "Voice indicator", "SMSVoiceCheckBox", 125, 145,
-               "SMSVoiceRadioOn", "SMSVoiceRadioOff", " -enablevoice ", " -disablevoice ", &SmsOptions::voice);
-  Describe(voice.on, "Voice indicator on");
-  Describe(voice.off, "Voice indicator off");
-  MakeBox(this, "Saved message flags", {190, 110}, {120, 110}, "SMSFlagBox");
-  const Pair read = MakePair({195, 145}, {100, 20}, "SMSReadCheckBoxPanel", "Read", "SMSReadCheckBox", 65, 85,
-                             "SMSReadRadioOn", "SMSReadRadioOff", " -read ", " -unread ", &SmsOptions::read);
-  Describe(read.on, "Read");
-  Describe(read.off, "Unread");
+      MakePair({10, 201}, {170, 18}, "SMSVoiceCheckBoxPanel", wxTRANSLATE("Voice indicator"), "SMSVoiceCheckBox", 125,
+               145, "SMSVoiceRadioOn", "SMSVoiceRadioOff", " -enablevoice ", " -disablevoice ", &SmsOptions::voice);
+  Describe(voice.on, _("Voice indicator on"));
+  Describe(voice.off, _("Voice indicator off"));
+  MakeBox(this, _("Saved message flags"), {190, 110}, {120, 110}, "SMSFlagBox");
+  const Pair read = MakePair({195, 145}, {100, 20}, "SMSReadCheckBoxPanel", wxTRANSLATE("Read"), "SMSReadCheckBox", 65,
+                             85, "SMSReadRadioOn", "SMSReadRadioOff", " -read ", " -unread ", &SmsOptions::read);
+  Describe(read.on, _("Read"));
+  Describe(read.off, _("Unread"));
   wxPanel* sentPanel = MakePanel(this, {195, 175}, {100, 20}, "SMSSentCheckBoxPanel");
-  check(sentPanel, "Sent", {0, 0}, "SMSSentCheckBox", &SmsOptions::sent, kSentFlag, kUnsentFlag);
+  check(sentPanel, wxTRANSLATE("Sent"), {0, 0}, "SMSSentCheckBox", &SmsOptions::sent, kSentFlag, kUnsentFlag);
 
-  wxStaticText* fromLabel = MakeLabel(this, "From:", {200, 5}, "SMSFromLabel");
-  from_ = Describe(MakeField(this, "", {195, 20}, {100, 20}, "SMSFromText", wxTE_MULTILINE), "From:", fromLabel);
+  wxStaticText* fromLabel = MakeLabel(this, _("From:"), {200, 5}, "SMSFromLabel");
+  from_ = Describe(MakeField(this, "", {195, 20}, {100, 20}, "SMSFromText", wxTE_MULTILINE), _("From:"), fromLabel);
   from_->SetEditable(false);
   from_->Disable();
-  wxStaticText* toLabel = MakeLabel(this, "To:", {320, 5}, "SMSDestLabel");
-  recipient_ = Describe(MakeField(this, "", {315, 20}, {100, 20}, "SMSRecipientText"), "To:", toLabel);
+  wxStaticText* toLabel = MakeLabel(this, _("To:"), {320, 5}, "SMSDestLabel");
+  recipient_ = Describe(MakeField(this, "", {315, 20}, {100, 20}, "SMSRecipientText"), _("To:"), toLabel);
 
   wxPanel* centre = MakePanel(this, {190, 50}, {260, 60}, "SMSCPanel");
-  MakeBox(centre, "SMSC settings", {0, 0}, {260, 60}, "SMSCStaticBox");
-  cSetRadio_ = MakeRadio(centre, "SMSC n. from set: ", {5, 15}, "SMSCSetRadio");
-  cSetText_ = Describe(MakeField(centre, "", {150, 15}, {80, 20}, "SMSCSetText"), "SMSC number from set");
-  cNumberRadio_ = MakeRadio(centre, "SMSC number: ", {5, 35}, "SMSCNumberRadio");
-  cNumberText_ = Describe(MakeField(centre, "", {150, 35}, {80, 20}, "SMSCNumberText"), "SMSC number");
+  MakeBox(centre, _("SMSC settings"), {0, 0}, {260, 60}, "SMSCStaticBox");
+  cSetRadio_ = MakeRadio(centre, _("SMSC n. from set: "), {5, 15}, "SMSCSetRadio");
+  cSetText_ = Describe(MakeField(centre, "", {150, 15}, {80, 20}, "SMSCSetText"), _("SMSC number from set"));
+  cNumberRadio_ = MakeRadio(centre, _("SMSC number: "), {5, 35}, "SMSCNumberRadio");
+  cNumberText_ = Describe(MakeField(centre, "", {150, 35}, {80, 20}, "SMSCNumberText"), _("SMSC number"));
 
-  MakeBox(this, "Other settings", {320, 110}, {130, 110}, "SMSOtherStaticBox");
+  MakeBox(this, _("Other settings"), {320, 110}, {130, 110}, "SMSOtherStaticBox");
   lenRadio_ = MakeRadio(this, "len: ", {330, 125}, "SMSLenRadio");
-  lenText_ = Describe(MakeField(this, "", {400, 125}, {40, 20}, "SMSLenText"), "Length");
+  lenText_ = Describe(MakeField(this, "", {400, 125}, {40, 20}, "SMSLenText"), _("Length"));
   autoLenRadio_ = MakeRadio(this, "autolen: ", {330, 145}, "SMSAutoLenRadio");
-  autoLenText_ = Describe(MakeField(this, "", {400, 145}, {40, 20}, "SMSAutoLenText"), "Automatic length, at most");
-  check(this, "Reply", {340, 170}, "SMSReplyCheckBox", &SmsOptions::reply, " -reply ", " ");
-  check(this, "Delivery report", {340, 190}, "SMSReportCheckBox", &SmsOptions::report, " -report ", " ");
+  autoLenText_ = Describe(MakeField(this, "", {400, 145}, {40, 20}, "SMSAutoLenText"), _("Automatic length, at most"));
+  check(this, wxTRANSLATE("Reply"), {340, 170}, "SMSReplyCheckBox", &SmsOptions::reply, " -reply ", " ");
+  check(this, wxTRANSLATE("Delivery report"), {340, 190}, "SMSReportCheckBox", &SmsOptions::report, " -report ", " ");
 
   wxPanel* duration = MakePanel(this, {460, 5}, {130, 80}, "SMSDurationPanel");
-  MakeBox(duration, "SMS duration", {0, 0}, {130, 80}, "SMSDurationStaticBox");
-  const char* captions[] = {"1 hour", "6 hour", "1 day", "3 days", "1 week", "max"};
+  MakeBox(duration, _("SMS duration"), {0, 0}, {130, 80}, "SMSDurationStaticBox");
+  const wxString captions[] = {_("1 hour"), _("6 hour"), _("1 day"), _("3 days"), _("1 week"), _("max")};
   for (std::size_t i = 0; i < duration_.size(); ++i) {
     duration_[i] = MakeRadio(duration, captions[i], {i % 2 ? 65 : 5, 15 + 20 * static_cast<int>(i / 2)},
                              wxString::Format("SMSDurationRadio[%zu]", i + 1));
     duration_[i]->Bind(wxEVT_RADIOBUTTON, &SmsPage::SMSDurationClicked, this);
   }
   MakeBox(this, "", {460, 85}, {130, 80}, "SMSOther2StaticBox");
-  unicode_ = MakeCheck(this, "Unicode", {470, 100}, "SMSUnicodeCheckBox");
-  inputUnicode_ = MakeCheck(this, "Input unicode", {470, 135}, "SMSInputUnicodeCheckBox");
-  MakeButton(this, "Send", {470, 170}, wxDefaultSize, "SMSSendButton")->Bind(wxEVT_BUTTON, &SmsPage::SendSMS, this);
-  MakeButton(this, "Save to phone", {465, 200}, wxDefaultSize, "SMSSaveButton")
+  unicode_ = MakeCheck(this, _("Unicode"), {470, 100}, "SMSUnicodeCheckBox");
+  inputUnicode_ = MakeCheck(this, _("Input unicode"), {470, 135}, "SMSInputUnicodeCheckBox");
+  MakeButton(this, _("Send"), {470, 170}, wxDefaultSize, "SMSSendButton")->Bind(wxEVT_BUTTON, &SmsPage::SendSMS, this);
+  MakeButton(this, _("Save to phone"), {465, 200}, wxDefaultSize, "SMSSaveButton")
       ->Bind(wxEVT_BUTTON, &SmsPage::SaveSMS, this);
-  MakeButton(this, "Other...", {555, 170}, {50, 50}, "SMSOtherButton")
+  MakeButton(this, _("Other..."), {555, 170}, {50, 50}, "SMSOtherButton")
       ->Bind(wxEVT_BUTTON, &SmsPage::OtherSMSCommands, this);
 
   duration_[5]->SetValue(true);

@@ -17,6 +17,10 @@ expected_files() {
     share/applications/org.example.quorvel.demo.desktop \
     share/applications/org.example.quorvel.desktop \
     share/icons/hicolor/scalable/apps/org.example.quorvel.svg \
+    share/locale/cs/LC_MESSAGES/quorvel.mo \
+    share/locale/de/LC_MESSAGES/quorvel.mo \
+    share/locale/es/LC_MESSAGES/quorvel.mo \
+    share/locale/fr/LC_MESSAGES/quorvel.mo \
     share/man/man1/quorvel.1 \
     share/metainfo/org.example.quorvel.metainfo.xml
 }

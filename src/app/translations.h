@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include <wx/string.h>
+#include <wx/translation.h>
+
+namespace quorvel {
+
+// The program's texts in the user's language (LANGUAGE, LC_ALL,
+// LC_MESSAGES, LANG), from the "quorvel" catalog found under the first of
+// `folders` that has one (each laid out as LANG/LC_MESSAGES/quorvel.mo),
+// and wx's own catalog for its stock texts. Only texts change: the C
+// library's locale, and so how bytes are read, stays as it was. Texts made
+// before the call stay as they were made.
+void UseUserLanguage(const std::vector<wxString>& folders);
+
+// Back to the texts as written, in English.
+void UseNoTranslations();
+
+// A text of the program written with letters beyond ASCII, in the user's
+// language: `_()` would read its bytes by the C library's locale, which is
+// "C" here.
+inline wxString Translated(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
+
+// The languages the program's texts come in, English first, each named in
+// itself ("English, Deutsch, ...").
+wxString IncludedLanguages();
+
+}  // namespace quorvel

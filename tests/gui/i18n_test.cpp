@@ -1,0 +1,134 @@
+// The program under a German desktop: its own texts in German from the
+// catalogs of the build tree, the tool's questions with the tool's German
+// answers, and the command lines exactly as under any other language.
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+
+#include "app/texts.h"
+#include "app/translations.h"
+#include "gui/fixture.h"
+
+namespace quorvel::test {
+namespace {
+
+// The user's language for one case: LANG and LANGUAGE say German (with the
+// test's own German locale on LOCPATH, for the tool), and the program's
+// texts follow. Everything is put back afterwards, texts included, so no
+// other case sees German.
+class GermanDesktop {
+ public:
+  GermanDesktop() : locales_(GermanLocales()) {
+    for (const char* name : {"LOCPATH", "LANG", "LANGUAGE"})
+      saved_[name] = std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt;
+    if (!locales_.empty()) setenv("LOCPATH", locales_.c_str(), 1);
+    setenv("LANG", "de_DE.UTF-8", 1);
+    setenv("LANGUAGE", "de", 1);
+    UseUserLanguage({QUORVEL_CATALOGS});
+  }
+  ~GermanDesktop() {
+    UseNoTranslations();
+    for (const auto& [name, value] : saved_)
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+  }
+  // Whether the tool can speak German here too.
+  bool ToolLocale() const { return !locales_.empty(); }
+
+ private:
+  std::string locales_;
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+class GermanWindow : public GuiTest {
+ protected:
+  GermanDesktop german_;
+};
+
+TEST_F(GermanWindow, CaptionsMenusAndBoxesAreGermanAndCommandLinesAreNot) {
+  ASSERT_NE(Start(), nullptr);
+  wxNotebook* tabs = frame_->Tabs();
+  ASSERT_EQ(tabs->GetPageCount(), 7u);
+  const char* captions[] = {"Allgemein", "Telefon", "SMS", "Logo", "Klingeltöne", "Datensicherung", "Erweitert"};
+  for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(tabs->GetPageText(i), wxString::FromUTF8(captions[i])) << i;
+  EXPECT_EQ(Find<wxButton>("OutputSaveButton")->GetLabel(), "Speichern");
+  EXPECT_EQ(Find<wxStaticText>("OutputLabel")->GetLabel(), "GAMMU-Ausgabe");
+  EXPECT_EQ(Find<wxButton>("button")->GetLabel(), "Erkennen");
+  EXPECT_EQ(Find<wxButton>("SMSSendButton")->GetLabel(), "Senden");
+  EXPECT_EQ(Find<wxButton>("GetAllSMSButton2")->GetLabel(), "SMS sichern");
+  EXPECT_EQ(Find<wxButton>("GetDisplayButton")->GetLabel(), "Displaystatus");
+  wxMenuBar* bar = frame_->GetMenuBar();
+  EXPECT_EQ(bar->GetMenuLabel(0), "&Datei");
+  EXPECT_EQ(bar->GetMenuLabel(1), "&Telefon");
+  EXPECT_EQ(bar->GetMenuLabel(2), "&Hilfe");
+  EXPECT_EQ(bar->GetMenu(0)->FindItemByPosition(0)->GetItemLabel(), "&Beenden\tAlt-X");
+
+  // The box speaks German; the line the button runs does not change.
+  Press("button");
+  EXPECT_EQ(frame_->GetRunner().Cli(), "gammu nothing --identify > gammu.tmp");
+  EXPECT_EQ(Status(), "GAMMU command line:  gammu nothing --identify > gammu.tmp");
+  wxString message;
+  wxTEST_DIALOG(Press("ResetSettingsButton"), wxExpectModal<FourAnswerBox>(wxCANCEL, &message));
+  EXPECT_EQ(message, wxString::FromUTF8("Warnung: Telefon-Reset|ACHTUNG! DAS TELEFON WIRD ZURÜCKGESETZT! SIND SIE "
+                                        "SICHER?"));
+  EXPECT_EQ(frame_->GetRunner().Cli(), "gammu nothing --identify > gammu.tmp");
+}
+
+TEST_F(GermanWindow, AboutNamesTheIncludedLanguagesInGerman) {
+  ASSERT_NE(Start(), nullptr);
+  const wxString about = AboutText();
+  wxTEST_DIALOG(
+      {
+        wxCommandEvent event(wxEVT_MENU, wxID_ABOUT);
+        frame_->ProcessWindowEvent(event);
+      },
+      ExpectMessage(about, wxString::FromUTF8("Über Quorvel"), wxICON_INFORMATION));
+  EXPECT_TRUE(about.Contains(wxString::FromUTF8("- eine grafische Oberfläche für GAMMU\n"))) << about;
+  // Each language in its own words, in the order of their codes.
+  EXPECT_TRUE(about.Contains(wxString::FromUTF8("\nSprachen: English, Čeština, Deutsch, Español, Français\n")))
+      << about;
+}
+
+class GermanTool : public RealToolTest {
+ protected:
+  GermanDesktop german_;
+};
+
+// The tool asks in German and takes only its German words; the box says
+// what they mean in the program's German, and the backup completes.
+TEST_F(GermanTool, BackupSmsQuestionsShowTheToolsGermanAnswers) {
+  if (!german_.ToolLocale()) GTEST_SKIP() << "localedef cannot make de_DE.UTF-8 here";
+  int status = -1;
+  for (const char* text : {"erste Nachricht", "zweite Nachricht"}) {
+    WriteBytes(Path("seed.txt"), text);
+    Tool("savesms TEXT -sender 555 < seed.txt", &status);
+    ASSERT_EQ(status, 0);
+  }
+  ASSERT_NE(Start(), nullptr);
+  ExpectQuestion::Seen deleting, folder;
+  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt")), ExpectQuestion("nein", &deleting),
+                ExpectQuestion("IMMER", &folder));
+  EXPECT_TRUE(deleting.question.EndsWith("(ja/nein/IMMER/EINMAL/NIE)")) << deleting.question;
+  EXPECT_EQ(deleting.captions, (std::vector<wxString>{"Ja", "Nein", "Immer", "Einmal", "Nie"}));
+  EXPECT_EQ(deleting.tooltips, (std::vector<wxString>{"", "", "Ja zu dieser und jeder weiteren Frage",
+                                                      "Ja zu dieser, Nein zu jeder weiteren Frage",
+                                                      "Nein zu dieser und jeder weiteren Frage"}));
+  EXPECT_EQ(deleting.defaultCaption, "Nein");
+  EXPECT_TRUE(folder.question.EndsWith("(ja/nein/IMMER/EINMAL/NIE)")) << folder.question;
+  EXPECT_EQ(Status(),
+            "smsback.txt holds 2 messages.   GAMMU command line:   gammu nothing --backupsms smsback.txt > gammu.tmp");
+  const std::string kept = Tool("getallsms");
+  EXPECT_NE(kept.find("erste Nachricht"), std::string::npos) << "deleted: " << kept;
+  EXPECT_NE(kept.find("zweite Nachricht"), std::string::npos) << "deleted: " << kept;
+}
+
+}  // namespace
+}  // namespace quorvel::test
