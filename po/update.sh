@@ -10,7 +10,7 @@ mode=${1:-}
 extract() {
   (cd "$root" && find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
     xgettext --files-from=- --output="$1" --language=C++ --from-code=UTF-8 \
-      --keyword=_ --keyword=wxTRANSLATE --keyword=Translated --add-comments=TRANSLATORS: \
+      --keyword=_ --keyword=wxTRANSLATE --keyword=Translated --keyword=TranslatedBytes --keyword=TranslatedPlural:1,2 --keyword=wxPLURAL:1,2 --add-comments=TRANSLATORS: \
       --add-location=file --sort-by-file --package-name=quorvel --msgid-bugs-address=quorvel-maintainer@example.org)
 }
 

@@ -4,6 +4,8 @@
 #include <wx/string.h>
 #include <wx/translation.h>
 
+#include "runner/translated.h"
+
 namespace quorvel {
 
 // The program's texts in the user's language (LANGUAGE, LC_ALL,
@@ -16,11 +18,6 @@ void UseUserLanguage(const std::vector<wxString>& folders);
 
 // Back to the texts as written, in English.
 void UseNoTranslations();
-
-// A text of the program written with letters beyond ASCII, in the user's
-// language: `_()` would read its bytes by the C library's locale, which is
-// "C" here.
-inline wxString Translated(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
 
 // The languages the program's texts come in, English first, each named in
 // itself ("English, Deutsch, ...").
