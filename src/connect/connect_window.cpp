@@ -26,6 +26,7 @@
 #include "runner/output_lines.h"
 #include "runner/quote.h"
 #include "runner/runner.h"
+#include "runner/translated.h"
 
 namespace quorvel {
 
@@ -33,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kTitle = "Connect phone";
+wxString Title() { return _("Connect phone"); }
 constexpr int kTextWidth = 460;
 
 wxString FromBytes(const std::string& bytes) { return DecodeToolText(bytes); }
@@ -46,11 +47,11 @@ std::string ReadAll(const std::string& path) {
 
 // The name a screen reader says for `window`: the widget that takes the
 // focus carries it (a list's tree view sits in a scrolled window).
-void NameForScreenReaders(wxWindow* window, const char* name) {
+void NameForScreenReaders(wxWindow* window, const wxString& name) {
   GtkWidget* widget = window->GetHandle();
   if (widget && GTK_IS_SCROLLED_WINDOW(widget))
     if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget))) widget = child;
-  if (widget) atk_object_set_name(gtk_widget_get_accessible(widget), name);
+  if (widget) atk_object_set_name(gtk_widget_get_accessible(widget), name.utf8_str());
 }
 
 // Long texts break at word ends as the toolkit lays them out: the text
@@ -64,19 +65,22 @@ wxStaticText* Wrapping(wxStaticText* label, int chars) {
 
 wxString IdentityText(const connect::PhoneIdentity& identity) {
   wxString text;
-  const auto line = [&](const char* name, const std::string& value) {
-    if (!value.empty()) text += wxString(name) + ": " + FromBytes(value) + "\n";
+  const auto line = [&](const wxString& name, const std::string& value) {
+    if (!value.empty()) text += name + ": " + FromBytes(value) + "\n";
   };
-  line("Manufacturer", identity.manufacturer);
-  line("Model", identity.model);
-  line("IMEI", identity.imei);
+  line(_("Manufacturer"), identity.manufacturer);
+  line(_("Model"), identity.model);
+  line(_("IMEI"), identity.imei);
   return text.Trim();
 }
 
 wxString SettingsText(const connect::PhoneSettings& settings) {
-  wxString text = FromBytes(settings.device) + " (connection " + FromBytes(settings.connection);
-  if (!settings.model.empty()) text += ", model " + FromBytes(settings.model);
-  return text + ")";
+  // TRANSLATORS: a device, its connection type and model, e.g. "/dev/ttyUSB0 (connection at, model dummy)".
+  if (!settings.model.empty())
+    return wxString::Format(_("%s (connection %s, model %s)"), FromBytes(settings.device),
+                            FromBytes(settings.connection), FromBytes(settings.model));
+  // TRANSLATORS: a device and its connection type, e.g. "/dev/ttyUSB0 (connection at)".
+  return wxString::Format(_("%s (connection %s)"), FromBytes(settings.device), FromBytes(settings.connection));
 }
 
 }  // namespace
@@ -108,14 +112,15 @@ std::string CurrentUserConfigPath() {
 }
 
 wxString DescribeSetUp(bool toolConfigured) {
-  if (!toolConfigured)
-    return wxString::FromUTF8("No phone set up: Phone > Connect phone\u2026 finds one and tests it.");
+  if (!toolConfigured) return Translated("No phone set up: Phone > Connect phone\u2026 finds one and tests it.");
   const std::string path = CurrentUserConfigPath();
   std::error_code ignored;
-  if (!fs::exists(path, ignored)) return "The tool uses the system's configuration.";
+  if (!fs::exists(path, ignored)) return _("The tool uses the system's configuration.");
   const connect::PhoneSettings settings = connect::ReadPhoneSettings(ReadAll(path));
-  if (settings.device.empty()) return "The tool's configuration (" + FromBytes(path) + ") names no device.";
-  return "The tool talks to " + SettingsText(settings) + ", set in " + FromBytes(path) + ".";
+  if (settings.device.empty())
+    return wxString::Format(_("The tool's configuration (%s) names no device."), FromBytes(path));
+  // TRANSLATORS: the device with its settings, then the configuration file.
+  return wxString::Format(_("The tool talks to %s, set in %s."), SettingsText(settings), FromBytes(path));
 }
 
 std::optional<std::string> ProbeAgain(Runner& runner) {
@@ -133,7 +138,7 @@ std::optional<std::string> ProbeAgain(Runner& runner) {
 }
 
 ConnectWindow::ConnectWindow(wxWindow* parent, Links links)
-    : wxDialog(parent, wxID_ANY, kTitle, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
+    : wxDialog(parent, wxID_ANY, Title(), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
                "ConnectWindow"),
       links_(std::move(links)) {
   auto* top = new wxBoxSizer(wxVERTICAL);
@@ -142,7 +147,7 @@ ConnectWindow::ConnectWindow(wxWindow* parent, Links links)
   BuildFind(top);
   BuildTest(top);
   BuildKeep(top);
-  auto* close = new wxButton(this, wxID_CANCEL, "Close", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+  auto* close = new wxButton(this, wxID_CANCEL, _("Close"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                              "ConnectCloseButton");
   top->Add(close, wxSizerFlags().Right().Border(wxALL, 10));
   SetSizerAndFit(top);
@@ -160,50 +165,50 @@ ConnectWindow::ConnectWindow(wxWindow* parent, Links links)
 ConnectWindow::~ConnectWindow() = default;
 
 void ConnectWindow::BuildFind(wxSizer* top) {
-  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "1. Find");
+  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, _("1. Find"));
   wxWindow* area = box->GetStaticBox();
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  auto* search = new wxButton(area, wxID_ANY, "Search", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+  auto* search = new wxButton(area, wxID_ANY, _("Search"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                               "ConnectSearchButton");
-  search->SetToolTip("Ask gammu-detect where a phone may be connected");
+  search->SetToolTip(_("Ask gammu-detect where a phone may be connected"));
   row->Add(search, wxSizerFlags().Center());
-  foundText_ = new wxStaticText(area, wxID_ANY, "asks gammu-detect where a phone may be connected.", wxDefaultPosition,
-                                wxDefaultSize, 0, "ConnectFoundText");
+  foundText_ = new wxStaticText(area, wxID_ANY, _("asks gammu-detect where a phone may be connected."),
+                                wxDefaultPosition, wxDefaultSize, 0, "ConnectFoundText");
   row->Add(foundText_, wxSizerFlags(1).Center().Border(wxLEFT, 8));
   box->Add(row, wxSizerFlags().Expand().Border(wxALL, 5));
   list_ = new wxListBox(area, wxID_ANY, wxDefaultPosition, wxSize(kTextWidth, 110), 0, nullptr, wxLB_SINGLE,
                         wxDefaultValidator, "ConnectFoundList");
-  NameForScreenReaders(list_, "Places a phone may answer");
+  NameForScreenReaders(list_, _("Places a phone may answer"));
   box->Add(list_, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, 5));
 
   auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
   grid->AddGrowableCol(1);
-  const auto label = [&](const char* text, const char* name) {
+  const auto label = [&](const wxString& text, const char* name) {
     grid->Add(new wxStaticText(area, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, name),
               wxSizerFlags().CenterVertical());
   };
-  label("&Device:", "ConnectDeviceLabel");
+  label(_("&Device:"), "ConnectDeviceLabel");
   device_ =
       new wxTextCtrl(area, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "ConnectDeviceText");
-  device_->SetHint("/dev/ttyUSB0 or a Bluetooth address");
-  NameForScreenReaders(device_, "Device or Bluetooth address");
+  device_->SetHint(_("/dev/ttyUSB0 or a Bluetooth address"));
+  NameForScreenReaders(device_, _("Device or Bluetooth address"));
   grid->Add(device_, wxSizerFlags().Expand());
-  label("&Connection:", "ConnectConnectionLabel");
+  label(_("&Connection:"), "ConnectConnectionLabel");
   connection_ = new wxChoice(area, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
                              "ConnectConnectionChoice");
   for (const connect::ConnectionType& type : connect::ConnectionTypes()) connection_->Append(type.name);
   connection_->SetStringSelection("at");
-  NameForScreenReaders(connection_, "Connection type");
+  NameForScreenReaders(connection_, _("Connection type"));
   grid->Add(connection_, wxSizerFlags());
   grid->AddSpacer(0);
   hint_ =
       Wrapping(new wxStaticText(area, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "ConnectConnectionHint"), 60);
   grid->Add(hint_, wxSizerFlags().Expand());
-  label("&Model (optional):", "ConnectModelLabel");
+  label(_("&Model (optional):"), "ConnectModelLabel");
   model_ =
       new wxTextCtrl(area, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "ConnectModelText");
-  model_->SetHint("empty: the tool finds out");
-  NameForScreenReaders(model_, "Model, optional");
+  model_->SetHint(_("empty: the tool finds out"));
+  NameForScreenReaders(model_, _("Model, optional"));
   grid->Add(model_, wxSizerFlags().Expand());
   box->Add(grid, wxSizerFlags().Expand().Border(wxALL, 5));
   top->Add(box, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, 10));
@@ -220,16 +225,16 @@ void ConnectWindow::BuildFind(wxSizer* top) {
 }
 
 void ConnectWindow::BuildTest(wxSizer* top) {
-  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "2. Test");
+  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, _("2. Test"));
   wxWindow* area = box->GetStaticBox();
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  test_ = new wxButton(area, wxID_ANY, "&Test", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+  test_ = new wxButton(area, wxID_ANY, _("&Test"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                        "ConnectTestButton");
-  test_->SetToolTip("Ask the phone who it is, with exactly these settings");
+  test_->SetToolTip(_("Ask the phone who it is, with exactly these settings"));
   row->Add(test_, wxSizerFlags().Top());
   auto* texts = new wxBoxSizer(wxVERTICAL);
   result_ =
-      new wxStaticText(area, wxID_ANY, "Not tested yet.", wxDefaultPosition, wxDefaultSize, 0, "ConnectResultText");
+      new wxStaticText(area, wxID_ANY, _("Not tested yet."), wxDefaultPosition, wxDefaultSize, 0, "ConnectResultText");
   texts->Add(result_, wxSizerFlags().Expand());
   next_ =
       Wrapping(new wxStaticText(area, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "ConnectNextStepText"), 70);
@@ -241,15 +246,15 @@ void ConnectWindow::BuildTest(wxSizer* top) {
 }
 
 void ConnectWindow::BuildKeep(wxSizer* top) {
-  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "3. Keep");
+  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, _("3. Keep"));
   wxWindow* area = box->GetStaticBox();
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  keep_ = new wxButton(area, wxID_ANY, "&Use this phone", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+  keep_ = new wxButton(area, wxID_ANY, _("&Use this phone"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                        "ConnectUseButton");
-  keep_->SetToolTip("Write the tested settings into the tool's configuration");
+  keep_->SetToolTip(_("Write the tested settings into the tool's configuration"));
   keep_->Disable();
   row->Add(keep_, wxSizerFlags().Top());
-  kept_ = Wrapping(new wxStaticText(area, wxID_ANY, "A phone that answered the test can be kept.", wxDefaultPosition,
+  kept_ = Wrapping(new wxStaticText(area, wxID_ANY, _("A phone that answered the test can be kept."), wxDefaultPosition,
                                     wxDefaultSize, 0, "ConnectKeepText"),
                    70);
   row->Add(kept_, wxSizerFlags(1).Border(wxLEFT, 8));
@@ -271,20 +276,21 @@ void ConnectWindow::FillList(const std::vector<Found>& detected) {
   }
   list_->Clear();
   for (const Found& entry : found_) {
-    const wxString name = entry.name.empty() ? wxString("device node") : FromBytes(entry.name);
+    const wxString name = entry.name.empty() ? _("device node") : FromBytes(entry.name);
     list_->Append(FromBytes(entry.device) + "  -  " + name + "  (" + FromBytes(entry.connection) + ")");
   }
 }
 
 void ConnectWindow::ShowHint() {
   const connect::ConnectionType* type = connect::FindConnectionType(ToBytes(connection_->GetStringSelection()));
-  hint_->SetLabelText(type ? type->hint : "");
+  hint_->SetLabelText(type ? wxGetTranslation(type->hint) : wxString());
   Relayout();
 }
 
 void ConnectWindow::ShowNow(const wxString& extra) {
   const bool configured = !links_.toolConfigured || links_.toolConfigured();
-  now_->SetLabelText("Now: " + (extra.empty() ? DescribeSetUp(configured) : extra));
+  // TRANSLATORS: %s says which phone the tool talks to now.
+  now_->SetLabelText(wxString::Format(_("Now: %s"), extra.empty() ? DescribeSetUp(configured) : extra));
   Relayout();
 }
 
@@ -321,8 +327,9 @@ ConnectWindow::ReadRun ConnectWindow::RunForAnswer(const std::string& folder, co
 
 bool ConnectWindow::Made(const PrivateFolder& folder) {
   if (!folder.path().empty()) return true;
-  wxMessageBox("No private folder for the tool's answer could be made in " + wxFileName::GetTempDir() + ".", kTitle,
-               wxOK | wxICON_ERROR, this);
+  wxMessageBox(
+      wxString::Format(_("No private folder for the tool's answer could be made in %s."), wxFileName::GetTempDir()),
+      Title(), wxOK | wxICON_ERROR, this);
   return false;
 }
 
@@ -331,8 +338,8 @@ void ConnectWindow::OnSearch() {
   if (!Made(folder)) return;
   const ReadRun run = RunForAnswer(folder.path(), "gammu-detect", "");
   if (!run.ran || run.stopped) {
-    foundText_->SetLabelText(run.stopped ? "The search was stopped."
-                                         : "The search could not run; pick a device or type one.");
+    foundText_->SetLabelText(run.stopped ? _("The search was stopped.")
+                                         : _("The search could not run; pick a device or type one."));
     return;
   }
   std::vector<Found> detected;
@@ -341,9 +348,11 @@ void ConnectWindow::OnSearch() {
                         device.connection.empty() ? connect::SuggestedConnection(device.device) : device.connection});
   FillList(detected);
   if (detected.empty())
-    foundText_->SetLabelText("gammu-detect found nothing; is the phone plugged in? You can type a device.");
+    foundText_->SetLabelText(_("gammu-detect found nothing; is the phone plugged in? You can type a device."));
   else
-    foundText_->SetLabelText(wxString::Format("gammu-detect found %zu; pick one.", detected.size()));
+    foundText_->SetLabelText(wxString::Format(
+        TranslatedPlural("gammu-detect found %zu; pick one.", "gammu-detect found %zu; pick one.", detected.size()),
+        detected.size()));
   if (!detected.empty()) {
     list_->SetSelection(0);
     OnPick();
@@ -388,7 +397,7 @@ void ConnectWindow::OnTest() {
   const ReadRun run =
       RunForAnswer(folder.path(), "gammu", " -c " + QuotePath(wxString::FromUTF8(config.path())) + " identify");
   if (!run.ran || run.stopped) {
-    result_->SetLabelText(run.stopped ? "The test was stopped." : "The test could not run.");
+    result_->SetLabelText(run.stopped ? _("The test was stopped.") : _("The test could not run."));
     next_->SetLabelText("");
     Relayout();
     return;
@@ -399,11 +408,13 @@ void ConnectWindow::OnTest() {
     said += "\n" + IdentityText(outcome.identity);
     answered_ = true;
     identity_ = outcome.identity;
-    next_->SetLabelText("Next: \"Use this phone\" keeps these settings.");
+    next_->SetLabelText(_("Next: \"Use this phone\" keeps these settings."));
   } else if (outcome.result == connect::TestResult::kOther) {
-    next_->SetLabelText("The tool said: " + FromBytes(connect::NextStep(outcome, settings.device)));
+    next_->SetLabelText(
+        wxString::Format(_("The tool said: %s"), FromBytes(connect::NextStep(outcome, settings.device))));
   } else {
-    next_->SetLabelText("Next: " + FromBytes(connect::NextStep(outcome, settings.device)));
+    // TRANSLATORS: %s is what to do next, e.g. "try another connection type, e.g. at19200".
+    next_->SetLabelText(wxString::Format(_("Next: %s"), FromBytes(connect::NextStep(outcome, settings.device))));
   }
   result_->SetLabelText(said);
   SettingsChanged();
@@ -416,24 +427,28 @@ void ConnectWindow::OnKeep() {
   std::error_code ignored;
   if (fs::exists(path, ignored)) {
     const connect::ConfigUpdate update = connect::UpdateConfigText(ReadAll(path), tested_);
-    if (!update.changes.empty() && wxMessageBox(FromBytes(connect::DescribeChanges(path, update.changes)), kTitle,
+    if (!update.changes.empty() && wxMessageBox(FromBytes(connect::DescribeChanges(path, update.changes)), Title(),
                                                 wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
       return;
   }
   const connect::KeepResult kept = connect::KeepSettings(path, tested_);
   if (!kept.ok) {
-    wxMessageBox("The settings were not kept: " + FromBytes(kept.error), kTitle, wxOK | wxICON_ERROR, this);
+    wxMessageBox(wxString::Format(_("The settings were not kept: %s"), FromBytes(kept.error)), Title(),
+                 wxOK | wxICON_ERROR, this);
     return;
   }
   wxString said =
-      !kept.changed ? FromBytes(path) + " already holds these settings." : "Written to " + FromBytes(path) + ".";
-  if (!kept.backupPath.empty()) said += " The old file is kept as " + FromBytes(kept.backupPath) + ".";
+      wxString::Format(!kept.changed ? _("%s already holds these settings.") : _("Written to %s."), FromBytes(path));
+  if (!kept.backupPath.empty())
+    said += " " + wxString::Format(_("The old file is kept as %s."), FromBytes(kept.backupPath));
   kept_->SetLabelText(said);
   if (links_.probeAgain) links_.probeAgain();
   wxString who = IdentityText(identity_);
   who.Replace("\n", ", ");
-  ShowNow("The tool talks to " + (who.empty() ? wxString() : who + " on ") + SettingsText(tested_) + ", set in " +
-          FromBytes(path) + ".");
+  // TRANSLATORS: the phone's maker, model and IMEI, then the device with its settings.
+  const wxString where =
+      who.empty() ? SettingsText(tested_) : wxString::Format(_("%s on %s"), who, SettingsText(tested_));
+  ShowNow(wxString::Format(_("The tool talks to %s, set in %s."), where, FromBytes(path)));
 }
 
 }  // namespace quorvel

@@ -1,5 +1,7 @@
 #include "connect/detect.h"
 
+#include <wx/translation.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -41,30 +43,30 @@ const std::vector<ConnectionType>& ConnectionTypes() {
   // Each name was checked against the tool: it reads all of them as a known
   // connection type (the rest of gammu-config's old list it refuses).
   static const std::vector<ConnectionType> types = {
-      {"at", "AT commands over a USB cable, USB modem or serial port: most phones and modems"},
-      {"at19200", "AT commands at 19200 baud: older serial cables and phones"},
-      {"at115200", "AT commands at 115200 baud: serial cables that need the speed set"},
-      {"blueat", "AT commands over Bluetooth: most phones"},
-      {"bluephonet", "Nokia phones over Bluetooth (Phonet protocol)"},
-      {"dku2", "Nokia DKU-2 USB cable, or a Nokia phone with USB built in"},
-      {"dku5", "Nokia DKU-5 USB cable"},
-      {"fbus", "Nokia phones on a serial FBUS cable"},
-      {"fbususb", "Nokia phones over USB (FBUS protocol)"},
-      {"mbus", "older Nokia phones on a serial MBUS cable"},
-      {"none", "no phone: the tool's emulated phone (model dummy, a folder as the device)"},
-      {"bluefbus", "Nokia phones over Bluetooth (FBUS protocol)"},
-      {"blueobex", "OBEX over Bluetooth: contacts, calendar and files of most phones"},
-      {"blues60", "the Series 60 applet on Symbian phones, over Bluetooth"},
-      {"bluerfgnapbus", "the GNapplet on Symbian phones, over Bluetooth"},
-      {"dku2at", "AT commands over a Nokia DKU-2 cable"},
-      {"dku2phonet", "Nokia phones on a DKU-2 cable (Phonet protocol)"},
-      {"dku5fbus", "Nokia phones on a DKU-5 cable (FBUS protocol)"},
-      {"fbusdlr3", "Nokia DLR-3 serial cable and compatible ones"},
-      {"fbuspl2303", "Nokia phones on a PL2303 USB cable"},
-      {"irdaat", "AT commands over infrared"},
-      {"irdaphonet", "Nokia phones over infrared (Phonet protocol)"},
-      {"irdaobex", "OBEX over infrared: contacts, calendar and files"},
-      {"fbusirda", "older Nokia phones (6110, 6150) over infrared"},
+      {"at", wxTRANSLATE("AT commands over a USB cable, USB modem or serial port: most phones and modems")},
+      {"at19200", wxTRANSLATE("AT commands at 19200 baud: older serial cables and phones")},
+      {"at115200", wxTRANSLATE("AT commands at 115200 baud: serial cables that need the speed set")},
+      {"blueat", wxTRANSLATE("AT commands over Bluetooth: most phones")},
+      {"bluephonet", wxTRANSLATE("Nokia phones over Bluetooth (Phonet protocol)")},
+      {"dku2", wxTRANSLATE("Nokia DKU-2 USB cable, or a Nokia phone with USB built in")},
+      {"dku5", wxTRANSLATE("Nokia DKU-5 USB cable")},
+      {"fbus", wxTRANSLATE("Nokia phones on a serial FBUS cable")},
+      {"fbususb", wxTRANSLATE("Nokia phones over USB (FBUS protocol)")},
+      {"mbus", wxTRANSLATE("older Nokia phones on a serial MBUS cable")},
+      {"none", wxTRANSLATE("no phone: the tool's emulated phone (model dummy, a folder as the device)")},
+      {"bluefbus", wxTRANSLATE("Nokia phones over Bluetooth (FBUS protocol)")},
+      {"blueobex", wxTRANSLATE("OBEX over Bluetooth: contacts, calendar and files of most phones")},
+      {"blues60", wxTRANSLATE("the Series 60 applet on Symbian phones, over Bluetooth")},
+      {"bluerfgnapbus", wxTRANSLATE("the GNapplet on Symbian phones, over Bluetooth")},
+      {"dku2at", wxTRANSLATE("AT commands over a Nokia DKU-2 cable")},
+      {"dku2phonet", wxTRANSLATE("Nokia phones on a DKU-2 cable (Phonet protocol)")},
+      {"dku5fbus", wxTRANSLATE("Nokia phones on a DKU-5 cable (FBUS protocol)")},
+      {"fbusdlr3", wxTRANSLATE("Nokia DLR-3 serial cable and compatible ones")},
+      {"fbuspl2303", wxTRANSLATE("Nokia phones on a PL2303 USB cable")},
+      {"irdaat", wxTRANSLATE("AT commands over infrared")},
+      {"irdaphonet", wxTRANSLATE("Nokia phones over infrared (Phonet protocol)")},
+      {"irdaobex", wxTRANSLATE("OBEX over infrared: contacts, calendar and files")},
+      {"fbusirda", wxTRANSLATE("older Nokia phones (6110, 6150) over infrared")},
   };
   return types;
 }

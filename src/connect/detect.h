@@ -25,7 +25,8 @@ struct FoundDevice {
 std::vector<FoundDevice> ParseDetectOutput(const std::string& text);
 
 // A connection type as the tool names it in its configuration, with a
-// one-line hint for people choosing one.
+// one-line hint for people choosing one (written in English, marked for the
+// translations: show it through them).
 struct ConnectionType {
   const char* name;
   const char* hint;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "connect/ini_line.h"
+#include "runner/translated.h"
 
 namespace quorvel::connect {
 
@@ -70,17 +71,17 @@ TestOutcome ReadIdentifyAnswer(const std::string& output, int exitStatus) {
 std::string TestHeadline(TestResult result, const std::string& device) {
   switch (result) {
     case TestResult::kAnswered:
-      return "The phone answered.";
+      return TranslatedBytes("The phone answered.");
     case TestResult::kNoSuchDevice:
-      return "There is no device " + device + ".";
+      return TranslatedBytes("There is no device %s.", {device});
     case TestResult::kPermission:
-      return "You are not allowed to open " + device + ".";
+      return TranslatedBytes("You are not allowed to open %s.", {device});
     case TestResult::kNoAnswer:
-      return "Nothing answered on " + device + ".";
+      return TranslatedBytes("Nothing answered on %s.", {device});
     case TestResult::kOther:
       break;
   }
-  return "The tool could not talk to the phone on " + device + ".";
+  return TranslatedBytes("The tool could not talk to the phone on %s.", {device});
 }
 
 std::string NextStep(const TestOutcome& outcome, const std::string& device) {
@@ -88,12 +89,14 @@ std::string NextStep(const TestOutcome& outcome, const std::string& device) {
     case TestResult::kAnswered:
       return {};
     case TestResult::kNoSuchDevice:
-      return "is it plugged in? pick another device";
+      return TranslatedBytes("is it plugged in? pick another device");
     case TestResult::kPermission:
-      return "you are not allowed to open " + device +
-             ": add your user to the group that owns it, e.g. sudo adduser $USER dialout, then log in again";
+      return TranslatedBytes(
+          "you are not allowed to open %s: add your user to the group that owns it, e.g. sudo adduser $USER dialout, "
+          "then log in again",
+          {device});
     case TestResult::kNoAnswer:
-      return "try another connection type, e.g. at19200";
+      return TranslatedBytes("try another connection type, e.g. at19200");
     case TestResult::kOther:
       break;
   }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "connect/detect.h"
+#include "runner/translated.h"
 #include "connect/ini_line.h"
 
 namespace quorvel::connect {
@@ -64,8 +65,9 @@ std::vector<std::string> LinesWithEnds(const std::string& text) {
 
 bool EndsLine(const std::string& line) { return !line.empty() && line.back() == '\n'; }
 
-std::string SystemError(const std::string& what, const std::string& path, int error) {
-  return what + " " + path + ": " + std::strerror(error) + ".";
+// `what` holds "%s" for the path.
+std::string SystemError(const char* what, const std::string& path, int error) {
+  return TranslatedBytes(what, {path}) + ": " + std::strerror(error) + ".";
 }
 
 // Writes `bytes` to a new file beside `path` with `mode`, flushed to the disk,
@@ -79,7 +81,7 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode,
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
-    error = SystemError("Could not create a new file beside", path, errno);
+    error = SystemError(wxTRANSLATE("Could not create a new file beside %s"), path, errno);
     return false;
   }
   bool written = !forceMode || fchmod(fd, mode) == 0;
@@ -93,7 +95,7 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode,
   const int writeError = errno;
   written = close(fd) == 0 && written;
   if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-    error = SystemError("Could not write", path, written ? errno : writeError);
+    error = SystemError(wxTRANSLATE("Could not write %s"), path, written ? errno : writeError);
     unlink(temporary.c_str());
     return false;
   }
@@ -116,13 +118,14 @@ std::string LinkTarget(const std::string& path) {
 }  // namespace
 
 std::string SettingsProblem(const PhoneSettings& settings) {
-  if (settings.device.empty()) return "Choose a device, or type one.";
-  if (settings.connection.empty()) return "Choose a connection type.";
+  if (settings.device.empty()) return TranslatedBytes("Choose a device, or type one.");
+  if (settings.connection.empty()) return TranslatedBytes("Choose a connection type.");
   for (const char* key : kKeys)
     if (HasControl(ValueOf(settings, key)))
-      return std::string("The ") + key + " must be one line of text, without line breaks or control characters.";
+      // TRANSLATORS: %s is the setting's name in the tool's configuration: device, connection or model.
+      return TranslatedBytes("The %s must be one line of text, without line breaks or control characters.", {key});
   if (!KnownConnection(settings.connection))
-    return "The tool knows no connection type \"" + settings.connection + "\".";
+    return TranslatedBytes("The tool knows no connection type \"%s\".", {settings.connection});
   return {};
 }
 
@@ -139,14 +142,14 @@ PrivateConfigFile::PrivateConfigFile(const PhoneSettings& settings, const std::s
   std::string name = folder + "/quorvel-phone-XXXXXX";
   const int fd = mkstemp(name.data());  // readable and writable by the user alone
   if (fd < 0) {
-    error_ = SystemError("Could not create a configuration file in", folder, errno);
+    error_ = SystemError(wxTRANSLATE("Could not create a configuration file in %s"), folder, errno);
     return;
   }
   const std::string text = TestConfigText(settings);
   const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   const int writeError = errno;
   if (close(fd) != 0 || !written) {
-    error_ = SystemError("Could not write", name, written ? errno : writeError);
+    error_ = SystemError(wxTRANSLATE("Could not write %s"), name, written ? errno : writeError);
     unlink(name.c_str());
     return;
   }
@@ -273,12 +276,12 @@ ConfigUpdate UpdateConfigText(const std::string& existing, const PhoneSettings& 
 }
 
 std::string DescribeChanges(const std::string& path, const std::vector<ConfigChange>& changes) {
-  if (changes.empty()) return path + " already holds these settings.";
-  std::string text = path + " will change:\n";
-  const auto shown = [](const std::string& value) { return value.empty() ? std::string("(none)") : value; };
+  if (changes.empty()) return TranslatedBytes("%s already holds these settings.", {path});
+  std::string text = TranslatedBytes("%s will change:", {path}) + "\n";
+  const auto shown = [](const std::string& value) { return value.empty() ? TranslatedBytes("(none)") : value; };
   for (const ConfigChange& change : changes)
     text += "  " + change.key + ": " + shown(change.before) + " -> " + shown(change.after) + "\n";
-  return text + "The old file is kept as " + path + ".bak.";
+  return text + TranslatedBytes("The old file is kept as %s.", {path + ".bak"});
 }
 
 KeepResult KeepSettings(const std::string& path, const PhoneSettings& settings) {
@@ -290,11 +293,11 @@ KeepResult KeepSettings(const std::string& path, const PhoneSettings& settings) 
   struct stat about;
   const bool existed = stat(target.c_str(), &about) == 0;
   if (!existed && errno != ENOENT) {
-    result.error = SystemError("Could not read", target, errno);
+    result.error = SystemError(wxTRANSLATE("Could not read %s"), target, errno);
     return result;
   }
   if (existed && !S_ISREG(about.st_mode)) {
-    result.error = target + " is not a regular file.";
+    result.error = TranslatedBytes("%s is not a regular file.", {target});
     return result;
   }
   std::string old;
@@ -302,7 +305,7 @@ KeepResult KeepSettings(const std::string& path, const PhoneSettings& settings) 
     std::ifstream in(target, std::ios::binary);
     old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad() || !in.is_open()) {
-      result.error = SystemError("Could not read", target, errno);
+      result.error = SystemError(wxTRANSLATE("Could not read %s"), target, errno);
       return result;
     }
   }
@@ -315,7 +318,8 @@ KeepResult KeepSettings(const std::string& path, const PhoneSettings& settings) 
   const fs::path folder = fs::path(target).parent_path();
   if (!folder.empty()) fs::create_directories(folder, folderError);
   if (folderError) {
-    result.error = "Could not create the folder " + folder.string() + ": " + folderError.message() + ".";
+    result.error =
+        TranslatedBytes("Could not create the folder %s", {folder.string()}) + ": " + folderError.message() + ".";
     return result;
   }
   const mode_t mode = existed ? (about.st_mode & 07777) : 0666;

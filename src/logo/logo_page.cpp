@@ -61,9 +61,9 @@ void LogoPage::BuildKind(Kind& kind, const KindLayout& at) {
 
 LogoPage::LogoPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs, "tabLogo", runner, session) {
   formatDialog_ = new FormatChooser(Top(), {"FormatDialog", "FormatPanel", "okButton", "CancelButton"},
-                                    {{"NLM (Nokia Logo Manager", {20, 20}, "nlmRadio", ".nlm", ""},
-                                     {"BMP (Windows BitMaP)", {20, 40}, "bmpRadio", ".bmp", ""},
-                                     {"ASCII (text format)", {20, 60}, "ASCIIRadio", ".txt", ""}});
+                                    {{_("NLM (Nokia Logo Manager"), {20, 20}, "nlmRadio", ".nlm", ""},
+                                     {_("BMP (Windows BitMaP)"), {20, 40}, "bmpRadio", ".bmp", ""},
+                                     {_("ASCII (text format)"), {20, 60}, "ASCIIRadio", ".txt", ""}});
   formatDialog_->Select(2);
   startup_.preview = &previews_.startup;
   operator_.preview = &previews_.operator_;
@@ -71,19 +71,20 @@ LogoPage::LogoPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(ta
   BuildKind(startup_, {wxTRANSLATE("Startup logo"), "LogoStartup", 5, 116, 20, 95, 75});
   BuildKind(operator_, {wxTRANSLATE("Operator logo"), "LogoOperator", 122, 100, 137, 192, 162});
   wxStaticText* netCodeLabel = MakeLabel(this, _("NetCode"), {105, 175}, "LogoOperatorNetCodeLabel", {60, 20});
-  netCode_ = Describe(MakeField(this, "000 00", {155, 174}, {60, 20}, "LogoOperatorNetCode"), "NetCode", netCodeLabel);
+  netCode_ =
+      Describe(MakeField(this, "000 00", {155, 174}, {60, 20}, "LogoOperatorNetCode"), _("NetCode"), netCodeLabel);
 
   // Caller logos and pictures are not offered yet: their buttons say so
   // instead of taking a click that does nothing.
-  const auto unavailable = [this](const char* caption, wxPoint pos, const char* name, const char* what) {
+  const auto unavailable = [this](const wxString& caption, wxPoint pos, const char* name, const wxString& tip) {
     wxButton* button = MakeButton(this, caption, pos, {40, 20}, name);
-    button->SetToolTip(wxString(what) + " is not available yet.");
+    button->SetToolTip(tip);
     button->Disable();
   };
-  unavailable("Get", {330, 20}, "LogoCallerGetButton", "Getting a caller logo");
-  unavailable("Set", {490, 20}, "LogoCallerSetButton", "Setting a caller logo");
-  unavailable("Get", {330, 120}, "PictureGetButton", "Getting a picture");
-  unavailable("Set", {490, 120}, "PictureSetButton", "Setting a picture");
+  unavailable(_("Get"), {330, 20}, "LogoCallerGetButton", _("Getting a caller logo is not available yet."));
+  unavailable(_("Set"), {490, 20}, "LogoCallerSetButton", _("Setting a caller logo is not available yet."));
+  unavailable(_("Get"), {330, 120}, "PictureGetButton", _("Getting a picture is not available yet."));
+  unavailable(_("Set"), {490, 120}, "PictureSetButton", _("Setting a picture is not available yet."));
 
   Bind(wxEVT_PAINT, &LogoPage::OnPaint, this);
 }
@@ -103,11 +104,12 @@ void LogoPage::GetClick(Kind& kind) {
   // than 1000 bytes. A missing gammu.tmp was already reported.
   if (const std::optional<std::string> answer = ReadRegularFile(kOutputFile)) {
     if (answer->size() <= 1000) {
-      wxMessageBox("Logo downloading FAILED!", "Logo download", wxOK | wxICON_ERROR, Top());
+      wxMessageBox(_("Logo downloading FAILED!"), _("Logo download"), wxOK | wxICON_ERROR, Top());
       return;
     }
-    wxMessageBox(wxString("Logo downloaded and saved to ") + kind.savedText, "Logo download", wxOK | wxICON_INFORMATION,
-                 Top());
+    // TRANSLATORS: %s is the file the logo went to.
+    wxMessageBox(wxString::Format(_("Logo downloaded and saved to %s"), kind.savedText), _("Logo download"),
+                 wxOK | wxICON_INFORMATION, Top());
     // Draw the downloaded file again (one file name: the tool shows it).
     if (kind.type == OPERATOR) runner_.Run(Command::Tool(" --copybitmap logo-op.nlm").Tight().KeepingPane());
   }
@@ -119,7 +121,7 @@ void LogoPage::GetClick(Kind& kind) {
 
 void LogoPage::SetClick(Kind& kind) {
   if (kind.fileName.empty()) {
-    wxMessageBox("No logo!", "Logo upload", wxOK | wxICON_INFORMATION, Top());
+    wxMessageBox(_("No logo!"), _("Logo upload"), wxOK | wxICON_INFORMATION, Top());
     return;
   }
   wxString line = wxString(" --setbitmap ") + kind.word + " " + QuotePath(kind.File());
@@ -129,8 +131,8 @@ void LogoPage::SetClick(Kind& kind) {
   // The tool prints nothing when the upload worked.
   const std::optional<std::string> answer = ReadRegularFile(kOutputFile);
   if (!answer) return;
-  wxMessageBox(answer->empty() ? "Logo uploaded." : "Logo NOT uploaded.", "Logo upload", wxOK | wxICON_INFORMATION,
-               Top());
+  wxMessageBox(answer->empty() ? _("Logo uploaded.") : _("Logo NOT uploaded."), _("Logo upload"),
+               wxOK | wxICON_INFORMATION, Top());
 }
 
 bool LogoPage::ToolReadsLogo(const wxString& path) {
@@ -143,16 +145,17 @@ bool LogoPage::ToolReadsLogo(const wxString& path) {
   LogoDrawing drawing;
   if (ReadAnyDrawing(answer, drawing)) return true;
   const std::string said = answer.substr(0, answer.find('\n'));
-  wxMessageBox(
-      wxFileName(path).GetFullName() + " cannot be used as a logo: " +
-          (said.empty() ? wxString("the tool gave no answer.") : "the tool says \"" + DecodeToolText(said) + "\"") +
-          "\nThe current logo is kept.",
-      "Load logo", wxOK | wxICON_ERROR, Top());
+  // TRANSLATORS: the first %s is the file's name, the second the tool's own words.
+  const wxString why = said.empty() ? wxString::Format(_("%s cannot be used as a logo: the tool gave no answer."),
+                                                       wxFileName(path).GetFullName())
+                                    : wxString::Format(_("%s cannot be used as a logo: the tool says \"%s\""),
+                                                       wxFileName(path).GetFullName(), DecodeToolText(said));
+  wxMessageBox(why + "\n" + _("The current logo is kept."), _("Load logo"), wxOK | wxICON_ERROR, Top());
   return false;
 }
 
 void LogoPage::FileOpen(Kind& kind) {
-  const wxString path = session_.Files().Choose("Open File", "*.txt;*.bmp;*.nlm", wxFD_OPEN);
+  const wxString path = session_.Files().Choose(_("Open File"), "*.txt;*.bmp;*.nlm", wxFD_OPEN);
   if (path.empty()) return;
   // Set and Save hand the current logo to the tool: only what it reads as a
   // logo becomes one.
@@ -181,7 +184,8 @@ void LogoPage::OpenLogo(Kind& kind, const char* logoFile) {
   if (text && !ReadAnyDrawing(*text, drawing) && DecodeLogo(*text, preview.shape, black))
     drawing = {preview.shape.width, preview.shape.height, black};
   if (drawing.black.empty()) {
-    wxMessageDialog(nullptr, "Failed! Please retry - ", "Message", wxOK | wxICON_NONE | wxDIALOG_NO_PARENT).ShowModal();
+    wxMessageDialog(nullptr, _("Failed! Please retry - "), _("Message"), wxOK | wxICON_NONE | wxDIALOG_NO_PARENT)
+        .ShowModal();
     return;
   }
   preview.Draw(drawing);
@@ -191,7 +195,7 @@ void LogoPage::OpenLogo(Kind& kind, const char* logoFile) {
 void LogoPage::ShowSaveDialog(LogoType type) {
   // Nothing to convert yet: the tool would take the target for the source.
   if ((type == OPERATOR ? operator_ : startup_).fileName.empty()) {
-    wxMessageBox("No logo!", "Logo conversion", wxOK | wxICON_INFORMATION, Top());
+    wxMessageBox(_("No logo!"), _("Logo conversion"), wxOK | wxICON_INFORMATION, Top());
     return;
   }
   logoType_ = type;
@@ -199,7 +203,7 @@ void LogoPage::ShowSaveDialog(LogoType type) {
 }
 
 void LogoPage::OkClicked() {
-  const wxString target = session_.Files().ChooseTarget("Save File As", "*.*", formatDialog_->Selected().extension);
+  const wxString target = session_.Files().ChooseTarget(_("Save File As"), "*.*", formatDialog_->Selected().extension);
   if (target.empty()) return;
   const Kind& kind = logoType_ == OPERATOR ? operator_ : startup_;
   // The tool writes a bitmap whatever a ".txt" target is called; the text

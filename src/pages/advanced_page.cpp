@@ -48,8 +48,9 @@ void AdvancedPage::NetMonitor(wxCommandEvent&) {
   const Command command = Command::Tool(" --nokianetmonitor " + Typed(testNumber_)).Shown(Command::Look::kBare);
   const wxString line = ShownLine(command, session_.DebugLevel());
   runner_.Run(command, [this, &line] {
-    return GoesOn(AskFourAnswers(Top(), "WARNING! This commandline will be executed:\n" + line + "\n ARE YOU SURE?",
-                                 "Nokia netmonitor warning"));
+    return GoesOn(AskFourAnswers(
+        Top(), _("WARNING! This commandline will be executed:") + "\n" + line + "\n " + _("ARE YOU SURE?"),
+        _("Nokia netmonitor warning")));
   });
 }
 

@@ -5,6 +5,7 @@
 #include "phonedata/backup.h"
 #include "phonedata/sms_backup.h"
 #include "runner/quote.h"
+#include "runner/translated.h"
 
 namespace quorvel {
 
@@ -26,9 +27,8 @@ wxString BackupFileWord(const wxString& path, const wxString& workingFolder) {
   return word.Contains(" ") ? QuotePath(word) : QuoteTyped(word);
 }
 
-wxString Counted(std::size_t count, const char* one, const char* many) {
-  if (count == 0) return wxString("no ") + many;
-  return count == 1 ? wxString("1 ") + one : wxString::Format("%zu %s", count, many);
+wxString Counted(std::size_t count, const wxString& none, const wxString& counted) {
+  return count == 0 ? none : wxString::Format(counted, count);
 }
 
 BackupContents SmsBackupContents(const std::string& path) {
@@ -37,7 +37,7 @@ BackupContents SmsBackupContents(const std::string& path) {
     const std::size_t count = phonedata::ReadSmsBackupFile(path).size();
     contents.readable = true;
     contents.empty = count == 0;
-    contents.words = Counted(count, "message", "messages");
+    contents.words = Counted(count, _("no messages"), TranslatedPlural("%zu message", "%zu messages", count));
   } catch (const phonedata::FormatError& error) {
     contents.words = wxString::FromUTF8(error.what());
   }
@@ -50,10 +50,16 @@ BackupContents PhoneBackupContents(const std::string& path) {
     const phonedata::PhoneBackup backup = phonedata::ReadBackupFile(path);
     contents.readable = true;
     contents.empty = backup.contacts.empty() && backup.calendar.empty() && backup.todos.empty();
-    contents.words = contents.empty ? wxString("no contacts, calendar entries or to-do entries")
-                                    : Counted(backup.contacts.size(), "contact", "contacts") + ", " +
-                                          Counted(backup.calendar.size(), "calendar entry", "calendar entries") + ", " +
-                                          Counted(backup.todos.size(), "to-do entry", "to-do entries");
+    const std::size_t contacts = backup.contacts.size(), calendar = backup.calendar.size(), todos = backup.todos.size();
+    contents.words =
+        contents.empty
+            ? _("no contacts, calendar entries or to-do entries")
+            : Counted(contacts, _("no contacts"), TranslatedPlural("%zu contact", "%zu contacts", contacts)) + ", " +
+                  Counted(calendar, _("no calendar entries"),
+                          TranslatedPlural("%zu calendar entry", "%zu calendar entries", calendar)) +
+                  ", " +
+                  Counted(todos, _("no to-do entries"),
+                          TranslatedPlural("%zu to-do entry", "%zu to-do entries", todos));
   } catch (const phonedata::FormatError& error) {
     contents.words = wxString::FromUTF8(error.what());
   }

@@ -33,7 +33,8 @@ BackupContents PhoneBackupContents(const std::string& path);
 // shell word either way.
 wxString BackupFileWord(const wxString& path, const wxString& workingFolder);
 
-// "1 message", "7 messages", "no messages".
-wxString Counted(std::size_t count, const char* one, const char* many);
+// `none` for no things, else `counted` ("%zu messages", in the form the
+// count asks for) with the count put in: "no messages", "1 message".
+wxString Counted(std::size_t count, const wxString& none, const wxString& counted);
 
 }  // namespace quorvel

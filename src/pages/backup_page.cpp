@@ -115,7 +115,8 @@ BackupPage::BackupPage(wxNotebook* tabs, Runner& runner, Session& session) : Pag
 
 namespace {
 
-const char* const kBackupWildcard = "Backups (*.txt)|*.txt|All files (*)|*";
+// TRANSLATORS: a file dialog's choices, "description|pattern|description|pattern": translate the descriptions only.
+wxString BackupWildcard() { return _("Backups (*.txt)|*.txt|All files (*)|*"); }
 
 bool Present(const wxString& path) { return wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW); }
 
@@ -131,7 +132,8 @@ void BackupPage::Backup(BackupKind& kind) {
   const wxString here = wxGetCwd();
   const wxString proposed = ProposedBackupName(kind.usual, wxDateTime::Now().FormatISODate(),
                                                [&here](const wxString& name) { return Present(here + "/" + name); });
-  const wxString path = session_.Files().Choose(kind.backupTitle, kBackupWildcard, wxFD_SAVE, here, proposed);
+  const wxString path =
+      session_.Files().Choose(wxGetTranslation(kind.backupTitle), BackupWildcard(), wxFD_SAVE, here, proposed);
   if (path.empty()) return;
   const wxString name = wxFileName(path).GetFullName();
   const bool replacing = Present(path);
@@ -142,7 +144,8 @@ void BackupPage::Backup(BackupKind& kind) {
   // old backup steps aside, and comes back when no new one was written.
   const std::string target = path.utf8_string(), aside = target + "~";
   if (replacing && std::rename(target.c_str(), aside.c_str()) != 0) {
-    wxMessageBox(name + " cannot be replaced. Nothing was backed up.", kind.backupTitle, wxOK | wxICON_ERROR, Top());
+    wxMessageBox(wxString::Format(_("%s cannot be replaced. Nothing was backed up."), name),
+                 wxGetTranslation(kind.backupTitle), wxOK | wxICON_ERROR, Top());
     return;
   }
   const RunOutcome outcome = runner_.Run(Command::Tool(kind.backupWords + BackupFileWord(path, here)));
@@ -154,30 +157,33 @@ void BackupPage::Backup(BackupKind& kind) {
     std::rename(aside.c_str(), target.c_str());
   }
   if (!outcome.ran) return;  // the runner has said why
-  if (!written) return Note("No backup was written.");
+  if (!written) return Note(_("No backup was written."));
   kind.last = path;
   const BackupContents contents = kind.contents(target);
   if (!contents.readable)
-    Note(name + " cannot be read back: " + contents.words);
+    Note(wxString::Format(_("%s cannot be read back: %s"), name, contents.words));
   else if (contents.empty)
-    Note(name + ": " + kind.nothing + ".");
+    Note(name + ": " + wxGetTranslation(kind.nothing) + ".");
   else
-    Note(name + " holds " + contents.words + ".");
+    // TRANSLATORS: a file's name, then what it holds, e.g. "7 messages".
+    Note(wxString::Format(_("%s holds %s."), name, contents.words));
 }
 
 void BackupPage::Restore(const BackupKind& kind) {
   const wxString here = wxGetCwd();
   const wxString folder = kind.last.empty() ? here : wxFileName(kind.last).GetPath();
   const wxString proposed = kind.last.empty() ? wxString(kind.usual) : wxFileName(kind.last).GetFullName();
-  const wxString path =
-      session_.Files().Choose(kind.restoreTitle, kBackupWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, folder, proposed);
+  const wxString path = session_.Files().Choose(wxGetTranslation(kind.restoreTitle), BackupWildcard(),
+                                                wxFD_OPEN | wxFD_FILE_MUST_EXIST, folder, proposed);
   if (path.empty()) return;
   const wxString name = wxFileName(path).GetFullName();
   const BackupContents contents = kind.contents(path.utf8_string());
   // Nothing reaches the phone before the user has seen what would.
-  const wxString holds = contents.readable ? name + " holds " + contents.words + "."
-                                           : name + " is not a backup this program can read: " + contents.words;
-  if (wxMessageBox(holds + "\n" + kind.restoreNote + "\n\nRestore it to the phone?", kind.restoreTitle,
+  const wxString holds =
+      contents.readable ? wxString::Format(_("%s holds %s."), name, contents.words)
+                        : wxString::Format(_("%s is not a backup this program can read: %s"), name, contents.words);
+  if (wxMessageBox(holds + "\n" + wxGetTranslation(kind.restoreNote) + "\n\n" + _("Restore it to the phone?"),
+                   wxGetTranslation(kind.restoreTitle),
                    wxYES_NO | wxNO_DEFAULT | (contents.readable ? wxICON_QUESTION : wxICON_WARNING), Top()) != wxYES)
     return;
   runner_.Run(Command::Tool(kind.restoreWords + BackupFileWord(path, here)));

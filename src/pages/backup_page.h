@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 
+#include <wx/translation.h>
+
 #include "pages/backup_files.h"
 #include "pages/page.h"
 
@@ -17,6 +19,7 @@ class BackupPage : public Page {
     const char* usual;        // the name first proposed
     const char* backupWords;  // " --backupsms "
     const char* restoreWords;
+    // Texts in English, shown through the translations.
     const char* backupTitle;  // the dialogs' and boxes' captions
     const char* restoreTitle;
     const char* nothing;      // after a backup that holds nothing: "the phone gave no messages"
@@ -41,21 +44,22 @@ class BackupPage : public Page {
   BackupKind sms_{"smsback.txt",
                   " --backupsms ",
                   " --restoresms ",
-                  "Backup sms",
-                  "Restore sms",
-                  "the phone gave no messages",
-                  "The tool asks before it restores the messages.",
+                  wxTRANSLATE("Backup sms"),
+                  wxTRANSLATE("Restore sms"),
+                  wxTRANSLATE("the phone gave no messages"),
+                  wxTRANSLATE("The tool asks before it restores the messages."),
                   &SmsBackupContents,
                   {}};
-  BackupKind settings_{"settback.txt",
-                       " --backup ",
-                       " --restore ",
-                       "Backup phone settings",
-                       "Restore settings",
-                       "the phone gave no contacts, calendar entries or to-do entries",
-                       "The tool asks kind by kind; each kind restored first deletes what the phone holds of it.",
-                       &PhoneBackupContents,
-                       {}};
+  BackupKind settings_{
+      "settback.txt",
+      " --backup ",
+      " --restore ",
+      wxTRANSLATE("Backup phone settings"),
+      wxTRANSLATE("Restore settings"),
+      wxTRANSLATE("the phone gave no contacts, calendar entries or to-do entries"),
+      wxTRANSLATE("The tool asks kind by kind; each kind restored first deletes what the phone holds of it."),
+      &PhoneBackupContents,
+      {}};
 
   wxTextCtrl* todoStart_ = nullptr;
   wxTextCtrl* todoStop_ = nullptr;

@@ -22,11 +22,11 @@ RingtonesPage::RingtonesPage(wxNotebook* tabs, Runner& runner, Session& session)
       ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { GetRingtonesList(runner_); });
   wxButton* get = MakeButton(this, _("Get ringtone"), {10, 35}, wxDefaultSize, "GetRingtoneButton2");
   wxTextCtrl* location =
-      Describe(MakeField(this, "1", {90, 35}, {20, 20}, "GetRingtoneLocation2"), "Get ringtone, location");
+      Describe(MakeField(this, "1", {90, 35}, {20, 20}, "GetRingtoneLocation2"), _("Get ringtone, location"));
   get->Bind(wxEVT_BUTTON, [this, location](wxCommandEvent&) { GetRingtone(runner_, location); });
   wxButton* phone = MakeButton(this, _("Get phone ringtone"), {10, 60}, wxDefaultSize, "GetPhoneRingtoneButton2");
-  wxTextCtrl* phoneLocation =
-      Describe(MakeField(this, "1", {120, 60}, {20, 20}, "GetPhoneRingtoneLocation2"), "Get phone ringtone, location");
+  wxTextCtrl* phoneLocation = Describe(MakeField(this, "1", {120, 60}, {20, 20}, "GetPhoneRingtoneLocation2"),
+                                       _("Get phone ringtone, location"));
   phone->Bind(wxEVT_BUTTON, [this, phoneLocation](wxCommandEvent&) { GetPhoneRingtone(runner_, phoneLocation); });
 
   chooser_ = new FormatChooser(
@@ -64,12 +64,12 @@ bool RingtonesPage::ChooseFile(const wxString& prompt) {
 
 wxString RingtonesPage::RingtoneFile() const { return QuotePath(ringtonePath_ + ringtoneSource_); }
 
-void RingtonesPage::OnLoadRingtone(wxCommandEvent&) { ChooseFile("Select ringtone to be uploaded to phone"); }
+void RingtonesPage::OnLoadRingtone(wxCommandEvent&) { ChooseFile(_("Select ringtone to be uploaded to phone")); }
 
 void RingtonesPage::OnSetRingtone(wxCommandEvent&) {
   if (ringtoneSource_.empty()) {
-    wxMessageBox("No ringtone! Choose one with \"Load ringtone\" first.", "Ringtone upload", wxOK | wxICON_INFORMATION,
-                 Top());
+    wxMessageBox(_("No ringtone! Choose one with \"Load ringtone\" first."), _("Ringtone upload"),
+                 wxOK | wxICON_INFORMATION, Top());
     return;
   }
   const auto empty = [](const wxTextCtrl* field) { return IsBlank(field->GetLineText(0)); };
@@ -89,12 +89,12 @@ void RingtonesPage::OnSetRingtone(wxCommandEvent&) {
 }
 
 void RingtonesPage::OnRingtoneConvert(wxCommandEvent&) {
-  if (ChooseFile("Select ringtone to be converted") && chooser_->Choose()) OkClickedRingtone();
+  if (ChooseFile(_("Select ringtone to be converted")) && chooser_->Choose()) OkClickedRingtone();
 }
 
 void RingtonesPage::OkClickedRingtone() {
   const FormatChooser::Format& format = chooser_->Selected();
-  const wxString target = session_.Files().ChooseTarget("Save File As", "", format.extension);
+  const wxString target = session_.Files().ChooseTarget(_("Save File As"), "", format.extension);
   if (target.empty()) return;
   runner_.Run(Command::Tool(" --copyringtone " + RingtoneFile() + " " + QuotePath(target) + " " + format.word)
                   .Tight()
@@ -103,7 +103,7 @@ void RingtonesPage::OkClickedRingtone() {
 }
 
 void RingtonesPage::OnRingtoneComposer(wxCommandEvent&) {
-  if (ChooseFile("Select ringtone to be displayed in Nokia Composer format"))
+  if (ChooseFile(_("Select ringtone to be displayed in Nokia Composer format")))
     runner_.Run(Command::Tool(" --nokiacomposer " + RingtoneFile()).Tight().KeepingPane().Fresh());
 }
 

@@ -4,6 +4,8 @@
 
 #include <wx/tokenzr.h>
 
+#include "runner/translated.h"
+
 namespace quorvel {
 
 namespace {
@@ -14,8 +16,10 @@ wxString Shortened(const wxString& line, std::size_t maxLine) {
   if (line.length() <= maxLine) return line;
   const std::size_t keep = maxLine / 2;
   const wxString ellipsis(wxUniChar(0x2026));
-  return line.Left(keep) + " " + ellipsis + " (" + std::to_string(line.length() - 2 * keep) + " characters left out) " +
-         ellipsis + " " + line.Right(keep);
+  const std::size_t left = line.length() - 2 * keep;
+  return line.Left(keep) + " " + ellipsis + " " +
+         wxString::Format(TranslatedPlural("(%zu characters left out)", "(%zu characters left out)", left), left) +
+         " " + ellipsis + " " + line.Right(keep);
 }
 
 wxString Breakable(const wxString& line, std::size_t maxWord) {

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runner/translated.h"
+
 namespace quorvel {
 
 wxString WithExtension(const wxString& path, const wxString& extension) {
@@ -17,7 +19,7 @@ wxString WithExtension(const wxString& path, const wxString& extension) {
 wxString RefusedTarget(const char* name) {
   struct stat about;
   if (lstat(name, &about) != 0 || S_ISREG(about.st_mode)) return {};
-  return wxString(name) + (S_ISLNK(about.st_mode) ? " is a symbolic link" : " is not a regular file");
+  return wxString::Format(S_ISLNK(about.st_mode) ? _("%s is a symbolic link") : _("%s is not a regular file"), name);
 }
 
 int CreateFileBeside(const char* name, std::string& partName) {

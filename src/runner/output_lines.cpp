@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 
+#include "runner/translated.h"
+
 namespace quorvel {
 
 int OpenRegularFile(const char* name) {
@@ -94,7 +96,10 @@ PaneLines ReadPaneLines(std::FILE* in, std::size_t maxLines, std::size_t piece) 
 
 wxString MoreLinesNote(std::size_t shown, std::size_t total) {
   if (total <= shown) return wxString();
-  return wxString::Format("%zu of %zu lines shown: Save output keeps them all", shown, total);
+  // TRANSLATORS: the lines the pane shows of the answer's; the forms go by the answer's lines.
+  return wxString::Format(TranslatedPlural("%zu of %zu lines shown: Save output keeps them all",
+                                           "%zu of %zu lines shown: Save output keeps them all", total),
+                          shown, total);
 }
 
 namespace {

@@ -67,7 +67,8 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
   const bool started = end.startError == 0;
   if (!started || !end.shellError.empty()) {
     if (pane_ && shownAnswer) pane_->Clear();
-    status(" (not run)");
+    // TRANSLATORS: notes after the command line on the status bar, in brackets.
+    status(" (" + _("not run") + ")");
     const wxString why =
         started ? _("The command could not be run: ") + DecodeToolText(end.shellError)
                 : _("The command could not be started: ") + wxString::FromUTF8(std::strerror(end.startError));
@@ -76,10 +77,11 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
   }
   // How the command ended, when not as usual, after the line.
   wxString notes;
-  if (end.stopped) notes += " (stopped)";
-  if (end.signal != 0) notes += " (ended by signal " + SignalName(end.signal) + ")";
+  if (end.stopped) notes += " (" + _("stopped") + ")";
+  // TRANSLATORS: %s is the signal's name, e.g. SIGKILL.
+  if (end.signal != 0) notes += " (" + wxString::Format(_("ended by signal %s"), SignalName(end.signal)) + ")";
   if (DiskFull(shownAnswer ? kOutputFile : static_cast<const char*>(command.answerFile.utf8_str())))
-    notes += " (the disk is full: the answer may be cut short)";
+    notes += " (" + _("the disk is full: the answer may be cut short") + ")";
   if (shownAnswer) {
     const wxString more = GammuShowOutput();
     if (!more.empty()) notes += " (" + more + ")";

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "runner/translated.h"
+
 namespace quorvel {
 
 namespace {
@@ -125,16 +127,20 @@ wxString NotSentNote(const wxString& text, const SmsSending& how) {
   const std::u32string points = CodePoints(text);
   const std::size_t lost = points.size() - CharactersSent(points, how);
   if (lost == 0) return wxString();
-  wxString option = "without len";
-  if (how.length == SmsLength::kLen) option = "with len " + how.lengthValue;
-  if (how.length == SmsLength::kAutoLen) option = "with autolen " + how.lengthValue;
-  const wxString last = lost == 1 ? wxString("the last one is") : wxString::Format("the last %zu are", lost);
-  return wxString::Format("%zu characters: ", points.size()) + option + " " + last + " not sent";
+  // "len" and "autolen" are the tool's options, as the page names them.
+  wxString option = _("without len");
+  if (how.length == SmsLength::kLen) option = wxString::Format(_("with len %s"), how.lengthValue);
+  if (how.length == SmsLength::kAutoLen) option = wxString::Format(_("with autolen %s"), how.lengthValue);
+  // TRANSLATORS: the message's length in characters, then "without len", "with len 160" or "with autolen 160".
+  if (lost == 1) return wxString::Format(_("%zu characters: %s the last one is not sent"), points.size(), option);
+  return wxString::Format(TranslatedPlural("%zu characters: %s the last %zu is not sent",
+                                           "%zu characters: %s the last %zu are not sent", lost),
+                          points.size(), option, lost);
 }
 
 wxString ReplacedNote(const SmsCount& count, const SmsSending& how) {
   if (count.outside.empty() || how.unicode || how.length == SmsLength::kAutoLen) return wxString();
-  wxString note = "these letters would be replaced:";
+  wxString note = _("these letters would be replaced:");
   for (char32_t c : count.outside) note += " " + wxString(wxUniChar(static_cast<wxUint32>(c)));
   return note;
 }

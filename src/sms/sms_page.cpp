@@ -20,6 +20,7 @@
 #include "runner/quote.h"
 #include "runner/runner.h"
 #include "runner/session.h"
+#include "runner/translated.h"
 
 namespace quorvel {
 
@@ -143,8 +144,11 @@ SmsPage::SmsPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs
 }
 
 wxString CountText(const SmsCount& count) {
-  return wxString::Format("%zu characters, %s, %zu SMS", count.characters,
-                          count.alphabet == SmsAlphabet::kGsm ? "GSM" : "Unicode", count.messages);
+  // TRANSLATORS: the message's length in characters, its alphabet (GSM or Unicode, as the tool names them) and
+  // the number of SMS it takes; the forms go by the number of characters.
+  return wxString::Format(
+      TranslatedPlural("%zu characters, %s, %zu SMS", "%zu characters, %s, %zu SMS", count.characters),
+      count.characters, count.alphabet == SmsAlphabet::kGsm ? "GSM" : "Unicode", count.messages);
 }
 
 void SmsPage::ShowCount() {
@@ -185,16 +189,16 @@ SmsPage::Loss SmsPage::AskAboutLoss(SmsSending how) {
     whole.length = SmsLength::kLen;
     whole.lengthValue = wxString::Format("%zu", CountSms(text).characters);
   }
-  const wxString said = "Not all of this message would reach the phone as typed:\n\n" + lost;
+  const wxString said = _("Not all of this message would reach the phone as typed:") + "\n\n" + lost;
   if (!notes(whole).empty()) {
     // Nothing the page offers would take it whole (the tool reads at most
     // 5000 bytes of a message).
     wxMessageDialog box(Top(), said, "SMS", wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING);
-    box.SetOKCancelLabels("Send it as it is", "Cancel");
+    box.SetOKCancelLabels(_("Send it as it is"), _("Cancel"));
     return box.ShowModal() == wxID_OK ? Loss::kAsItIs : Loss::kCancel;
   }
   wxMessageDialog box(Top(), said, "SMS", wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING);
-  box.SetYesNoCancelLabels("Send it whole", "Send it as it is", "Cancel");
+  box.SetYesNoCancelLabels(_("Send it whole"), _("Send it as it is"), _("Cancel"));
   const int answer = box.ShowModal();
   if (answer == wxID_NO) return Loss::kAsItIs;
   if (answer != wxID_YES) return Loss::kCancel;
@@ -208,14 +212,14 @@ void SmsPage::SMSDurationClicked(wxCommandEvent&) {
   if (selected < duration_.size()) options_.duration = SMSDurationTypes[selected];
 }
 
-bool SmsPage::WriteMessage(const char* notDone) {
+bool SmsPage::WriteMessage(const wxString& notDone) {
   // Never through a link into another file, never into a pipe; a new file
   // renamed into place, so the tool reads the whole message or none.
   const wxString why = WriteThroughNewFile("sms.txt", text_->GetValue().utf8_string());
   // The tool would take whatever the file holds, or nothing, for the message.
   if (!why.empty())
-    wxMessageBox("The message could not be written to sms.txt (" + why + "). " + notDone, "SMS", wxOK | wxICON_ERROR,
-                 Top());
+    wxMessageBox(wxString::Format(_("The message could not be written to sms.txt (%s)."), why) + " " + notDone, "SMS",
+                 wxOK | wxICON_ERROR, Top());
   return why.empty();
 }
 
@@ -238,23 +242,23 @@ void SmsPage::RunWithPreview(const wxString& words) {
   });
 }
 
-bool SmsPage::HasRecipient(const char* notDone) const {
+bool SmsPage::HasRecipient(const wxString& notDone) const {
   if (!IsBlank(recipient_->GetLineText(0))) return true;
   // Without a number the tool would take the next option for it.
-  wxMessageBox(wxString("Type the number in \"To:\" first. ") + notDone, "SMS", wxOK | wxICON_INFORMATION, Top());
+  wxMessageBox(_("Type the number in \"To:\" first.") + " " + notDone, "SMS", wxOK | wxICON_INFORMATION, Top());
   recipient_->SetFocus();
   return false;
 }
 
 void SmsPage::SendSMS(wxCommandEvent&) {
-  if (!HasRecipient("Nothing was sent.")) return;
+  if (!HasRecipient(_("Nothing was sent."))) return;
   if (AskAboutLoss(Sending()) == Loss::kCancel) return;
   // Whole: the length the message needs, shown where it is chosen.
   if (!wholeLength_.empty()) {
     lenRadio_->SetValue(true);
     lenText_->ChangeValue(wholeLength_);
   }
-  if (!WriteMessage("Nothing was sent.")) return;
+  if (!WriteMessage(_("Nothing was sent."))) return;
   const auto value = [](const wxRadioButton* radio, const wxTextCtrl* field, const char* option) {
     return ValueOption(radio->GetValue(), field->GetLineText(0), Typed(field), option);
   };
@@ -267,13 +271,13 @@ void SmsPage::SendSMS(wxCommandEvent&) {
 }
 
 void SmsPage::SaveSMS(wxCommandEvent&) {
-  if (!HasRecipient("Nothing was saved.")) return;
+  if (!HasRecipient(_("Nothing was saved."))) return;
   // A stored message has no length on the page: the tool keeps one
   // message's worth unless told the length.
   SmsSending how;
   how.unicode = unicode_->GetValue();
   if (AskAboutLoss(how) == Loss::kCancel) return;
-  if (!WriteMessage("Nothing was saved.")) return;
+  if (!WriteMessage(_("Nothing was saved."))) return;
   ComputeUnicode();
   RunWithPreview(SaveWords(options_, Recipient(), wholeLength_.empty() ? wxString() : " -len " + wholeLength_));
 }

@@ -43,10 +43,10 @@ class SmsPage : public Page {
   Loss AskAboutLoss(SmsSending how);
   // Writes the editor's text to sms.txt; on failure tells the user that
   // the message was `notDone` and returns false.
-  bool WriteMessage(const char* notDone);
+  bool WriteMessage(const wxString& notDone);
   // Whether "To:" holds a number; otherwise tells the user that the message
   // was `notDone`.
-  bool HasRecipient(const char* notDone) const;
+  bool HasRecipient(const wxString& notDone) const;
   wxString Recipient() const;
   wxString Sender() const;
   void ComputeUnicode();

@@ -79,8 +79,9 @@ TEST(BackupFiles, WhatABackupHolds) {
   EXPECT_FALSE(sms.words.empty());
   EXPECT_FALSE(PhoneBackupContents(data + "/sms.smsbackup").readable);
   EXPECT_FALSE(SmsBackupContents(data + "/missing").readable);
-  EXPECT_EQ(Counted(1, "contact", "contacts"), "1 contact");
-  EXPECT_EQ(Counted(0, "contact", "contacts"), "no contacts");
+  EXPECT_EQ(Counted(1, "no contacts", "%zu contact"), "1 contact");
+  EXPECT_EQ(Counted(12, "no contacts", "%zu contacts"), "12 contacts");
+  EXPECT_EQ(Counted(0, "no contacts", "%zu contacts"), "no contacts");
 }
 
 // What the tool writes for a phone that gave nothing, or where every
