@@ -25,7 +25,7 @@ case "$mode" in
   ""|--merge)
     extract "$po/quorvel.pot"
     if [ "$mode" = --merge ]; then
-      for file in "$po"/*.po; do msgmerge --quiet --update --backup=none "$file" "$po/quorvel.pot"; done
+      for file in "$po"/*.po; do msgmerge --quiet --update --backup=none --no-fuzzy-matching "$file" "$po/quorvel.pot"; done
     fi
     ;;
   *)

@@ -14,6 +14,7 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
+#include "app/translations.h"
 #include "runner/output_lines.h"
 #include "sim.h"
 
@@ -264,6 +265,25 @@ std::string GermanLocales() {
     return std::system(make.c_str()) == 0 ? where : std::string();
   }();
   return folder;
+}
+
+DesktopLanguage::DesktopLanguage(const char* language, const char* locale) {
+  if (std::string(language) == "de") locales_ = GermanLocales();
+  for (const char* name : {"LOCPATH", "LANG", "LANGUAGE"})
+    saved_[name] = std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt;
+  if (!locales_.empty()) setenv("LOCPATH", locales_.c_str(), 1);
+  setenv("LANG", locale, 1);
+  setenv("LANGUAGE", language, 1);
+  UseUserLanguage({QUORVEL_CATALOGS});
+}
+
+DesktopLanguage::~DesktopLanguage() {
+  UseNoTranslations();
+  for (const auto& [name, value] : saved_)
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
 }
 
 std::string ReadBytes(const std::string& path) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,24 @@ class RealToolTest : public GuiTest {
 // A folder holding the de_DE.UTF-8 locale, made with localedef without
 // changing the machine (for LOCPATH); empty when it cannot be made.
 std::string GermanLocales();
+
+// The user's language for one case: LANG and LANGUAGE name it ("de",
+// "de_DE.UTF-8"), and the program's texts follow, from the catalogs of the
+// build tree. For German the test's own locale goes on LOCPATH, so the tool
+// speaks German too. Everything is put back afterwards, texts included.
+class DesktopLanguage {
+ public:
+  DesktopLanguage(const char* language, const char* locale);
+  ~DesktopLanguage();
+  DesktopLanguage(const DesktopLanguage&) = delete;
+  DesktopLanguage& operator=(const DesktopLanguage&) = delete;
+  // Whether the tool can speak the language here too.
+  bool ToolLocale() const { return !locales_.empty(); }
+
+ private:
+  std::string locales_;
+  std::map<std::string, std::optional<std::string>> saved_;
+};
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);

@@ -18,34 +18,10 @@
 namespace quorvel::test {
 namespace {
 
-// The user's language for one case: LANG and LANGUAGE say German (with the
-// test's own German locale on LOCPATH, for the tool), and the program's
-// texts follow. Everything is put back afterwards, texts included, so no
-// other case sees German.
-class GermanDesktop {
+// A German desktop (see DesktopLanguage).
+class GermanDesktop : public DesktopLanguage {
  public:
-  GermanDesktop() : locales_(GermanLocales()) {
-    for (const char* name : {"LOCPATH", "LANG", "LANGUAGE"})
-      saved_[name] = std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt;
-    if (!locales_.empty()) setenv("LOCPATH", locales_.c_str(), 1);
-    setenv("LANG", "de_DE.UTF-8", 1);
-    setenv("LANGUAGE", "de", 1);
-    UseUserLanguage({QUORVEL_CATALOGS});
-  }
-  ~GermanDesktop() {
-    UseNoTranslations();
-    for (const auto& [name, value] : saved_)
-      if (value)
-        setenv(name.c_str(), value->c_str(), 1);
-      else
-        unsetenv(name.c_str());
-  }
-  // Whether the tool can speak German here too.
-  bool ToolLocale() const { return !locales_.empty(); }
-
- private:
-  std::string locales_;
-  std::map<std::string, std::optional<std::string>> saved_;
+  GermanDesktop() : DesktopLanguage("de", "de_DE.UTF-8") {}
 };
 
 class GermanWindow : public GuiTest {

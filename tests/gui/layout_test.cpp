@@ -1,3 +1,5 @@
+#include <gtk/gtk.h>
+
 #include <wx/button.h>
 #include <wx/notebook.h>
 #include <wx/checkbox.h>
@@ -118,10 +120,7 @@ bool Intended(const wxString& a, const wxString& b) {
 
 // No control covers another, and every one lies inside the page: captions
 // and fields show whole.
-TEST_F(LayoutTest, NoControlCoversAnother) {
-  ASSERT_NE(Start(), nullptr);
-  Settle();
-  wxNotebook* tabs = frame_->Tabs();
+void ExpectNoControlCoversAnother(wxNotebook* tabs) {
   for (size_t p = 0; p < tabs->GetPageCount(); ++p) {
     wxWindow* page = tabs->GetPage(p);
     const wxRect area(wxPoint(0, 0), page->GetSize());
@@ -142,6 +141,86 @@ TEST_F(LayoutTest, NoControlCoversAnother) {
     }
   }
 }
+
+// The width a control's caption needs to show whole, and the width it has
+// on its page; 0 and 0 for a control without a caption.
+struct CaptionRoom {
+  int needed = 0;
+  int given = 0;
+};
+
+CaptionRoom RoomOf(wxWindow* control, wxWindow* page) {
+  CaptionRoom room;
+  auto* captioned = dynamic_cast<wxControl*>(control);
+  if (!captioned || dynamic_cast<wxTextCtrl*>(control)) return room;
+  const wxString text = captioned->GetLabelText();
+  if (text.empty()) return room;
+  wxCoord width = 0, height = 0;
+  wxClientDC(control).GetMultiLineTextExtent(text, &width, &height);
+  if (dynamic_cast<wxRadioButton*>(control) || dynamic_cast<wxCheckBox*>(control)) {
+    room.needed = width + 20;  // the indicator and its gap
+  } else if (dynamic_cast<wxButton*>(control)) {
+    room.needed = width + 4;  // the compact style's padding
+  } else if (dynamic_cast<wxStaticText*>(control)) {
+    room.needed = width;
+  } else {
+    return room;
+  }
+  // What the page shows of the control: panels cut off what lies outside.
+  wxRect rect = control->GetRect();
+  for (wxWindow* parent = control->GetParent(); parent && parent != page; parent = parent->GetParent()) {
+    rect.Intersect(wxRect(wxPoint(0, 0), parent->GetSize()));
+    rect.Offset(parent->GetPosition());
+  }
+  room.given = rect.width;
+  return room;
+}
+
+// In every language the program comes in (English first), no control covers
+// another, each page's captions show whole and the tabs fit the notebook: a translation too long for its place is
+// shortened in its catalog, never cut on the screen.
+class TranslatedLayout : public GuiTest, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+ protected:
+  DesktopLanguage language_{GetParam().first, GetParam().second};
+};
+
+TEST_P(TranslatedLayout, CaptionsAndTabsShowWhole) {
+  ASSERT_NE(Start(), nullptr);
+  Settle();
+  wxNotebook* tabs = frame_->Tabs();
+  ExpectNoControlCoversAnother(tabs);
+  for (size_t p = 0; p < tabs->GetPageCount(); ++p) {
+    wxWindow* page = tabs->GetPage(p);
+    std::vector<wxWindow*> controls;
+    CollectControls(page, controls);
+    for (wxWindow* control : controls) {
+      // A caption that ends in "..." where it must (a file's name) is not a fault of the language.
+      if (control->HasFlag(wxST_ELLIPSIZE_END) && dynamic_cast<wxStaticText*>(control)) continue;
+      const CaptionRoom room = RoomOf(control, page);
+      EXPECT_LE(room.needed, room.given) << tabs->GetPageText(p) << ": " << control->GetName() << " \""
+                                         << dynamic_cast<wxControl*>(control)->GetLabelText() << "\"";
+    }
+  }
+  // GTK puts the tabs side by side; those beyond the notebook's width would
+  // hide behind arrows.
+  GtkNotebook* notebook = GTK_NOTEBOOK(tabs->GetHandle());
+  for (size_t p = 0; p < tabs->GetPageCount(); ++p) {
+    GtkWidget* label = gtk_notebook_get_tab_label(notebook, tabs->GetPage(p)->GetHandle());
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(gtk_widget_get_child_visible(label)) << tabs->GetPageText(p);
+    GtkAllocation at;
+    gtk_widget_get_allocation(label, &at);
+    EXPECT_LE(at.x + at.width, tabs->GetSize().GetWidth()) << tabs->GetPageText(p);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedLayout,
+                         ::testing::Values(std::pair<const char*, const char*>{"en", "en_US.UTF-8"},
+                                           std::pair<const char*, const char*>{"de", "de_DE.UTF-8"},
+                                           std::pair<const char*, const char*>{"fr", "fr_FR.UTF-8"},
+                                           std::pair<const char*, const char*>{"es", "es_ES.UTF-8"},
+                                           std::pair<const char*, const char*>{"cs", "cs_CZ.UTF-8"}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 }  // namespace
 }  // namespace quorvel::test
