@@ -66,7 +66,7 @@ SmsPage::SmsPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs
   text_ = Describe(MakeField(this, "", {10, 20}, {140, 76}, "SMSText", wxTE_MULTILINE | wxVSCROLL), _("Message text"),
                    textLabel);
   // What the text makes, under it, as the user types.
-  count_ = MakeLabel(this, "", {10, 97}, "SMSCountLabel", {140, 13}, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+  count_ = MakeLabel(this, "", {10, 97}, "SMSCountLabel", {178, 13}, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
   text_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ShowCount(); });
   ShowCount();
   MakeBox(this, _("Special options"), {5, 110}, {180, 110}, "SMSOptionBox");

@@ -188,17 +188,22 @@ TEST_P(TranslatedLayout, CaptionsAndTabsShowWhole) {
   ASSERT_NE(Start(), nullptr);
   Settle();
   wxNotebook* tabs = frame_->Tabs();
+  // The SMS counter at its widest for a long message: a thousand letters
+  // beyond the GSM alphabet.
+  wxString letters;
+  for (int i = 0; i < 1000; ++i) letters += wxUniChar(0x416);
+  Find<wxTextCtrl>("SMSText")->SetValue(letters);
+  ASSERT_TRUE(Find<wxStaticText>("SMSCountLabel")->GetLabelText().StartsWith("1000"));
   ExpectNoControlCoversAnother(tabs);
   for (size_t p = 0; p < tabs->GetPageCount(); ++p) {
     wxWindow* page = tabs->GetPage(p);
     std::vector<wxWindow*> controls;
     CollectControls(page, controls);
     for (wxWindow* control : controls) {
-      // A caption that ends in "..." where it must (a file's name) is not a fault of the language.
-      if (control->HasFlag(wxST_ELLIPSIZE_END) && dynamic_cast<wxStaticText*>(control)) continue;
       const CaptionRoom room = RoomOf(control, page);
-      EXPECT_LE(room.needed, room.given) << tabs->GetPageText(p) << ": " << control->GetName() << " \""
-                                         << dynamic_cast<wxControl*>(control)->GetLabelText() << "\"";
+      EXPECT_LE(room.needed, room.given) << tabs->GetPageText(p) << ": " << control->GetName() << " needs "
+                                         << room.needed << " \"" << dynamic_cast<wxControl*>(control)->GetLabelText()
+                                         << "\"";
     }
   }
   // GTK puts the tabs side by side; those beyond the notebook's width would
