@@ -75,10 +75,12 @@ wxString IdentityText(const connect::PhoneIdentity& identity) {
 }
 
 wxString SettingsText(const connect::PhoneSettings& settings) {
-  // TRANSLATORS: a device, its connection type and model, e.g. "/dev/ttyUSB0 (connection at, model dummy)".
-  if (!settings.model.empty())
-    return wxString::Format(_("%s (connection %s, model %s)"), FromBytes(settings.device),
-                            FromBytes(settings.connection), FromBytes(settings.model));
+  if (!settings.model.empty()) {
+    // TRANSLATORS: a device, its connection type and model, e.g. "/dev/ttyUSB0 (connection at, model dummy)".
+    const wxString format = _("%s (connection %s, model %s)");
+    return wxString::Format(format, FromBytes(settings.device), FromBytes(settings.connection),
+                            FromBytes(settings.model));
+  }
   // TRANSLATORS: a device and its connection type, e.g. "/dev/ttyUSB0 (connection at)".
   return wxString::Format(_("%s (connection %s)"), FromBytes(settings.device), FromBytes(settings.connection));
 }
@@ -446,8 +448,8 @@ void ConnectWindow::OnKeep() {
   wxString who = IdentityText(identity_);
   who.Replace("\n", ", ");
   // TRANSLATORS: the phone's maker, model and IMEI, then the device with its settings.
-  const wxString where =
-      who.empty() ? SettingsText(tested_) : wxString::Format(_("%s on %s"), who, SettingsText(tested_));
+  const wxString on = _("%s on %s");
+  const wxString where = who.empty() ? SettingsText(tested_) : wxString::Format(on, who, SettingsText(tested_));
   ShowNow(wxString::Format(_("The tool talks to %s, set in %s."), where, FromBytes(path)));
 }
 

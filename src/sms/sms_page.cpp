@@ -146,9 +146,10 @@ SmsPage::SmsPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs
 wxString CountText(const SmsCount& count) {
   // TRANSLATORS: the message's length in characters, its alphabet (GSM or Unicode, as the tool names them) and
   // the number of SMS it takes; the forms go by the number of characters.
-  return wxString::Format(
-      TranslatedPlural("%zu characters, %s, %zu SMS", "%zu characters, %s, %zu SMS", count.characters),
-      count.characters, count.alphabet == SmsAlphabet::kGsm ? "GSM" : "Unicode", count.messages);
+  const wxString format =
+      TranslatedPlural("%zu characters, %s, %zu SMS", "%zu characters, %s, %zu SMS", count.characters);
+  return wxString::Format(format, count.characters, count.alphabet == SmsAlphabet::kGsm ? "GSM" : "Unicode",
+                          count.messages);
 }
 
 void SmsPage::ShowCount() {
