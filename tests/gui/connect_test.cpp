@@ -644,5 +644,26 @@ TEST_F(ConnectRealTool, MissingDeviceAndRefusedPermissionGiveTheirHints) {
   }
 }
 
+// Under a German desktop the window says what the tool found in German,
+// the device as it was typed; the run it reads stays in the tool's English,
+// or the missing device would not be recognised.
+class GermanConnect : public ConnectRealTool {
+ protected:
+  DesktopLanguage german_{"de", "de_DE.UTF-8"};
+};
+
+TEST_F(GermanConnect, AMissingDeviceIsToldInGerman) {
+  if (!german_.ToolLocale()) GTEST_SKIP() << "localedef cannot make de_DE.UTF-8 here";
+  ASSERT_NE(Start(), nullptr);
+  OpenFromMenu([&](const Hand& hand) {
+    hand.Enter("/dev/ttyUSB97", "at", "");
+    hand.Press("ConnectTestButton");
+    EXPECT_EQ(hand.Text("ConnectResultText"), wxString::FromUTF8("Es gibt kein Gerät /dev/ttyUSB97."));
+    EXPECT_EQ(hand.Text("ConnectNextStepText"),
+              wxString::FromUTF8("Nächster Schritt: Ist es angeschlossen? Wählen Sie ein anderes Gerät"));
+    EXPECT_FALSE(hand.CanUse());
+  });
+}
+
 }  // namespace
 }  // namespace quorvel::test

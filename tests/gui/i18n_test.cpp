@@ -5,11 +5,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include "app/texts.h"
 #include "app/translations.h"
@@ -99,11 +101,31 @@ TEST_F(GermanTool, BackupSmsQuestionsShowTheToolsGermanAnswers) {
                                                       "Nein zu dieser und jeder weiteren Frage"}));
   EXPECT_EQ(deleting.defaultCaption, "Nein");
   EXPECT_TRUE(folder.question.EndsWith("(ja/nein/IMMER/EINMAL/NIE)")) << folder.question;
-  EXPECT_EQ(Status(),
-            "smsback.txt holds 2 messages.   GAMMU command line:   gammu nothing --backupsms smsback.txt > gammu.tmp");
+  EXPECT_EQ(Status().utf8_string(),
+            "smsback.txt enthält 2 Nachrichten.   GAMMU command line:   gammu nothing --backupsms smsback.txt > "
+            "gammu.tmp");
   const std::string kept = Tool("getallsms");
   EXPECT_NE(kept.find("erste Nachricht"), std::string::npos) << "deleted: " << kept;
   EXPECT_NE(kept.find("zweite Nachricht"), std::string::npos) << "deleted: " << kept;
+}
+
+// Czech counts in three forms: one, two to four, and the rest.
+class CzechWindow : public GuiTest {
+ protected:
+  DesktopLanguage czech_{"cs", "cs_CZ.UTF-8"};
+};
+
+TEST_F(CzechWindow, TheSmsCounterTakesTheFormOfItsNumber) {
+  ASSERT_NE(Start(), nullptr);
+  const std::pair<const char*, const char*> rows[] = {
+      {"", "0 znak\xC5\xAF, GSM, 1 SMS"},      {"a", "1 znak, GSM, 1 SMS"},
+      {"abc", "3 znaky, GSM, 1 SMS"},          {"\xD0\x96\xD0\x96\xD0\x96\xD0\x96", "4 znaky, Unicode, 1 SMS"},
+      {"abcde", "5 znak\xC5\xAF, GSM, 1 SMS"},
+  };
+  for (const auto& [text, count] : rows) {
+    Find<wxTextCtrl>("SMSText")->SetValue(wxString::FromUTF8(text));
+    EXPECT_EQ(Find<wxStaticText>("SMSCountLabel")->GetLabelText().utf8_string(), count) << text;
+  }
 }
 
 }  // namespace
