@@ -85,19 +85,19 @@ const ExportTexts kExportTexts[] = {
     },
     {
         // TRANSLATORS: the title of the file dialog for exporting every calendar entry.
-        wxTRANSLATE("Export all calendar"),
+        wxTRANSLATE("Export the whole calendar"),
         // TRANSLATORS: the title of the file dialog for exporting the calendar entries selected in the table.
-        wxTRANSLATE("Export the selected calendar"),
+        wxTRANSLATE("Export the selected calendar entries"),
         // TRANSLATORS: what failed, in the error of an export of calendar entries; why follows after a colon.
-        wxTRANSLATE("The calendar were not exported"),
+        wxTRANSLATE("The calendar was not exported"),
     },
     {
         // TRANSLATORS: the title of the file dialog for exporting every to-do entry.
-        wxTRANSLATE("Export all to-do"),
+        wxTRANSLATE("Export the whole to-do list"),
         // TRANSLATORS: the title of the file dialog for exporting the to-do entries selected in the table.
-        wxTRANSLATE("Export the selected to-do"),
+        wxTRANSLATE("Export the selected to-do entries"),
         // TRANSLATORS: what failed, in the error of an export of to-do entries; why follows after a colon.
-        wxTRANSLATE("The to-do were not exported"),
+        wxTRANSLATE("The to-do list was not exported"),
     },
 };
 // Where the main window's SMS page is and what its "To:" field is called.
@@ -719,13 +719,13 @@ bool DataWindow::Import() {
   wxString where;
   if (vcard) {
     // TRANSLATORS: %zu is how many contacts a file holds; they are stored in the phone, not on the SIM card.
-    const wxString format = TranslatedPlural("%zu contact go to the phone's memory (not the SIM)",
+    const wxString format = TranslatedPlural("%zu contact goes to the phone's memory (not the SIM)",
                                              "%zu contacts go to the phone's memory (not the SIM)", cards);
     where = wxString::Format(format, cards);
   } else if (events + todos > 0) {
     // TRANSLATORS: how many calendar entries, then how many to-do entries a file holds, e.g. "3 calendar entries"
     // and "1 to-do entry"; the forms go by the calendar entries.
-    const wxString format = TranslatedPlural("%s go to the phone's calendar and %s to its to-do list",
+    const wxString format = TranslatedPlural("%s goes to the phone's calendar and %s to its to-do list",
                                              "%s go to the phone's calendar and %s to its to-do list", events);
     where = wxString::Format(format, CalendarCount(events), TodoCount(todos));
   } else {
@@ -765,7 +765,7 @@ bool DataWindow::DeleteSelected() {
   const std::size_t n = selected.size();
   const wxString question =
       // TRANSLATORS: %zu is how many messages are selected.
-      TranslatedPlural("Delete %zu message from the phone?\nThey cannot be brought back.",
+      TranslatedPlural("Delete %zu message from the phone?\nIt cannot be brought back.",
                        "Delete %zu messages from the phone?\nThey cannot be brought back.", n);
   if (wxMessageBox(wxString::Format(question, n), _("Delete messages"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING,
                    this) != wxYES)

@@ -648,8 +648,8 @@ TEST_F(DataWindowReal, ImportOfAVCardAddsItsContactsAndDeletesNothing) {
   wxString asked;
   wxTEST_DIALOG(EXPECT_TRUE(window->Import()), ExpectFile(wxString::FromUTF8(seed)),
                 ExpectAsked("From seed-me2.vcf, ", wxID_YES, &asked));
-  EXPECT_TRUE(
-      asked.Contains(wxString::Format("%zu contact", count) + (count == 1 ? " " : "s ") + "go to the phone's memory"))
+  EXPECT_TRUE(asked.Contains(wxString::Format("%zu contact", count) + (count == 1 ? " goes" : "s go") +
+                             " to the phone's memory"))
       << asked;
   const auto after = window->Data().contacts;
   const auto tool = ToolData();
