@@ -7,15 +7,16 @@
 
 #include "phonedata/ini.h"
 #include "phonedata/text.h"
+#include "runner/translated.h"
 
 namespace quorvel::phonedata {
 
 namespace {
 
-const char kNotBackup[] = "This is not a backup of gammu: ";
-
-[[noreturn]] void Fail(std::size_t line, const std::string& what) {
-  throw FormatError(kNotBackup + ("line " + std::to_string(line) + " " + what), line);
+// The error for a fault at `line`: `format` is the whole sentence, its
+// first "%s" the line's number and a second one `value`.
+[[noreturn]] void Fail(std::size_t line, const wxString& format, std::string_view value = {}) {
+  throw FormatError(TranslatedBytes(format, {std::to_string(line), value}), line);
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
@@ -57,7 +58,11 @@ class Section {
   std::string Text(const std::string& key) const {
     if (const Entry* hex = Find(key + "Unicode")) {
       std::string text;
-      if (!DecodeHexUtf16(hex->value, text)) Fail(hex->line, "holds a text that is not UTF-16 in hexadecimal digits.");
+      if (!DecodeHexUtf16(hex->value, text)) {
+        // TRANSLATORS: %s is the number of a line in the file.
+        Fail(hex->line, Translated("This is not a backup of gammu: line %s holds a text that is not UTF-16 in "
+                                   "hexadecimal digits."));
+      }
       return text;
     }
     const Entry* e = Find(key);
@@ -66,7 +71,11 @@ class Section {
   Moment Time(std::string_view key) const {
     Moment m;
     if (const Entry* e = Find(key))
-      if (!m.Parse(e->value)) Fail(e->line, "holds \"" + AsUtf8(e->value) + "\", which is no date and time.");
+      if (!m.Parse(e->value)) {
+        // TRANSLATORS: the number of a line in the file, then what the line holds.
+        Fail(e->line, Translated("This is not a backup of gammu: line %s holds \"%s\", which is no date and time."),
+             AsUtf8(e->value));
+      }
     return m;
   }
 
@@ -201,12 +210,39 @@ bool Take(const Section& s, PhoneBackup& b) {
 }  // namespace
 
 std::string ContactNumber::Label() const {
-  if (kind == "NumberGeneral") return place.empty() ? "General" : place;
+  // The tool's number types and their words in English; the tool writes a
+  // number's place in the same words ("Work", "Home").
   static const std::pair<const char*, const char*> kLabels[] = {
-      {"NumberMobile", "Mobile"}, {"NumberWork", "Work"},   {"NumberHome", "Home"},   {"NumberFax", "Fax"},
-      {"NumberPager", "Pager"},   {"NumberOther", "Other"}, {"NumberVideo", "Video"}, {"NumberMessaging", "Messaging"}};
+      // TRANSLATORS: a kind of phone number: of a mobile phone.
+      {"NumberMobile", wxTRANSLATE("Mobile")},
+      // TRANSLATORS: a kind of phone number: at work.
+      {"NumberWork", wxTRANSLATE("Work")},
+      // TRANSLATORS: a kind of phone number: at home.
+      {"NumberHome", wxTRANSLATE("Home")},
+      // TRANSLATORS: a kind of phone number: of a fax machine.
+      {"NumberFax", wxTRANSLATE("Fax")},
+      // TRANSLATORS: a kind of phone number: of a pager.
+      {"NumberPager", wxTRANSLATE("Pager")},
+      // TRANSLATORS: a kind of phone number: none of mobile, work, home, fax, pager, video or messaging.
+      {"NumberOther", wxTRANSLATE("Other")},
+      // TRANSLATORS: a kind of phone number: for video calls.
+      {"NumberVideo", wxTRANSLATE("Video")},
+      // TRANSLATORS: a kind of phone number: for messages (SMS, MMS).
+      {"NumberMessaging", wxTRANSLATE("Messaging")}};
+  // A place in one of the words above shows in the user's language, any
+  // other as the tool wrote it.
+  const auto shown = [](const std::string& place) {
+    for (const auto& [type, label] : kLabels)
+      if (place == label) return Translated(label).utf8_string();
+    return place;
+  };
+  if (kind == "NumberGeneral") {
+    if (!place.empty()) return shown(place);
+    // TRANSLATORS: a kind of phone number: a general one, not known as mobile, work, home, ...
+    return TranslatedBytes("General");
+  }
   for (const auto& [type, label] : kLabels)
-    if (kind == type) return place.empty() || place == label ? label : std::string(label) + " (" + place + ")";
+    if (kind == type) return place.empty() || place == label ? shown(label) : shown(label) + " (" + shown(place) + ")";
   return kind.rfind("Number", 0) == 0 && kind.size() > 6 ? kind.substr(6) : kind;
 }
 
@@ -218,22 +254,25 @@ std::string Contact::DisplayName() const {
   return nickName.empty() ? company : nickName;
 }
 
-const char* PriorityName(Priority priority) {
+std::string PriorityName(Priority priority) {
   switch (priority) {
     case Priority::kHigh:
-      return "High";
+      // TRANSLATORS: the priority of a to-do entry.
+      return TranslatedBytes("High");
     case Priority::kMedium:
-      return "Medium";
+      // TRANSLATORS: the priority of a to-do entry.
+      return TranslatedBytes("Medium");
     case Priority::kLow:
-      return "Low";
+      // TRANSLATORS: the priority of a to-do entry.
+      return TranslatedBytes("Low");
     case Priority::kNone:
       break;
   }
-  return "";
+  return {};
 }
 
 PhoneBackup ReadBackup(std::string_view bytes) {
-  if (bytes.empty()) throw FormatError(std::string(kNotBackup) + "the file is empty.");
+  if (bytes.empty()) throw FormatError(TranslatedBytes("This is not a backup of gammu: the file is empty."));
   PhoneBackup backup;
   std::string decoded;
   std::string_view text = bytes;
@@ -241,7 +280,8 @@ PhoneBackup ReadBackup(std::string_view bytes) {
   const bool little = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
   if (big || little) {
     if (!DecodeUtf16(bytes.substr(2), little, decoded))
-      throw FormatError("This backup of gammu is cut off: its Unicode form ends in the middle of a character.");
+      throw FormatError(
+          TranslatedBytes("This backup of gammu is cut off: its Unicode form ends in the middle of a character."));
     text = decoded;
     backup.unicode = true;
   }
@@ -254,30 +294,40 @@ PhoneBackup ReadBackup(std::string_view bytes) {
   IniReader reader(text);
   IniLine line;
   while (reader.Next(line)) {
-    if (line.kind == IniLine::Kind::kOther) Fail(line.number, "is neither a [section] nor a \"name = value\" line.");
+    if (line.kind == IniLine::Kind::kOther) {
+      // TRANSLATORS: %s is the number of a line in the file; "[section]" and "name = value" show the file's lines.
+      Fail(line.number, Translated("This is not a backup of gammu: line %s is neither a [section] nor a "
+                                   "\"name = value\" line."));
+    }
     if (line.kind == IniLine::Kind::kSection) {
       if (StartsWith(line.name, "SMSBackup"))
-        throw FormatError("This is an SMS backup, not a backup of gammu's contacts, calendar and to-do list.",
-                          line.number);
+        throw FormatError(
+            TranslatedBytes("This is an SMS backup, not a backup of gammu's contacts, calendar and to-do list."),
+            line.number);
       finish();
       open.emplace_back(line.name, line.number);
       continue;
     }
-    if (open.empty()) Fail(line.number, "comes before the first [section].");
+    if (open.empty()) {
+      // TRANSLATORS: %s is the number of a line in the file.
+      Fail(line.number, Translated("This is not a backup of gammu: line %s comes before the first [section]."));
+    }
     open.back().Add(line);
   }
   finish();
   if (!known)
-    throw FormatError(std::string(kNotBackup) +
-                      "it has neither a [Backup] section nor contacts, calendar or to-do entries.");
+    throw FormatError(TranslatedBytes(
+        "This is not a backup of gammu: it has neither a [Backup] section nor contacts, calendar or to-do entries."));
   return backup;
 }
 
 PhoneBackup ReadBackupFile(const std::string& path) {
+  // TRANSLATORS: %s is a file's path.
+  const auto unreadable = [&] { return FormatError(TranslatedBytes("The backup \"%s\" cannot be read.", {path})); };
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw FormatError("The backup \"" + path + "\" cannot be read.");
+  if (!in) throw unreadable();
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw FormatError("The backup \"" + path + "\" cannot be read.");
+  if (in.bad()) throw unreadable();
   return ReadBackup(bytes);
 }
 

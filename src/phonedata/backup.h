@@ -25,8 +25,9 @@ struct ContactNumber {
   std::string kind;
   std::string place;
   std::string number;
-  // The kind as the tables show it: "Mobile", "Work", "Home", "Fax",
-  // "Pager", "Other", "General", ... (a general number at a place takes the place).
+  // The kind as the tables show it, in the user's language: "Mobile",
+  // "Work", "Home", "Fax", "Pager", "Other", "General", ... (a general
+  // number at a place takes the place).
   std::string Label() const;
 };
 
@@ -60,7 +61,8 @@ struct CalendarEntry {
 };
 
 enum class Priority { kNone, kLow, kMedium, kHigh };
-const char* PriorityName(Priority priority);  // "High", "Medium", "Low", ""
+// "High", "Medium", "Low" in the user's language; empty for none.
+std::string PriorityName(Priority priority);
 
 struct TodoEntry {
   int location = 0;

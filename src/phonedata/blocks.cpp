@@ -1,5 +1,7 @@
 #include "phonedata/blocks.h"
 
+#include "runner/translated.h"
+
 namespace quorvel::phonedata {
 
 namespace {
@@ -38,9 +40,13 @@ std::size_t CountBlocks(std::string_view text, std::string_view kind) {
 
 std::string KeepBlocks(std::string_view text, std::string_view kind, const std::vector<bool>& keep) {
   const std::size_t count = CountBlocks(text, kind);
-  if (count != keep.size())
-    throw FormatError("The tool's conversion holds " + std::to_string(count) + " entries where " +
-                      std::to_string(keep.size()) + " were read.");
+  if (count != keep.size()) {
+    // TRANSLATORS: how many entries the tool wrote into a vCard or iCalendar file, then how many the program read
+    // from the phone; the forms go by the first.
+    const wxString format = TranslatedPlural("The tool's conversion holds %s entries where %s were read.",
+                                             "The tool's conversion holds %s entries where %s were read.", count);
+    throw FormatError(TranslatedBytes(format, {std::to_string(count), std::to_string(keep.size())}));
+  }
   std::string out;
   out.reserve(text.size());
   std::string_view inside;  // the kind of the block being passed through

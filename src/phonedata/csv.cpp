@@ -1,5 +1,7 @@
 #include "phonedata/csv.h"
 
+#include "runner/translated.h"
+
 namespace quorvel::phonedata {
 
 void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& fields) {
@@ -40,14 +42,17 @@ std::vector<std::vector<std::string>> ReadCsv(std::string_view text) {
   std::string field;
   std::size_t line = 1;
   std::size_t i = 0;
-  const auto fail = [&](const char* what) {
-    throw FormatError("This is not a CSV file: line " + std::to_string(line) + " " + what, line);
+  const auto fail = [&](const wxString& format) {
+    throw FormatError(TranslatedBytes(format, {std::to_string(line)}), line);
   };
   while (i < text.size()) {
     if (text[i] == '"') {
       // A quoted field, to its closing quote; doubled quotes are one.
       for (++i;; ++i) {
-        if (i >= text.size()) fail("opens a quoted field that is never closed.");
+        if (i >= text.size()) {
+          // TRANSLATORS: %s is the number of a line in the file.
+          fail(Translated("This is not a CSV file: line %s opens a quoted field that is never closed."));
+        }
         if (text[i] == '"') {
           if (i + 1 < text.size() && text[i + 1] == '"') {
             field += '"';
@@ -60,12 +65,17 @@ std::vector<std::vector<std::string>> ReadCsv(std::string_view text) {
         if (text[i] == '\n') ++line;
         field += text[i];
       }
-      if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
-        fail("has a character right after a closing quote.");
+      if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
+        // TRANSLATORS: %s is the number of a line in the file.
+        fail(Translated("This is not a CSV file: line %s has a character right after a closing quote."));
+      }
     }
     // An unquoted field (or what follows a quoted one), to the next comma or line end.
     while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
-      if (text[i] == '"') fail("has a quote inside a field that does not start with one.");
+      if (text[i] == '"') {
+        // TRANSLATORS: %s is the number of a line in the file.
+        fail(Translated("This is not a CSV file: line %s has a quote inside a field that does not start with one."));
+      }
       field += text[i++];
     }
     record.push_back(std::move(field));

@@ -35,6 +35,7 @@
 #include "phonedata/text.h"
 #include "runner/quote.h"
 #include "runner/runner.h"
+#include "runner/translated.h"
 
 namespace quorvel {
 
@@ -43,8 +44,62 @@ using namespace phonedata;
 namespace {
 
 constexpr const char* kWindowName = "PhoneData";
-constexpr const char* kTitle = "Phone data";
-const char* const kKindNames[] = {"Messages", "Contacts", "Calendar", "To-do"};
+// TRANSLATORS: the title of the window that shows the phone's messages, contacts, calendar and to-do list.
+constexpr const char* kTitle = wxTRANSLATE("Phone data");
+// The kinds in the list beside the table, in the order of DataWindow::Kind.
+const char* const kKindNames[] = {
+    // TRANSLATORS: a kind of data in the Phone data window's list: the phone's text messages.
+    wxTRANSLATE("Messages"),
+    // TRANSLATORS: a kind of data in the Phone data window's list: the phone book.
+    wxTRANSLATE("Contacts"),
+    // TRANSLATORS: a kind of data in the Phone data window's list: the phone's calendar.
+    wxTRANSLATE("Calendar"),
+    // TRANSLATORS: a kind of data in the Phone data window's list: the phone's to-do list.
+    wxTRANSLATE("To-do"),
+};
+// The name an export of each kind is offered under: a file's name, in
+// English in every language.
+const char* const kFileNames[] = {"messages", "contacts", "calendar", "to-do"};
+
+// What an export of each kind says: whole sentences, as the kinds' names
+// change with their place in a sentence in some languages.
+struct ExportTexts {
+  const char* all;       // the file dialog's title for all entries
+  const char* selected;  // the same for the selected ones
+  const char* failed;    // what went wrong, before why
+};
+const ExportTexts kExportTexts[] = {
+    {
+        // TRANSLATORS: the title of the file dialog for exporting every message.
+        wxTRANSLATE("Export all messages"),
+        // TRANSLATORS: the title of the file dialog for exporting the messages selected in the table.
+        wxTRANSLATE("Export the selected messages"),
+        // TRANSLATORS: what failed, in the error of an export; why follows after a colon.
+        wxTRANSLATE("The messages were not exported"),
+    },
+    {
+        wxTRANSLATE("Export all contacts"),
+        wxTRANSLATE("Export the selected contacts"),
+        // TRANSLATORS: what failed, in the error of an export; why follows after a colon.
+        wxTRANSLATE("The contacts were not exported"),
+    },
+    {
+        // TRANSLATORS: the title of the file dialog for exporting every calendar entry.
+        wxTRANSLATE("Export the whole calendar"),
+        // TRANSLATORS: the title of the file dialog for exporting the calendar entries selected in the table.
+        wxTRANSLATE("Export the selected calendar entries"),
+        // TRANSLATORS: what failed, in the error of an export of calendar entries; why follows after a colon.
+        wxTRANSLATE("The calendar was not exported"),
+    },
+    {
+        // TRANSLATORS: the title of the file dialog for exporting every to-do entry.
+        wxTRANSLATE("Export the whole to-do list"),
+        // TRANSLATORS: the title of the file dialog for exporting the to-do entries selected in the table.
+        wxTRANSLATE("Export the selected to-do entries"),
+        // TRANSLATORS: what failed, in the error of an export of to-do entries; why follows after a colon.
+        wxTRANSLATE("The to-do list was not exported"),
+    },
+};
 // Where the main window's SMS page is and what its "To:" field is called.
 constexpr std::size_t kSmsPage = 2;
 
@@ -65,14 +120,40 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
 }
 
 // "1 contact", "2 contacts".
-wxString Count(std::size_t n, const wxString& one, const wxString& many) {
-  return wxString::Format("%zu ", n) + (n == 1 ? one : many);
+wxString MessagesCount(std::size_t n) {
+  // TRANSLATORS: a count of messages, alone or in a list such as "35 messages, 23 contacts, 7 calendar entries".
+  return wxString::Format(TranslatedPlural("%zu message", "%zu messages", n), n);
+}
+wxString ContactsCount(std::size_t n) {
+  // TRANSLATORS: a count of contacts, alone or in a list such as "35 messages, 23 contacts, 7 calendar entries".
+  return wxString::Format(TranslatedPlural("%zu contact", "%zu contacts", n), n);
+}
+wxString CalendarCount(std::size_t n) {
+  // TRANSLATORS: a count of calendar entries, alone or in a list such as "23 contacts, 7 calendar entries".
+  return wxString::Format(TranslatedPlural("%zu calendar entry", "%zu calendar entries", n), n);
+}
+wxString TodoCount(std::size_t n) {
+  // TRANSLATORS: a count of to-do entries, alone or in a list such as "7 calendar entries, 6 to-do entries".
+  return wxString::Format(TranslatedPlural("%zu to-do entry", "%zu to-do entries", n), n);
 }
 
-wxString MessagesCount(std::size_t n) { return Count(n, "message", "messages"); }
-wxString ContactsCount(std::size_t n) { return Count(n, "contact", "contacts"); }
-wxString CalendarCount(std::size_t n) { return Count(n, "calendar entry", "calendar entries"); }
-wxString TodoCount(std::size_t n) { return Count(n, "to-do entry", "to-do entries"); }
+// What a failure says after the colon when a file let it down.
+wxString CannotWrite(const wxString& path) {
+  // TRANSLATORS: why something failed, after a colon; %s is a file or folder.
+  return wxString::Format(_("cannot write %s"), path);
+}
+
+wxString CannotRead(const wxString& path) {
+  // TRANSLATORS: why something failed, after a colon; %s is a file.
+  return wxString::Format(_("cannot read %s"), path);
+}
+
+// Whether to write over an existing file.
+bool AskReplace(wxWindow* parent, const wxString& name) {
+  // TRANSLATORS: %s is a file's name.
+  return wxMessageBox(wxString::Format(_("%s already exists.\nDo you want to replace it?"), name), _("Replace file"),
+                      wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent) == wxYES;
+}
 
 wxString DataCounts(const PhoneBackup& data) {
   return ContactsCount(data.contacts.size()) + ", " + CalendarCount(data.calendar.size()) + ", " +
@@ -105,7 +186,8 @@ struct DataWindow::Read {
 };
 
 DataWindow::DataWindow(wxWindow* main, Runner& runner)
-    : wxFrame(main, wxID_ANY, kTitle, wxDefaultPosition, wxSize(900, 620), wxDEFAULT_FRAME_STYLE, kWindowName),
+    : wxFrame(main, wxID_ANY, Translated(kTitle), wxDefaultPosition, wxSize(900, 620), wxDEFAULT_FRAME_STYLE,
+              kWindowName),
       main_(main),
       runner_(runner) {
   tables_[kMessages].emplace(MessagesTable({}));
@@ -135,48 +217,60 @@ void DataWindow::Build() {
     return new wxButton(panel, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
   };
 
-  auto* kindsLabel = new wxStaticText(panel, wxID_ANY, "&Show:", wxDefaultPosition, wxDefaultSize, 0, "DataKindsLabel");
+  auto* kindsLabel =
+      // TRANSLATORS: the caption of the list of kinds of data (messages, contacts, calendar, to-do).
+      new wxStaticText(panel, wxID_ANY, _("&Show:"), wxDefaultPosition, wxDefaultSize, 0, "DataKindsLabel");
   kinds_ = new wxListBox(panel, wxID_ANY, wxDefaultPosition, wxSize(120, -1), 0, nullptr, wxLB_SINGLE,
                          wxDefaultValidator, "DataKinds");
-  for (const char* name : kKindNames) kinds_->Append(name);
-  Describe(kinds_, "Kind of data", kindsLabel);
+  for (const char* name : kKindNames) kinds_->Append(Translated(name));
+  // TRANSLATORS: what a screen reader says for the list of kinds of data.
+  Describe(kinds_, _("Kind of data"), kindsLabel);
 
   auto* searchLabel =
-      new wxStaticText(panel, wxID_ANY, "S&earch:", wxDefaultPosition, wxDefaultSize, 0, "DataSearchLabel");
+      new wxStaticText(panel, wxID_ANY, _("S&earch:"), wxDefaultPosition, wxDefaultSize, 0, "DataSearchLabel");
   search_ = new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxSize(220, -1), wxTE_PROCESS_ENTER,
                            wxDefaultValidator, "DataSearch");
-  Describe(search_, "Search", searchLabel);
+  // TRANSLATORS: what a screen reader says for the field that filters the table.
+  Describe(search_, _("Search"), searchLabel);
   conversationLabel_ =
-      new wxStaticText(panel, wxID_ANY, "&View:", wxDefaultPosition, wxDefaultSize, 0, "DataConversationLabel");
+      // TRANSLATORS: the caption of the choice between all messages and the messages exchanged with one number.
+      new wxStaticText(panel, wxID_ANY, _("&View:"), wxDefaultPosition, wxDefaultSize, 0, "DataConversationLabel");
   conversation_ = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxSize(260, -1), 0, nullptr, 0, wxDefaultValidator,
                                "DataConversation");
-  Describe(conversation_, "View of messages", conversationLabel_);
+  // TRANSLATORS: what a screen reader says for the choice between all messages and one number's.
+  Describe(conversation_, _("View of messages"), conversationLabel_);
 
   list_ = new wxDataViewCtrl(panel, wxID_ANY, wxDefaultPosition, wxSize(600, 300),
                              wxDV_MULTIPLE | wxDV_ROW_LINES | wxDV_HORIZ_RULES, wxDefaultValidator, "DataTable");
   model_ = new TableModel;
   list_->AssociateModel(model_);
   model_->DecRef();  // the control keeps it
-  Describe(list_, "Entries");
+  // TRANSLATORS: what a screen reader says for the table of messages, contacts, calendar or to-do entries.
+  Describe(list_, _("Entries"));
 
   auto* detailsLabel =
-      new wxStaticText(panel, wxID_ANY, "&Details:", wxDefaultPosition, wxDefaultSize, 0, "DataDetailsLabel");
+      // TRANSLATORS: the caption of the area that shows the whole of the chosen entry.
+      new wxStaticText(panel, wxID_ANY, _("&Details:"), wxDefaultPosition, wxDefaultSize, 0, "DataDetailsLabel");
   details_ = new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxSize(-1, 120),
                             wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP, wxDefaultValidator, "DataDetails");
-  Describe(details_, "Details", detailsLabel);
-  info_ = new wxStaticText(panel, wxID_ANY, "Nothing read from the phone yet.", wxDefaultPosition, wxDefaultSize,
+  // TRANSLATORS: what a screen reader says for the area that shows the whole of the chosen entry.
+  Describe(details_, _("Details"), detailsLabel);
+  info_ = new wxStaticText(panel, wxID_ANY, _("Nothing read from the phone yet."), wxDefaultPosition, wxDefaultSize,
                            wxST_NO_AUTORESIZE, "DataInfo");
 
-  auto* read = button("&Read from phone", "DataReadButton");
-  copy_ = button("&Copy", "DataCopyButton");
-  exportAll_ = button("E&xport all...", "DataExportAllButton");
-  exportSelected_ = button("Export &selected...", "DataExportSelectedButton");
-  auto* import = button("&Import to phone...", "DataImportButton");
-  delete_ = button("&Delete", "DataDeleteButton");
-  reply_ = button("Re&ply", "DataReplyButton");
-  auto* backup = button("&Back up everything...", "DataBackupButton");
-  auto* restore = button("Res&tore...", "DataRestoreButton");
-  auto* close = new wxButton(panel, wxID_CLOSE, "Close", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+  auto* read = button(_("&Read from phone"), "DataReadButton");
+  // TRANSLATORS: a button: copies the selected entries to the clipboard.
+  copy_ = button(_("&Copy"), "DataCopyButton");
+  exportAll_ = button(_("E&xport all..."), "DataExportAllButton");
+  exportSelected_ = button(_("Export &selected..."), "DataExportSelectedButton");
+  auto* importing = button(_("&Import to phone..."), "DataImportButton");
+  // TRANSLATORS: a button: deletes the selected messages from the phone.
+  delete_ = button(_("&Delete"), "DataDeleteButton");
+  // TRANSLATORS: a button: answers the selected message on the SMS page.
+  reply_ = button(_("Re&ply"), "DataReplyButton");
+  auto* backup = button(_("&Back up everything..."), "DataBackupButton");
+  auto* restore = button(_("Res&tore..."), "DataRestoreButton");
+  auto* close = new wxButton(panel, wxID_CLOSE, _("Close"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                              "DataCloseButton");
 
   auto* top = new wxBoxSizer(wxHORIZONTAL);
@@ -201,7 +295,7 @@ void DataWindow::Build() {
   body->Add(right, 1, wxEXPAND);
 
   auto* buttons = new wxWrapSizer(wxHORIZONTAL);
-  for (wxButton* b : {read, copy_, exportAll_, exportSelected_, import, delete_, reply_, backup, restore, close})
+  for (wxButton* b : {read, copy_, exportAll_, exportSelected_, importing, delete_, reply_, backup, restore, close})
     buttons->Add(b, 0, wxRIGHT | wxTOP, 4);
 
   auto* all = new wxBoxSizer(wxVERTICAL);
@@ -226,15 +320,14 @@ void DataWindow::Build() {
   copy_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Copy(); });
   exportAll_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Export(false); });
   exportSelected_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Export(true); });
-  import->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Import();
-});
-delete_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); });
-reply_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Reply(); });
-backup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { BackUpEverything(); });
-restore->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RestoreBackup(); });
-close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
-Bind(wxEVT_CHAR_HOOK, &DataWindow::OnKey, this);
-}  // namespace quorvel
+  importing->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Import(); });
+  delete_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); });
+  reply_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Reply(); });
+  backup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { BackUpEverything(); });
+  restore->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RestoreBackup(); });
+  close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
+  Bind(wxEVT_CHAR_HOOK, &DataWindow::OnKey, this);
+}
 
 void DataWindow::OnKey(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
@@ -265,7 +358,7 @@ void DataWindow::ShowKind(Kind kind) {
   model_->Show(nullptr, {});
   const Table& table = *tables_[kind];
   for (std::size_t i = 0; i < table.Columns().size(); ++i) {
-    const int width = table.Columns()[i].title == "Text" || table.Columns()[i].title == "Numbers" ? 300 : 130;
+    const int width = table.Columns()[i].wide ? 300 : 130;
     auto* column = list_->AppendTextColumn(U(table.Columns()[i].title), static_cast<unsigned>(i), wxDATAVIEW_CELL_INERT,
                                            width, wxALIGN_NOT, wxDATAVIEW_COL_RESIZABLE);
     if (sortColumn_[kind] == static_cast<int>(i)) column->SetSortOrder(ascending_[kind]);
@@ -364,7 +457,11 @@ void DataWindow::ShowDetails() {
   wxString text;
   if (!selected.empty()) {
     text = U(ItemsText({selected.front()}));
-    if (selected.size() > 1) text = wxString::Format("%zu selected; the first:\n\n", selected.size()) + text;
+    if (selected.size() > 1) {
+      // TRANSLATORS: above the first of several selected entries in the details area; %zu is how many are selected.
+      const wxString format = TranslatedPlural("%zu selected; the first:", "%zu selected; the first:", selected.size());
+      text = wxString::Format(format, selected.size()) + "\n\n" + text;
+    }
   }
   details_->ChangeValue(text);
 }
@@ -383,7 +480,8 @@ void DataWindow::ShowConversations() {
   const wxString before = chosen > 0 ? conversation_->GetString(chosen) : wxString();
   conversations_ = GroupConversations(messages_);
   conversation_->Clear();
-  conversation_->Append("All messages, by folder");
+  // TRANSLATORS: the first choice of the View list: every message, in the order of the phone's folders.
+  conversation_->Append(_("All messages, by folder"));
   for (const Conversation& c : conversations_)
     conversation_->Append(U(c.number) + " (" + MessagesCount(c.messages.size()) + ")");
   const int again = before.empty() ? wxNOT_FOUND : conversation_->FindString(before);
@@ -396,8 +494,10 @@ void DataWindow::Inform(const wxString& text) {
 }
 
 void DataWindow::Fail(const wxString& what, const wxString& why) {
-  Inform(what + ": " + why);
-  wxMessageBox(what + ":\n" + why, kTitle, wxOK | wxICON_ERROR, this);
+  // TRANSLATORS: what failed, then why, e.g. "Nothing was imported: cannot read /home/jan/cards.vcf".
+  Inform(wxString::Format(_("%s: %s"), what, why));
+  // TRANSLATORS: what failed, then on the next line why, in a message box.
+  wxMessageBox(wxString::Format(_("%s:\n%s"), what, why), Translated(kTitle), wxOK | wxICON_ERROR, this);
 }
 
 std::string DataWindow::Temp(const std::string& name) {
@@ -420,16 +520,19 @@ std::optional<std::string> DataWindow::RunReading(const wxString& words) {
 }
 
 wxString DataWindow::ReadMessages(Read& read, const std::string& file) {
+  // TRANSLATORS: why reading the phone failed: the user stopped the tool.
+  const wxString stopped = _("stopped");
   const std::optional<std::string> folders = RunReading(" --getsmsfolders");
-  if (!folders) return "stopped";
+  if (!folders) return stopped;
   read.folders = ParseSmsFolders(*folders);
   unlink(file.c_str());
   // -all keeps every message on the phone: -yes would delete them.
   const std::optional<std::string> said = RunReading(" --backupsms " + QuotePath(U(file)) + " -all");
-  if (!said) return "stopped";
+  if (!said) return stopped;
   if (access(file.c_str(), F_OK) != 0) {
     const wxString why = FirstWords(*said);
-    return why.empty() ? wxString("the tool wrote no messages") : why;
+    // TRANSLATORS: why reading the phone's messages failed, when the tool said nothing.
+    return why.empty() ? _("the tool wrote no messages") : why;
   }
   try {
     read.messages = ReadSmsBackupFile(file);
@@ -443,10 +546,12 @@ wxString DataWindow::ReadMessages(Read& read, const std::string& file) {
 wxString DataWindow::ReadData(Read& read, const std::string& file) {
   unlink(file.c_str());
   const std::optional<std::string> said = RunReading(" --backup " + QuotePath(U(file)) + " -yes");
-  if (!said) return "stopped";
+  // TRANSLATORS: why reading the phone failed: the user stopped the tool.
+  if (!said) return _("stopped");
   if (access(file.c_str(), F_OK) != 0) {
     const wxString why = FirstWords(*said);
-    return why.empty() ? wxString("the tool wrote no backup") : why;
+    // TRANSLATORS: why reading the phone's contacts, calendar and to-do list failed, when the tool said nothing.
+    return why.empty() ? _("the tool wrote no backup") : why;
   }
   try {
     read.data = ReadBackupFile(file);
@@ -473,8 +578,11 @@ void DataWindow::Apply(Read& read, bool messages, bool data) {
   }
   list_->UnselectAll();
   ShowKind(kind_);
-  Inform("Read from the phone at " + wxDateTime::Now().FormatISOTime() + ": " + MessagesCount(messages_.size()) + ", " +
-         DataCounts(data_) + ".");
+  // TRANSLATORS: a time of day, then what the tables hold, e.g. "35 messages, 23 contacts, 7 calendar entries, 6 to-do
+  // entries".
+  const wxString format = _("Read from the phone at %s: %s.");
+  Inform(wxString::Format(format, wxDateTime::Now().FormatISOTime(),
+                          MessagesCount(messages_.size()) + ", " + DataCounts(data_)));
 }
 
 bool DataWindow::ReadPhone() {
@@ -482,7 +590,7 @@ bool DataWindow::ReadPhone() {
   wxString why = ReadMessages(read, Temp("reading-messages"));
   if (why.empty()) why = ReadData(read, Temp("reading.backup"));
   if (!why.empty()) {
-    Fail("Nothing was read from the phone; the tables show the last read", why);
+    Fail(_("Nothing was read from the phone; the tables show the last read"), why);
     return false;
   }
   // The last good read stays for the conversions.
@@ -499,7 +607,9 @@ bool DataWindow::Copy() {
   if (!locker) return false;
   wxTheClipboard->SetData(new wxTextDataObject(U(ItemsText(selected))));
   wxTheClipboard->Flush();
-  Inform(wxString::Format("%zu copied to the clipboard.", selected.size()));
+  const std::size_t n = selected.size();
+  // TRANSLATORS: %zu is how many entries (messages, contacts, ...) were copied.
+  Inform(wxString::Format(TranslatedPlural("%zu copied to the clipboard.", "%zu copied to the clipboard.", n), n));
   return true;
 }
 
@@ -524,8 +634,7 @@ wxString DataWindow::ChooseSave(const wxString& message, const std::vector<std::
   extension = formats[index].second;
   path += "." + extension;
   if (wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW) &&
-      wxMessageBox(wxFileName(path).GetFullName() + " already exists.\nDo you want to replace it?", "Replace file",
-                   wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
+      !AskReplace(this, wxFileName(path).GetFullName()))
     return {};
   return path;
 }
@@ -541,13 +650,15 @@ bool DataWindow::Export(bool selectedOnly) {
       items = tables_[kind_]->Sorted(std::move(items), sortColumn_[kind_], ascending_[kind_]);
   }
   std::vector<std::pair<wxString, wxString>> formats;
-  if (kind_ == kMessages) formats = {{"CSV", "csv"}, {"Plain text", "txt"}};
+  // TRANSLATORS: a kind of file in the file dialog: text without any layout.
+  if (kind_ == kMessages) formats = {{"CSV", "csv"}, {_("Plain text"), "txt"}};
   if (kind_ == kContacts) formats = {{"vCard", "vcf"}, {"CSV", "csv"}};
   if (kind_ == kCalendar || kind_ == kTodo) formats = {{"iCalendar", "ics"}, {"CSV", "csv"}};
-  const wxString what = wxString(kKindNames[kind_]).Lower();
+  const ExportTexts& texts = kExportTexts[kind_];
+  const wxString failed = Translated(texts.failed);
   wxString extension;
   const wxString target =
-      ChooseSave(selectedOnly ? "Export the selected " + what : "Export all " + what, formats, what, extension);
+      ChooseSave(Translated(selectedOnly ? texts.selected : texts.all), formats, kFileNames[kind_], extension);
   if (target.empty()) return false;
 
   std::string bytes;
@@ -565,8 +676,8 @@ bool DataWindow::Export(bool selectedOnly) {
     if (!said) return false;
     const std::optional<std::string> whole = ReadWhole(converted);
     if (!whole) {
-      Fail("The " + what + " were not exported",
-           FirstWords(*said).empty() ? "the tool wrote nothing" : FirstWords(*said));
+      // TRANSLATORS: why an export failed, when the tool said nothing.
+      Fail(failed, FirstWords(*said).empty() ? _("the tool wrote nothing") : FirstWords(*said));
       return false;
     }
     std::vector<bool> keep(tables_[kind_]->RowCount(), false);
@@ -574,44 +685,57 @@ bool DataWindow::Export(bool selectedOnly) {
     try {
       bytes = KeepBlocks(*whole, kind_ == kContacts ? "VCARD" : kind_ == kCalendar ? "VEVENT" : "VTODO", keep);
     } catch (const FormatError& error) {
-      Fail("The " + what + " were not exported", U(error.what()));
+      Fail(failed, U(error.what()));
       return false;
     }
   }
   if (!WriteWhole(Bytes(target), bytes)) {
-    Fail("The " + what + " were not exported", "cannot write " + target);
+    Fail(failed, CannotWrite(target));
     return false;
   }
-  Inform(wxString::Format("Exported %zu to ", items.size()) + target + ".");
+  // TRANSLATORS: %zu is how many entries (messages, contacts, ...) were exported, %s the file they went to.
+  const wxString format = TranslatedPlural("Exported %zu to %s.", "Exported %zu to %s.", items.size());
+  Inform(wxString::Format(format, items.size(), target));
   return true;
 }
 
 bool DataWindow::Import() {
-  wxFileDialog dialog(this, "Import to phone", "", "", "vCard and iCalendar (*.vcf;*.ics)|*.vcf;*.ics",
-                      wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "fileDialog");
+  // TRANSLATORS: the kinds of file that can be imported, in the file dialog.
+  const wxString wildcard = _("vCard and iCalendar") + " (*.vcf;*.ics)|*.vcf;*.ics";
+  wxFileDialog dialog(this, _("Import to phone"), "", "", wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition,
+                      wxDefaultSize, "fileDialog");
   if (dialog.ShowModal() != wxID_OK) return false;
   const wxString path = dialog.GetPath();
   const wxString name = wxFileName(path).GetFullName();
   const std::optional<std::string> bytes = ReadWhole(Bytes(path));
+  const wxString nothing = _("Nothing was imported");
   if (!bytes) {
-    Fail("Nothing was imported", "cannot read " + path);
+    Fail(nothing, CannotRead(path));
     return false;
   }
   const std::size_t cards = CountBlocks(*bytes, "VCARD"), events = CountBlocks(*bytes, "VEVENT"),
                     todos = CountBlocks(*bytes, "VTODO");
   const bool vcard = cards > 0;
   wxString where;
-  if (vcard)
-    where = ContactsCount(cards) + " go to the phone's memory (not the SIM)";
-  else if (events + todos > 0)
-    where = CalendarCount(events) + " go to the phone's calendar and " + TodoCount(todos) + " to its to-do list";
-  else {
-    Fail("Nothing was imported", name + " holds no contacts, calendar or to-do entries");
+  if (vcard) {
+    // TRANSLATORS: %zu is how many contacts a file holds; they are stored in the phone, not on the SIM card.
+    const wxString format = TranslatedPlural("%zu contact goes to the phone's memory (not the SIM)",
+                                             "%zu contacts go to the phone's memory (not the SIM)", cards);
+    where = wxString::Format(format, cards);
+  } else if (events + todos > 0) {
+    // TRANSLATORS: how many calendar entries, then how many to-do entries a file holds, e.g. "3 calendar entries"
+    // and "1 to-do entry"; the forms go by the calendar entries.
+    const wxString format = TranslatedPlural("%s goes to the phone's calendar and %s to its to-do list",
+                                             "%s go to the phone's calendar and %s to its to-do list", events);
+    where = wxString::Format(format, CalendarCount(events), TodoCount(todos));
+  } else {
+    // TRANSLATORS: %s is a file's name.
+    Fail(nothing, wxString::Format(_("%s holds no contacts, calendar or to-do entries"), name));
     return false;
   }
-  if (!Ask(this, "From " + name + ", " + where + ".\nThey are added: nothing on the phone is deleted or replaced.",
-           "Import to phone"))
-    return false;
+  // TRANSLATORS: a file's name, then what of it goes where, e.g. "2 contacts go to the phone's memory (not the SIM)".
+  const wxString question = _("From %s, %s.\nThey are added: nothing on the phone is deleted or replaced.");
+  if (!Ask(this, wxString::Format(question, name, where), _("Import to phone"))) return false;
   // Under a plain name of the program's own: the tool reads the format
   // from the name.
   const std::string copy = Temp(vcard ? "import.vcf" : "import.ics");
@@ -622,13 +746,15 @@ bool DataWindow::Import() {
   Read read;
   const wxString why = ReadData(read, Temp("reading.backup"));
   if (!why.empty()) {
-    Fail("The phone's data could not be read again after the import", why);
+    Fail(_("The phone's data could not be read again after the import"), why);
     return false;
   }
   rename(Temp("reading.backup").c_str(), Temp("phone.backup").c_str());
   Apply(read, false, true);
   ShowKind(vcard ? kContacts : events > 0 ? kCalendar : kTodo);
-  Inform("Imported from " + name + ": " + where + ". " + info_->GetLabel());
+  // TRANSLATORS: a file's name, then what of it went where, e.g. "2 contacts go to the phone's memory (not the SIM)".
+  const wxString imported = _("Imported from %s: %s.");
+  Inform(wxString::Format(imported, name, where) + " " + info_->GetLabel());
   return true;
 }
 
@@ -636,8 +762,13 @@ bool DataWindow::DeleteSelected() {
   if (kind_ != kMessages) return false;
   const std::vector<std::size_t> selected = SelectedItems();
   if (selected.empty()) return false;
-  if (wxMessageBox("Delete " + MessagesCount(selected.size()) + " from the phone?\nThey cannot be brought back.",
-                   "Delete messages", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) != wxYES)
+  const std::size_t n = selected.size();
+  const wxString question =
+      // TRANSLATORS: %zu is how many messages are selected.
+      TranslatedPlural("Delete %zu message from the phone?\nIt cannot be brought back.",
+                       "Delete %zu messages from the phone?\nThey cannot be brought back.", n);
+  if (wxMessageBox(wxString::Format(question, n), _("Delete messages"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING,
+                   this) != wxYES)
     return false;
   // The backup holds no places: the tool's listing of the phone gives them.
   const std::optional<std::string> listing = RunReading(" --getallsms");
@@ -646,7 +777,7 @@ bool DataWindow::DeleteSelected() {
   try {
     places = PlacesOf(messages_, selected, ParseSmsListing(*listing), folderNames_);
   } catch (const FormatError& error) {
-    Fail("Nothing was deleted", U(error.what()));
+    Fail(_("Nothing was deleted"), U(error.what()));
     return false;
   }
   std::size_t done = 0;
@@ -660,9 +791,9 @@ bool DataWindow::DeleteSelected() {
     rename(Temp("reading-messages").c_str(), Temp("messages").c_str());
     Apply(read, true, false);
   }
-  Inform((done == places.size() ? "Deleted " + MessagesCount(selected.size()) + ". "
-                                : wxString("Deleting was stopped. ")) +
-         info_->GetLabel());
+  // TRANSLATORS: %zu is how many messages were deleted from the phone.
+  const wxString deleted = wxString::Format(TranslatedPlural("Deleted %zu message.", "Deleted %zu messages.", n), n);
+  Inform((done == places.size() ? deleted : _("Deleting was stopped.")) + " " + info_->GetLabel());
   return done == places.size();
 }
 
@@ -683,40 +814,47 @@ bool DataWindow::Reply() {
 bool DataWindow::BackUpEverything() {
   wxString extension;
   const wxString name = "phone-" + wxDateTime::Now().FormatISODate();
-  const wxString path = ChooseSave("Back up everything", {{"Backup of gammu", "backup"}}, name, extension);
+  const wxString title = _("Back up everything");
+  // TRANSLATORS: a kind of file in the file dialog: the tool's own backup of the phone's data.
+  const wxString path = ChooseSave(title, {{_("Backup of gammu"), "backup"}}, name, extension);
   if (path.empty()) return false;
   const wxFileName dataFile(path);
   wxFileName smsFile(dataFile);
   smsFile.SetExt("smsbackup");
-  if (smsFile.FileExists() && wxMessageBox(smsFile.GetFullName() + " already exists.\nDo you want to replace it?",
-                                           "Replace file", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
-    return false;
+  if (smsFile.FileExists() && !AskReplace(this, smsFile.GetFullName())) return false;
   Read read;
   wxString why = ReadMessages(read, Temp("full-messages"));
   if (why.empty()) why = ReadData(read, Temp("full.backup"));
   if (!why.empty()) {
-    Fail("Nothing was backed up", why);
+    Fail(_("Nothing was backed up"), why);
     return false;
   }
   if (!wxCopyFile(U(Temp("full-messages")), smsFile.GetFullPath()) ||
       !wxCopyFile(U(Temp("full.backup")), dataFile.GetFullPath())) {
-    Fail("The backup was not written", "cannot write " + dataFile.GetPath());
+    Fail(_("The backup was not written"), CannotWrite(dataFile.GetPath()));
     return false;
   }
+  // TRANSLATORS: what a backup holds, in place of a count of messages.
+  const wxString none = _("the phone gave no messages");
   const wxString held =
-      (read.messages.empty() ? wxString("the phone gave no messages") : MessagesCount(read.messages.size())) + ", " +
-      DataCounts(read.data);
-  const wxString report =
-      "Backed up into " + smsFile.GetFullName() + " and " + dataFile.GetFullName() + ": " + held + ".";
+      (read.messages.empty() ? none : MessagesCount(read.messages.size())) + ", " + DataCounts(read.data);
+  // TRANSLATORS: the two files written, then what they hold, e.g. "35 messages, 23 contacts, 7 calendar entries, 6
+  // to-do entries".
+  const wxString format = _("Backed up into %s and %s: %s.");
+  const wxString report = wxString::Format(format, smsFile.GetFullName(), dataFile.GetFullName(), held);
   Inform(report);
-  wxMessageBox(report, "Back up everything", wxOK | wxICON_INFORMATION, this);
+  wxMessageBox(report, title, wxOK | wxICON_INFORMATION, this);
   return true;
 }
 
 bool DataWindow::RestoreBackup() {
-  wxFileDialog dialog(this, "Restore", "", "",
-                      "Backups of gammu (*.backup;*.smsbackup)|*.backup;*.smsbackup|All files|*",
-                      wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "fileDialog");
+  // TRANSLATORS: a kind of file in the file dialog: the tool's own backups of the phone's data and messages.
+  const wxString wildcard = _("Backups of gammu") + " (*.backup;*.smsbackup)|*.backup;*.smsbackup|" +
+                            // TRANSLATORS: a kind of file in the file dialog: any file.
+                            _("All files") + "|*";
+  const wxString title = _("Restore");
+  wxFileDialog dialog(this, title, "", "", wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
+                      "fileDialog");
   if (dialog.ShowModal() != wxID_OK) return false;
   const wxString path = dialog.GetPath();
   const wxString name = wxFileName(path).GetFullName();
@@ -728,7 +866,7 @@ bool DataWindow::RestoreBackup() {
     try {
       messages = ReadSmsBackupFile(Bytes(path));
     } catch (const FormatError&) {
-      Fail("Nothing was restored", U(asData.what()));
+      Fail(_("Nothing was restored"), U(asData.what()));
       return false;
     }
   }
@@ -736,22 +874,29 @@ bool DataWindow::RestoreBackup() {
   Read now;
   const wxString why = data ? ReadData(now, Temp("reading.backup")) : ReadMessages(now, Temp("reading-messages"));
   if (!why.empty()) {
-    Fail("Nothing was restored: the phone could not be read first", why);
+    Fail(_("Nothing was restored: the phone could not be read first"), why);
     return false;
   }
   wxString question;
-  if (data)
-    question = name + " holds " + DataCounts(*data) +
-               ".\nRestoring replaces what the phone holds now: " + DataCounts(now.data) +
-               ".\nThe tool asks kind by kind (contacts, calendar, to-do, ...) before it replaces each.";
-  else
-    question = name + " holds " + MessagesCount(messages.size()) +
-               ".\nThey are added to the phone's folders, which hold " + MessagesCount(now.messages.size()) +
-               " now; the tool asks message by message (All answers every one).";
-  if (!Ask(this, question + "\n\nRestore?", "Restore")) return false;
+  if (data) {
+    const wxString format =
+        // TRANSLATORS: a file's name, what it holds, then what the phone holds now, e.g. "23 contacts, 7 calendar
+        // entries, 6 to-do entries".
+        _("%s holds %s.\nRestoring replaces what the phone holds now: %s.\nThe tool asks kind by kind (contacts, "
+          "calendar, to-do, ...) before it replaces each.");
+    question = wxString::Format(format, name, DataCounts(*data), DataCounts(now.data));
+  } else {
+    const wxString format =
+        // TRANSLATORS: a file's name, how many messages it holds, then how many the phone holds now. "All" is the
+        // answer to the tool's question that takes every message.
+        _("%s holds %s.\nThey are added to the phone's folders, which hold %s now; the tool asks message by message "
+          "(All answers every one).");
+    question = wxString::Format(format, name, MessagesCount(messages.size()), MessagesCount(now.messages.size()));
+  }
+  if (!Ask(this, question + "\n\n" + _("Restore?"), title)) return false;
   const std::string copy = Temp(data ? "restore.backup" : "restore-messages");
   if (!wxCopyFile(path, U(copy))) {
-    Fail("Nothing was restored", "cannot read " + path);
+    Fail(_("Nothing was restored"), CannotRead(path));
     return false;
   }
   // Not read into a file: the tool's questions go to the user.

@@ -1,57 +1,82 @@
 #include "phonedata/details.h"
 
+#include "runner/translated.h"
+
 namespace quorvel::phonedata {
 
 namespace {
 
-void Line(std::string& out, const std::string& name, const std::string& value) {
-  if (!value.empty()) out += name + ": " + value + "\n";
+// One "label: value" line; `label` is in the user's language already.
+void Line(std::string& out, const std::string& label, const std::string& value) {
+  // TRANSLATORS: a label and its value, e.g. "Mobile: +420 777 000 111" or "First name: Jan".
+  if (!value.empty()) out += TranslatedBytes("%s: %s", {label, value}) + "\n";
 }
 
-void Line(std::string& out, const std::string& name, const Moment& moment) {
-  if (moment.known) out += name + ": " + moment.Display() + "\n";
+void Line(std::string& out, const std::string& label, const Moment& moment) {
+  if (moment.known) Line(out, label, moment.Display());
 }
 
 }  // namespace
 
 std::string ContactText(const Contact& c) {
   std::string out;
-  Line(out, "Name", c.DisplayName());
-  Line(out, "Memory", c.memory == ContactMemory::kSim ? "SIM" : "Phone");
-  Line(out, "Location", std::to_string(c.location));
-  if (c.DisplayName() != c.formalName) Line(out, "Formal name", c.formalName);
-  if (c.DisplayName() != c.name) Line(out, "Name field", c.name);
-  Line(out, "First name", c.firstName);
-  Line(out, "Last name", c.lastName);
-  Line(out, "Nickname", c.nickName);
-  Line(out, "Company", c.company);
+  Line(out, TranslatedBytes("Name"), c.DisplayName());
+  // TRANSLATORS: the SIM card as the memory a contact is stored in.
+  const std::string memory = c.memory == ContactMemory::kSim ? TranslatedBytes("SIM") : TranslatedBytes("Phone");
+  // TRANSLATORS: where a contact is stored: "Phone" or "SIM".
+  Line(out, TranslatedBytes("Memory"), memory);
+  // TRANSLATORS: the number of a contact's place in the phone's or the SIM's memory.
+  Line(out, TranslatedBytes("Location"), std::to_string(c.location));
+  // TRANSLATORS: a contact's name as the phone stores it for the whole of it ("Dr. Jan Novák").
+  if (c.DisplayName() != c.formalName) Line(out, TranslatedBytes("Formal name"), c.formalName);
+  // TRANSLATORS: the phone's own field "name" of a contact, shown when another name stands above it.
+  if (c.DisplayName() != c.name) Line(out, TranslatedBytes("Name field"), c.name);
+  Line(out, TranslatedBytes("First name"), c.firstName);
+  Line(out, TranslatedBytes("Last name"), c.lastName);
+  Line(out, TranslatedBytes("Nickname"), c.nickName);
+  Line(out, TranslatedBytes("Company"), c.company);
   for (const ContactNumber& n : c.numbers) Line(out, n.Label(), n.number);
-  for (const std::string& e : c.emails) Line(out, "E-mail", e);
-  Line(out, "URL", c.url);
+  const std::string email = TranslatedBytes("E-mail");
+  for (const std::string& e : c.emails) Line(out, email, e);
+  // TRANSLATORS: a contact's web address.
+  Line(out, TranslatedBytes("URL"), c.url);
+  // The tool's own words for the fields the tables have no label of.
   for (const auto& [kind, text] : c.others) Line(out, kind, text);
-  Line(out, "Note", c.note);
+  // TRANSLATORS: the note stored with a contact.
+  Line(out, TranslatedBytes("Note"), c.note);
   return out;
 }
 
 std::string CalendarText(const CalendarEntry& e) {
   std::string out;
-  Line(out, "Type", e.kind);
-  Line(out, "Start", e.start);
-  Line(out, "End", e.end);
-  Line(out, "Text", e.text);
-  Line(out, "Place", e.place);
-  Line(out, "Number", e.phone);
-  Line(out, e.silentAlarm ? "Silent alarm" : "Alarm", e.alarm);
-  if (e.repeats) out += "Repeats\n";
+  // TRANSLATORS: the kind of a calendar entry (the tool's word: Meeting, Call, Birthday, ...).
+  Line(out, TranslatedBytes("Type"), e.kind);
+  // TRANSLATORS: when a calendar entry starts.
+  Line(out, TranslatedBytes("Start"), e.start);
+  // TRANSLATORS: when a calendar entry ends.
+  Line(out, TranslatedBytes("End"), e.end);
+  // TRANSLATORS: the text of a calendar or to-do entry.
+  Line(out, TranslatedBytes("Text"), e.text);
+  // TRANSLATORS: where an event takes place.
+  Line(out, TranslatedBytes("Place"), e.place);
+  // TRANSLATORS: the phone number of a calendar entry that is a call.
+  Line(out, TranslatedBytes("Number"), e.phone);
+  // TRANSLATORS: when the phone reminds of a calendar entry, without a sound; the other one with a sound.
+  Line(out, e.silentAlarm ? TranslatedBytes("Silent alarm") : TranslatedBytes("Alarm"), e.alarm);
+  // TRANSLATORS: a calendar entry comes again (every week, every year, ...).
+  if (e.repeats) out += TranslatedBytes("Repeats") + "\n";
   return out;
 }
 
 std::string TodoText(const TodoEntry& e) {
   std::string out;
-  Line(out, "Text", e.text);
-  Line(out, "Priority", PriorityName(e.priority));
-  Line(out, "Due", e.due);
-  out += std::string("Done: ") + (e.completed ? "Yes" : "No") + "\n";
+  Line(out, TranslatedBytes("Text"), e.text);
+  // TRANSLATORS: the priority of a to-do entry: high, medium or low.
+  Line(out, TranslatedBytes("Priority"), PriorityName(e.priority));
+  // TRANSLATORS: when a to-do entry is due.
+  Line(out, TranslatedBytes("Due"), e.due);
+  // TRANSLATORS: whether a to-do entry is done, "Yes" or "No".
+  Line(out, TranslatedBytes("Done"), e.completed ? TranslatedBytes("Yes") : TranslatedBytes("No"));
   return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The whole of one entry as plain text, for the window's details area and
 // for copying: every field the backup gave, one "Name: value" line each,
-// in the words the tables use.
+// in the user's language and the words the tables use.
 #include <string>
 
 #include "phonedata/backup.h"

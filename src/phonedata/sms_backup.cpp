@@ -8,15 +8,16 @@
 
 #include "phonedata/ini.h"
 #include "phonedata/text.h"
+#include "runner/translated.h"
 
 namespace quorvel::phonedata {
 
 namespace {
 
-const char kNotSmsBackup[] = "This is not an SMS backup of gammu: ";
-
-[[noreturn]] void Fail(std::size_t line, const std::string& what) {
-  throw FormatError(kNotSmsBackup + ("line " + std::to_string(line) + " " + what), line);
+// The error for a fault at `line`: `format` is the whole sentence, its
+// first "%s" the line's number and a second one `value`.
+[[noreturn]] void Fail(std::size_t line, const wxString& format, std::string_view value = {}) {
+  throw FormatError(TranslatedBytes(format, {std::to_string(line), value}), line);
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
@@ -91,7 +92,11 @@ void DecodeText(Part& p) {
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::string hex;
   for (const auto& line : p.hexLines) hex += line.second;
-  if (!DecodeHexUtf16(hex, p.message.text)) Fail(p.hexLine, "holds a text that is not UTF-16 in hexadecimal digits.");
+  if (!DecodeHexUtf16(hex, p.message.text)) {
+    // TRANSLATORS: %s is the number of a line in the file.
+    Fail(p.hexLine, Translated("This is not an SMS backup of gammu: line %s holds a text that is not UTF-16 in "
+                               "hexadecimal digits."));
+  }
   p.hexLines.clear();
 }
 
@@ -101,19 +106,32 @@ void ReadEntry(Part& p, const IniLine& line) {
   if (StartsWith(key, "Text") && key.size() > 4 &&
       std::all_of(key.begin() + 4, key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     int index = 0;
-    if (!ParseNumber(key.substr(4), 99999, index)) Fail(line.number, "numbers a text line beyond any message.");
+    if (!ParseNumber(key.substr(4), 99999, index)) {
+      // TRANSLATORS: %s is the number of a line in the file; a message's text is written over numbered lines.
+      Fail(line.number, Translated("This is not an SMS backup of gammu: line %s numbers a text line beyond any "
+                                   "message."));
+    }
     if (p.hexLines.empty()) p.hexLine = line.number;
     p.hexLines.emplace_back(index, value);
   } else if (key == "Number") {
     m.number = AsUtf8(Unquote(value));
   } else if (key == "NumberUnicode" || key == "NameUnicode") {
     std::string decoded;
-    if (!DecodeHexUtf16(value, decoded)) Fail(line.number, "holds a number or name that is not hexadecimal UTF-16.");
+    if (!DecodeHexUtf16(value, decoded)) {
+      // TRANSLATORS: %s is the number of a line in the file.
+      Fail(line.number, Translated("This is not an SMS backup of gammu: line %s holds a number or name that is not "
+                                   "hexadecimal UTF-16."));
+    }
     (key == "NumberUnicode" ? m.number : m.name) = decoded;
   } else if (key == "Name") {
     if (m.name.empty()) m.name = AsUtf8(Unquote(value));
   } else if (key == "DateTime") {
-    if (!m.date.Parse(value)) Fail(line.number, "holds \"" + AsUtf8(value) + "\", which is no date and time.");
+    if (!m.date.Parse(value)) {
+      Fail(line.number,
+           // TRANSLATORS: the number of a line in the file, then what the line holds.
+           Translated("This is not an SMS backup of gammu: line %s holds \"%s\", which is no date and time."),
+           AsUtf8(value));
+    }
   } else if (key == "State") {
     static const std::pair<const char*, MessageState> kStates[] = {{"Read", MessageState::kRead},
                                                                    {"UnRead", MessageState::kUnread},
@@ -121,11 +139,19 @@ void ReadEntry(Part& p, const IniLine& line) {
                                                                    {"UnSent", MessageState::kUnsent}};
     const auto found =
         std::find_if(std::begin(kStates), std::end(kStates), [&](const auto& s) { return value == s.first; });
-    if (found == std::end(kStates))
-      Fail(line.number, "holds the state \"" + AsUtf8(value) + "\", which the tool does not write.");
+    if (found == std::end(kStates)) {
+      Fail(line.number,
+           // TRANSLATORS: the number of a line in the file, then the state word the line holds.
+           Translated("This is not an SMS backup of gammu: line %s holds the state \"%s\", which the tool does "
+                      "not write."),
+           AsUtf8(value));
+    }
     m.state = found->second;
   } else if (key == "Folder") {
-    if (!ParseNumber(value, 1000, m.folder)) Fail(line.number, "holds a folder that is no number.");
+    if (!ParseNumber(value, 1000, m.folder)) {
+      // TRANSLATORS: %s is the number of a line in the file.
+      Fail(line.number, Translated("This is not an SMS backup of gammu: line %s holds a folder that is no number."));
+    }
   } else if (key == "Coding") {
     m.coding = AsUtf8(value);
   } else if (key == "UDH") {
@@ -185,29 +211,37 @@ std::vector<Message> JoinParts(std::vector<Part>& parts) {
 
 }  // namespace
 
-const char* StateName(MessageState state) {
+std::string StateName(MessageState state) {
   switch (state) {
     case MessageState::kRead:
-      return "Read";
+      // TRANSLATORS: the state of a message: it was received and read.
+      return TranslatedBytes("Read");
     case MessageState::kUnread:
-      return "Unread";
+      // TRANSLATORS: the state of a message: it was received and not read yet.
+      return TranslatedBytes("Unread");
     case MessageState::kSent:
-      return "Sent";
+      // TRANSLATORS: the state of a message: it was sent.
+      return TranslatedBytes("Sent");
     case MessageState::kUnsent:
-      return "Unsent";
+      // TRANSLATORS: the state of a message: it was written and not sent yet.
+      return TranslatedBytes("Unsent");
     case MessageState::kUnknown:
       break;
   }
-  return "";
+  return {};
 }
 
 std::vector<Message> ReadSmsBackup(std::string_view bytes) {
-  if (bytes.empty()) throw FormatError(std::string(kNotSmsBackup) + "the file is empty.");
+  if (bytes.empty()) throw FormatError(TranslatedBytes("This is not an SMS backup of gammu: the file is empty."));
   std::vector<Part> parts;
   IniReader reader(bytes);
   IniLine line;
   while (reader.Next(line)) {
-    if (line.kind == IniLine::Kind::kOther) Fail(line.number, "is neither a [section] nor a \"name = value\" line.");
+    if (line.kind == IniLine::Kind::kOther) {
+      // TRANSLATORS: %s is the number of a line in the file; "[section]" and "name = value" show the file's lines.
+      Fail(line.number, Translated("This is not an SMS backup of gammu: line %s is neither a [section] nor a "
+                                   "\"name = value\" line."));
+    }
     if (line.kind == IniLine::Kind::kSection) {
       if (StartsWith(line.name, "SMSBackup")) {
         if (!parts.empty()) DecodeText(parts.back());
@@ -216,12 +250,20 @@ std::vector<Message> ReadSmsBackup(std::string_view bytes) {
         continue;
       }
       if (line.name == "Backup")
-        throw FormatError(
-            "This is a backup of the phone's contacts, calendar and to-do list, not an SMS backup of gammu.",
-            line.number);
-      Fail(line.number, "starts a section [" + AsUtf8(line.name) + "], which an SMS backup does not have.");
+        throw FormatError(TranslatedBytes("This is a backup of the phone's contacts, calendar and to-do list, not an "
+                                          "SMS backup of gammu."),
+                          line.number);
+      Fail(line.number,
+           // TRANSLATORS: the number of a line in the file, then the name of the section it starts.
+           Translated("This is not an SMS backup of gammu: line %s starts a section [%s], which an SMS backup "
+                      "does not have."),
+           AsUtf8(line.name));
     }
-    if (parts.empty()) Fail(line.number, "comes before the first message's [SMSBackup000] line.");
+    if (parts.empty()) {
+      // TRANSLATORS: %s is the number of a line in the file; "[SMSBackup000]" is how the file's first message starts.
+      Fail(line.number, Translated("This is not an SMS backup of gammu: line %s comes before the first message's "
+                                   "[SMSBackup000] line."));
+    }
     ReadEntry(parts.back(), line);
   }
   if (!parts.empty()) DecodeText(parts.back());
@@ -229,10 +271,12 @@ std::vector<Message> ReadSmsBackup(std::string_view bytes) {
 }
 
 std::vector<Message> ReadSmsBackupFile(const std::string& path) {
+  // TRANSLATORS: %s is a file's path.
+  const auto unreadable = [&] { return FormatError(TranslatedBytes("The SMS backup \"%s\" cannot be read.", {path})); };
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw FormatError("The SMS backup \"" + path + "\" cannot be read.");
+  if (!in) throw unreadable();
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw FormatError("The SMS backup \"" + path + "\" cannot be read.");
+  if (in.bad()) throw unreadable();
   return ReadSmsBackup(bytes);
 }
 
@@ -264,15 +308,26 @@ void NameFolders(std::vector<Message>& messages, const std::map<int, std::string
 }
 
 std::string MessagesAsText(const std::vector<Message>& messages) {
+  // TRANSLATORS: a line of messages exported as plain text: the other side's phone number.
+  const wxString number = Translated("Number: %s");
+  // TRANSLATORS: a line of messages exported as plain text: when the message was sent or received.
+  const wxString date = Translated("Date: %s");
+  // TRANSLATORS: a line of messages exported as plain text: the phone's folder, e.g. "1 Inbox".
+  const wxString folder = Translated("Folder: %s");
+  // TRANSLATORS: a line of messages exported as plain text: read, unread, sent or unsent.
+  const wxString state = Translated("State: %s");
+  // TRANSLATORS: a line of messages exported as plain text: how many parts of a long message the phone holds, of
+  // how many it has.
+  const wxString parts = Translated("Parts: %s of %s (some are missing)");
   std::string out;
   for (const Message& m : messages) {
     if (!out.empty()) out += '\n';
-    out += "Number: " + m.number + "\n";
-    if (m.date.known) out += "Date: " + m.date.Display() + "\n";
-    out += "Folder: " + std::to_string(m.folder) + (m.folderName.empty() ? "" : " " + m.folderName) + "\n";
-    if (m.state != MessageState::kUnknown) out += std::string("State: ") + StateName(m.state) + "\n";
-    if (!m.Complete())
-      out += "Parts: " + std::to_string(m.parts) + " of " + std::to_string(m.totalParts) + " (some are missing)\n";
+    out += TranslatedBytes(number, {m.number}) + "\n";
+    if (m.date.known) out += TranslatedBytes(date, {m.date.Display()}) + "\n";
+    out +=
+        TranslatedBytes(folder, {std::to_string(m.folder) + (m.folderName.empty() ? "" : " " + m.folderName)}) + "\n";
+    if (m.state != MessageState::kUnknown) out += TranslatedBytes(state, {StateName(m.state)}) + "\n";
+    if (!m.Complete()) out += TranslatedBytes(parts, {std::to_string(m.parts), std::to_string(m.totalParts)}) + "\n";
     out += "\n" + m.text + "\n";
   }
   return out;

@@ -18,8 +18,9 @@ namespace quorvel::phonedata {
 
 enum class MessageState { kUnknown, kRead, kUnread, kSent, kUnsent };
 
-// "Read", "Unread", "Sent", "Unsent", "" for unknown: the words the tables show.
-const char* StateName(MessageState state);
+// "Read", "Unread", "Sent", "Unsent" in the user's language, empty for
+// unknown: the words the tables show.
+std::string StateName(MessageState state);
 
 struct Message {
   int folder = 0;          // the tool's folder number, from 1
@@ -67,7 +68,8 @@ std::map<int, std::string> ParseSmsFolders(std::string_view listing);
 void NameFolders(std::vector<Message>& messages, const std::map<int, std::string>& names);
 
 // Messages as plain text, one block a message, blocks separated by an
-// empty line: "Number:", "Date:", "Folder:", "State:" lines, then the text.
+// empty line: "Number:", "Date:", "Folder:", "State:" lines (in the user's
+// language), then the text.
 std::string MessagesAsText(const std::vector<Message>& messages);
 
 // The messages exchanged with one number, oldest first.

@@ -5,13 +5,16 @@
 
 #include "phonedata/ini.h"
 #include "phonedata/text.h"
+#include "runner/translated.h"
 
 namespace quorvel::phonedata {
 
 namespace {
 
-constexpr const char* kChanged =
-    "The phone's messages have changed since they were read. Read them again, then choose what to delete.";
+FormatError Changed() {
+  return FormatError(TranslatedBytes(
+      "The phone's messages have changed since they were read. Read them again, then choose what to delete."));
+}
 
 bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
 
@@ -65,7 +68,7 @@ std::vector<SmsPlace> PlacesOf(const std::vector<Message>& messages, const std::
   std::vector<SmsPlace> places;
   for (int folder : wantedFolders) {
     const auto name = folders.find(folder);
-    if (name == folders.end()) throw FormatError(kChanged);
+    if (name == folders.end()) throw Changed();
     std::vector<const ListedSms*> inFolder;
     for (const ListedSms& entry : listed)
       if (entry.folder == name->second) inFolder.push_back(&entry);
@@ -80,11 +83,11 @@ std::vector<SmsPlace> PlacesOf(const std::vector<Message>& messages, const std::
     std::sort(parts.begin(), parts.end());
     std::sort(whole.begin(), whole.end());
     const auto& order = inFolder.size() == parts.size() ? parts : whole;
-    if (inFolder.size() != order.size()) throw FormatError(kChanged);
+    if (inFolder.size() != order.size()) throw Changed();
     std::vector<int> locations;
     for (std::size_t k = 0; k < order.size(); ++k) {
       const Message& m = messages[order[k].second];
-      if (!inFolder[k]->number.empty() && inFolder[k]->number != m.number) throw FormatError(kChanged);
+      if (!inFolder[k]->number.empty() && inFolder[k]->number != m.number) throw Changed();
       if (wanted.count(order[k].second)) locations.push_back(inFolder[k]->location);
     }
     std::sort(locations.rbegin(), locations.rend());

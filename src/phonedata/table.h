@@ -21,8 +21,9 @@ namespace quorvel::phonedata {
 enum class ColumnKind { kText, kNumber, kMoment };
 
 struct Column {
-  std::string title;
+  std::string title;  // in the user's language
   ColumnKind kind = ColumnKind::kText;
+  bool wide = false;  // a long text (a message, a list of numbers): it is given more room
 };
 
 // One cell as a row is added: its text and, in a number or moment column,

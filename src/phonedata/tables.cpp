@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "runner/translated.h"
+
 namespace quorvel::phonedata {
 
 namespace {
@@ -18,63 +20,101 @@ std::string Joined(const std::vector<std::string>& items) {
 }  // namespace
 
 Table MessagesTable(const std::vector<Message>& messages) {
-  Table table({{"Date", ColumnKind::kMoment},
-               {"Folder", ColumnKind::kText},
-               {"State", ColumnKind::kText},
-               {"Number", ColumnKind::kText},
-               {"Text", ColumnKind::kText},
-               {"Parts", ColumnKind::kText}});
+  Table table({// TRANSLATORS: a column of the messages table: when a message was sent or received.
+               {TranslatedBytes("Date"), ColumnKind::kMoment},
+               // TRANSLATORS: a column of the messages table: the phone's folder a message is in ("1 Inbox").
+               {TranslatedBytes("Folder"), ColumnKind::kText},
+               // TRANSLATORS: a column of the messages table: read, unread, sent or unsent.
+               {TranslatedBytes("State"), ColumnKind::kText},
+               // TRANSLATORS: a column of the messages table: the other side's phone number.
+               {TranslatedBytes("Number"), ColumnKind::kText},
+               // TRANSLATORS: a column of the messages table: the message's text itself.
+               {TranslatedBytes("Text"), ColumnKind::kText, true},
+               // TRANSLATORS: a column of the messages table: how many parts of a long message the phone holds.
+               {TranslatedBytes("Parts"), ColumnKind::kText}});
   std::size_t bytes = 0;
   for (const Message& m : messages) bytes += m.text.size() + m.number.size() + 40;
   table.Reserve(messages.size(), bytes);
+  // Each state's word once, not once a message.
+  std::string states[5];
+  for (MessageState state :
+       {MessageState::kUnknown, MessageState::kRead, MessageState::kUnread, MessageState::kSent, MessageState::kUnsent})
+    states[static_cast<int>(state)] = StateName(state);
+  // TRANSLATORS: the parts of a long message the phone holds, of how many it has, e.g. "1 of 2".
+  const wxString partsOf = Translated("%s of %s");
   std::string folder, parts;
   for (const Message& m : messages) {
     folder = std::to_string(m.folder);
     if (!m.folderName.empty()) folder += " " + m.folderName;
-    parts = m.reference < 0 ? std::string() : std::to_string(m.parts) + " of " + std::to_string(m.totalParts);
-    table.AddRow({Cell::At(m.date), folder, StateName(m.state), m.number, m.text, parts});
+    parts = m.reference < 0 ? std::string()
+                            : TranslatedBytes(partsOf, {std::to_string(m.parts), std::to_string(m.totalParts)});
+    table.AddRow({Cell::At(m.date), folder, states[static_cast<int>(m.state)], m.number, m.text, parts});
   }
   return table;
 }
 
 Table ContactsTable(const std::vector<Contact>& contacts) {
-  Table table({{"Memory", ColumnKind::kText},
-               {"Location", ColumnKind::kNumber},
-               {"Name", ColumnKind::kText},
-               {"Numbers", ColumnKind::kText},
-               {"E-mail", ColumnKind::kText},
-               {"Note", ColumnKind::kText}});
+  Table table({// TRANSLATORS: a column of the contacts table: where a contact is stored, "Phone" or "SIM".
+               {TranslatedBytes("Memory"), ColumnKind::kText},
+               // TRANSLATORS: a column of the contacts table: the number of a contact's place in the memory.
+               {TranslatedBytes("Location"), ColumnKind::kNumber},
+               {TranslatedBytes("Name"), ColumnKind::kText},
+               // TRANSLATORS: a column of the contacts table: a contact's phone numbers, each with its kind.
+               {TranslatedBytes("Numbers"), ColumnKind::kText, true},
+               {TranslatedBytes("E-mail"), ColumnKind::kText},
+               // TRANSLATORS: a column of the contacts table: the note stored with a contact.
+               {TranslatedBytes("Note"), ColumnKind::kText}});
+  // TRANSLATORS: the phone memory a contact is stored in (the other is the SIM card).
+  const std::string phone = TranslatedBytes("Phone");
+  // TRANSLATORS: the SIM card as the memory a contact is stored in.
+  const std::string sim = TranslatedBytes("SIM");
+  // TRANSLATORS: a label and its value, e.g. "Mobile: +420 777 000 111" or "First name: Jan".
+  const wxString labelled = Translated("%s: %s");
   std::vector<std::string> numbers;
   for (const Contact& c : contacts) {
     numbers.clear();
-    for (const ContactNumber& n : c.numbers) numbers.push_back(n.Label() + ": " + n.number);
-    table.AddRow({c.memory == ContactMemory::kSim ? "SIM" : "Phone", Cell::Number(c.location), c.DisplayName(),
+    for (const ContactNumber& n : c.numbers) numbers.push_back(TranslatedBytes(labelled, {n.Label(), n.number}));
+    table.AddRow({c.memory == ContactMemory::kSim ? sim : phone, Cell::Number(c.location), c.DisplayName(),
                   Joined(numbers), Joined(c.emails), c.note});
   }
   return table;
 }
 
 Table CalendarTable(const std::vector<CalendarEntry>& entries) {
-  Table table({{"Type", ColumnKind::kText},
-               {"Start", ColumnKind::kMoment},
-               {"End", ColumnKind::kMoment},
-               {"Text", ColumnKind::kText},
-               {"Place", ColumnKind::kText},
-               {"Alarm", ColumnKind::kMoment}});
+  Table table({// TRANSLATORS: a column of the calendar table: the kind of entry (the tool's word: Meeting, Call, ...).
+               {TranslatedBytes("Type"), ColumnKind::kText},
+               // TRANSLATORS: a column of the calendar table: when an entry starts.
+               {TranslatedBytes("Start"), ColumnKind::kMoment},
+               // TRANSLATORS: a column of the calendar table: when an entry ends.
+               {TranslatedBytes("End"), ColumnKind::kMoment},
+               // TRANSLATORS: a column of the calendar and to-do tables: the entry's text itself.
+               {TranslatedBytes("Text"), ColumnKind::kText, true},
+               // TRANSLATORS: a column of the calendar table: where an event takes place.
+               {TranslatedBytes("Place"), ColumnKind::kText},
+               // TRANSLATORS: a column of the calendar table: when the phone reminds of an entry.
+               {TranslatedBytes("Alarm"), ColumnKind::kMoment}});
   for (const CalendarEntry& e : entries)
     table.AddRow({e.kind, Cell::At(e.start), Cell::At(e.end), e.text, e.place, Cell::At(e.alarm)});
   return table;
 }
 
 Table TodoTable(const std::vector<TodoEntry>& entries) {
-  Table table({{"Priority", ColumnKind::kNumber},
-               {"Due", ColumnKind::kMoment},
-               {"Text", ColumnKind::kText},
-               {"Done", ColumnKind::kText}});
+  Table table({// TRANSLATORS: a column of the to-do table: high, medium or low.
+               {TranslatedBytes("Priority"), ColumnKind::kNumber},
+               // TRANSLATORS: a column of the to-do table: when a to-do entry is due.
+               {TranslatedBytes("Due"), ColumnKind::kMoment},
+               {TranslatedBytes("Text"), ColumnKind::kText, true},
+               // TRANSLATORS: a column of the to-do table: whether a to-do entry is done ("Yes" or empty).
+               {TranslatedBytes("Done"), ColumnKind::kText}});
+  std::string priorities[4];
+  for (Priority p : {Priority::kNone, Priority::kLow, Priority::kMedium, Priority::kHigh})
+    priorities[static_cast<int>(p)] = PriorityName(p);
+  // TRANSLATORS: in the to-do table's Done column: the entry is done.
+  const std::string done = TranslatedBytes("Yes");
   for (const TodoEntry& e : entries) {
-    Cell priority(PriorityName(e.priority));
+    Cell priority(priorities[static_cast<int>(e.priority)]);
     priority.key = static_cast<std::int64_t>(e.priority);
-    table.AddRow({priority, Cell::At(e.due), e.text, e.completed ? "Yes" : ""});
+    table.AddRow({priority, Cell::At(e.due), e.text, e.completed ? done : ""});
   }
   return table;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The tables the phone-data window shows, one per kind of data, built from
 // what the readers give. Row i of a table is item i of the list it was
-// built from, so a selected row leads back to its message or entry.
+// built from, so a selected row leads back to its message or entry. Titles
+// and words are in the user's language, as they are when the table is
+// built; the texts the phone gave stay as they are.
 #include <vector>
 
 #include "phonedata/backup.h"

@@ -3,6 +3,8 @@
 // by the tool itself) for what the tables hold and what reaches the phone.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <set>
 
 #include <wx/choice.h>
@@ -329,6 +331,101 @@ TEST_F(DataWindowSim, KeyboardReachesTheSearchAndEscapeEmptiesItThenCloses) {
   EXPECT_TRUE(WaitUntil([this] { return wxWindow::FindWindowByName("PhoneData", frame_) == nullptr; }, 2000));
 }
 
+// --- in a language of the test's own -------------------------------------
+
+// Italian, a language the program has no catalog of, from a catalog made
+// for the case: the column titles that once chose the columns' widths, and
+// the words for numbers' kinds and places, come out in other words.
+class DataWindowTranslated : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    const std::string folder = Path("locale/it/LC_MESSAGES");
+    std::filesystem::create_directories(folder);
+    WriteBytes(Path("quorvel.po"),
+               "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+               "msgid \"Phone data\"\nmsgstr \"Dati del telefono\"\n"
+               "msgid \"Text\"\nmsgstr \"Testo\"\n"
+               "msgid \"Numbers\"\nmsgstr \"Numeri\"\n"
+               "msgid \"Mobile\"\nmsgstr \"Cellulare\"\n"
+               "msgid \"Work\"\nmsgstr \"Lavoro\"\n"
+               "msgid \"Home\"\nmsgstr \"Casa\"\n"
+               "msgid \"General\"\nmsgstr \"Generale\"\n");
+    ASSERT_EQ(std::system((std::string(MSGFMT) + " -o " + folder + "/quorvel.mo " + Path("quorvel.po")).c_str()), 0);
+    language_.emplace("it", "it_IT.UTF-8", Path("locale"));
+    setenv("PHONESIM_SEED", "demo", 1);
+    ASSERT_NE(Start(), nullptr);
+    window_ = OpenFromMenu(frame_);
+    ASSERT_NE(window_, nullptr);
+  }
+  void TearDown() override {
+    unsetenv("PHONESIM_SEED");
+    GuiTest::TearDown();
+    language_.reset();
+  }
+
+  std::optional<DesktopLanguage> language_;
+  DataWindow* window_ = nullptr;
+};
+
+TEST_F(DataWindowTranslated, TheLongTextsColumnsStayWideUnderTheirTranslatedTitles) {
+  ASSERT_EQ(window_->GetTitle(), "Dati del telefono") << "the case's catalog is in use";
+  ASSERT_TRUE(window_->ReadPhone());
+  // Each kind's wide column: the messages' text, the contacts' numbers, the
+  // calendar's and the to-do list's text.
+  const struct {
+    DataWindow::Kind kind;
+    unsigned wide;
+    const char* title;
+  } kinds[] = {{DataWindow::kMessages, 4, "Testo"},
+               {DataWindow::kContacts, 3, "Numeri"},
+               {DataWindow::kCalendar, 3, "Testo"},
+               {DataWindow::kTodo, 2, "Testo"}};
+  auto* list = In<wxDataViewCtrl>(window_, "DataTable");
+  for (const auto& k : kinds) {
+    window_->ShowKind(k.kind);
+    // GTK gives the columns their widths when it lays the table out.
+    const auto laidOut = [list] {
+      for (unsigned i = 0; i < list->GetColumnCount(); ++i)
+        if (list->GetColumn(i)->GetWidth() == 0) return false;
+      return true;
+    };
+    ASSERT_TRUE(WaitUntil(laidOut, 3000));
+    const unsigned count = list->GetColumnCount();
+    ASSERT_GT(count, k.wide);
+    EXPECT_EQ(list->GetColumn(k.wide)->GetTitle(), k.title);
+    for (unsigned i = 0; i < count; ++i) {
+      const int width = list->GetColumn(i)->GetWidth(), given = i == k.wide ? 300 : 130;
+      // The last column takes whatever room is left over.
+      if (i + 1 == count)
+        EXPECT_GE(width, given) << "kind " << k.kind << ", column " << i;
+      else
+        EXPECT_EQ(width, given) << "kind " << k.kind << ", column " << i;
+    }
+  }
+}
+
+TEST_F(DataWindowTranslated, NumberKindsAndTheToolsPlacesShowInTheUsersWords) {
+  // The tool writes a number's place in English words; they are found as
+  // the tool wrote them, and shown as the user's language has them.
+  const struct {
+    const char* kind;
+    const char* place;
+    const char* shown;
+  } cases[] = {
+      {"NumberWork", "Work", "Lavoro"},                // the place says the kind again
+      {"NumberMobile", "Home", "Cellulare (Casa)"},    // a place beside the kind
+      {"NumberGeneral", "Home", "Casa"},               // a general number takes its place
+      {"NumberGeneral", "", "Generale"},               // or is general
+      {"NumberMobile", "Chata", "Cellulare (Chata)"},  // a place in other words stays as it is
+      {"NumberCustom", "", "Custom"},                  // a kind without a word: the tool's
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(wxString::FromUTF8(phonedata::ContactNumber{c.kind, c.place, "+39 06 1234"}.Label()),
+              wxString::FromUTF8(c.shown))
+        << c.kind << " at " << c.place;
+}
+
 // --- with the real tool's dummy phone ------------------------------------
 
 const std::string kLong =
@@ -551,8 +648,8 @@ TEST_F(DataWindowReal, ImportOfAVCardAddsItsContactsAndDeletesNothing) {
   wxString asked;
   wxTEST_DIALOG(EXPECT_TRUE(window->Import()), ExpectFile(wxString::FromUTF8(seed)),
                 ExpectAsked("From seed-me2.vcf, ", wxID_YES, &asked));
-  EXPECT_TRUE(
-      asked.Contains(wxString::Format("%zu contact", count) + (count == 1 ? " " : "s ") + "go to the phone's memory"))
+  EXPECT_TRUE(asked.Contains(wxString::Format("%zu contact", count) + (count == 1 ? " goes" : "s go") +
+                             " to the phone's memory"))
       << asked;
   const auto after = window->Data().contacts;
   const auto tool = ToolData();

@@ -267,14 +267,14 @@ std::string GermanLocales() {
   return folder;
 }
 
-DesktopLanguage::DesktopLanguage(const char* language, const char* locale) {
+DesktopLanguage::DesktopLanguage(const char* language, const char* locale, const std::string& catalogs) {
   if (std::string(language) == "de") locales_ = GermanLocales();
   for (const char* name : {"LOCPATH", "LANG", "LANGUAGE"})
     saved_[name] = std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt;
   if (!locales_.empty()) setenv("LOCPATH", locales_.c_str(), 1);
   setenv("LANG", locale, 1);
   setenv("LANGUAGE", language, 1);
-  UseUserLanguage({QUORVEL_CATALOGS});
+  UseUserLanguage({catalogs.empty() ? wxString(QUORVEL_CATALOGS) : wxString::FromUTF8(catalogs)});
 }
 
 DesktopLanguage::~DesktopLanguage() {

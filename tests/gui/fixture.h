@@ -135,11 +135,12 @@ std::string GermanLocales();
 
 // The user's language for one case: LANG and LANGUAGE name it ("de",
 // "de_DE.UTF-8"), and the program's texts follow, from the catalogs of the
-// build tree. For German the test's own locale goes on LOCPATH, so the tool
-// speaks German too. Everything is put back afterwards, texts included.
+// build tree (or of `catalogs`, laid out as LANG/LC_MESSAGES/quorvel.mo).
+// For German the test's own locale goes on LOCPATH, so the tool speaks
+// German too. Everything is put back afterwards, texts included.
 class DesktopLanguage {
  public:
-  DesktopLanguage(const char* language, const char* locale);
+  DesktopLanguage(const char* language, const char* locale, const std::string& catalogs = {});
   ~DesktopLanguage();
   DesktopLanguage(const DesktopLanguage&) = delete;
   DesktopLanguage& operator=(const DesktopLanguage&) = delete;
