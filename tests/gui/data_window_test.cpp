@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <string>
+#include <utility>
 
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dataview.h>
@@ -28,9 +31,9 @@ namespace {
 using phonedata::Message;
 
 // Opens the window as a user does: the Phone menu's item.
-DataWindow* OpenFromMenu(MainFrame* frame) {
+DataWindow* OpenFromMenu(MainFrame* frame, const wxString& menu = "Phone", const wxString& item = "Phone data...") {
   wxMenuBar* bar = frame->GetMenuBar();
-  const int id = bar->FindMenuItem("Phone", "Phone data...");
+  const int id = bar->FindMenuItem(menu, item);
   EXPECT_NE(id, wxNOT_FOUND);
   wxCommandEvent pick(wxEVT_MENU, id);
   frame->GetEventHandler()->ProcessEvent(pick);
@@ -701,6 +704,46 @@ TEST_F(DataWindowReal, BackUpEverythingOfAPhoneWithoutMessagesSaysSo) {
   EXPECT_TRUE(report.Contains(": the phone gave no messages, " + wxString::Format("%zu contact", contacts))) << report;
   EXPECT_TRUE(phonedata::ReadSmsBackupFile(Path("full.smsbackup")).empty());
   EXPECT_EQ(phonedata::ReadBackupFile(Path("full.backup")).contacts.size(), contacts);
+}
+
+// Under a German desktop the window and its tables speak German, while the
+// runs it reads stay in the tool's English: the folders, states and texts
+// come through as the tool stored them.
+class DataWindowGerman : public RealToolTest {
+ protected:
+  DesktopLanguage german_{"de", "de_DE.UTF-8"};
+};
+
+TEST_F(DataWindowGerman, ReadsThePhoneAndShowsItInGerman) {
+  if (!german_.ToolLocale()) GTEST_SKIP() << "localedef cannot make de_DE.UTF-8 here";
+  const std::pair<const char*, const char*> seeds[] = {{"Gr\xC3\xBC\xC3\x9F"
+                                                        "e aus K\xC3\xB6ln",
+                                                        "-sender +49301234567 -read"},
+                                                       {"Bis gleich", "-sender 5555 -unread"}};
+  for (const auto& [text, options] : seeds) {
+    WriteBytes(Path("text.in"), text);
+    int status = -1;
+    Tool(std::string("savesms TEXT ") + options + " -folder 1 < text.in", &status);
+    ASSERT_EQ(status, 0) << options;
+  }
+  ASSERT_NE(Start(), nullptr);
+  DataWindow* window = OpenFromMenu(frame_, "Telefon", "Telefondaten...");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetTitle(), "Telefondaten");
+  EXPECT_EQ(In<wxButton>(window, "DataReadButton")->GetLabel(), "Vom &Telefon lesen");
+  ASSERT_TRUE(window->ReadPhone());
+  window->ShowKind(DataWindow::kMessages);
+  const auto texts = Column(window, "Text");
+  EXPECT_EQ(std::multiset<std::string>(texts.begin(), texts.end()), (std::multiset<std::string>{"Gr\xC3\xBC\xC3\x9F"
+                                                                                                "e aus K\xC3\xB6ln",
+                                                                                                "Bis gleich"}));
+  const auto states = Column(window, "Status");
+  EXPECT_EQ(std::multiset<std::string>(states.begin(), states.end()),
+            (std::multiset<std::string>{"Gelesen", "Ungelesen"}));
+  for (const Message& m : window->Messages()) EXPECT_FALSE(m.folderName.empty()) << "the folders were read";
+  const wxString info = In<wxStaticText>(window, "DataInfo")->GetLabel();
+  EXPECT_TRUE(info.StartsWith("Um ")) << info;
+  EXPECT_TRUE(info.Contains(": 2 Nachrichten, ")) << info;
 }
 
 }  // namespace
