@@ -284,13 +284,15 @@ void SmsPage::SaveSMS(wxCommandEvent&) {
 }
 
 void SmsPage::OtherSMSCommands(wxCommandEvent&) {
-  wxMessageBox(
-      "Commands to be implemented:\n"
-      "gammu --deletesms folder start [stop]\n"
-      "gammu --deleteallsms folder\n"
-      "gammu --getsmsc start [stop]\n"
-      "gammu --smsd FILES configfile\n",
-      "Developing...", wxOK | wxICON_INFORMATION, Top());
+  // TRANSLATORS: above a list of the tool's command lines that no button runs yet.
+  const wxString heading = _("Commands to be implemented:");
+  wxMessageBox(heading +
+                   "\n"
+                   "gammu --deletesms folder start [stop]\n"
+                   "gammu --deleteallsms folder\n"
+                   "gammu --getsmsc start [stop]\n"
+                   "gammu --smsd FILES configfile\n",
+               _("Developing..."), wxOK | wxICON_INFORMATION, Top());
 }
 
 }  // namespace quorvel
