@@ -1,5 +1,6 @@
 #include "phonedata/blocks.h"
 
+#include "phonedata/ini.h"
 #include "runner/translated.h"
 
 namespace quorvel::phonedata {
@@ -17,17 +18,6 @@ std::string_view EntryKind(std::string_view line, std::string_view tag) {
   for (std::string_view kind : kEntryKinds)
     if (line == kind) return kind;
   return {};
-}
-
-template <class Each>
-void ForEachLine(std::string_view text, Each each) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    end = end == std::string_view::npos ? text.size() : end + 1;
-    each(text.substr(at, end - at));
-    at = end;
-  }
 }
 
 }  // namespace

@@ -519,21 +519,28 @@ std::optional<std::string> DataWindow::RunReading(const wxString& words) {
   return ReadWhole(answer).value_or(std::string());
 }
 
-wxString DataWindow::ReadMessages(Read& read, const std::string& file) {
-  // TRANSLATORS: why reading the phone failed: the user stopped the tool.
-  const wxString stopped = _("stopped");
-  const std::optional<std::string> folders = RunReading(" --getsmsfolders");
-  if (!folders) return stopped;
-  read.folders = ParseSmsFolders(*folders);
+namespace {
+// TRANSLATORS: why reading the phone failed: the user stopped the tool.
+wxString Stopped() { return _("stopped"); }
+}  // namespace
+
+wxString DataWindow::RunInto(const std::string& file, const wxString& words, const wxString& wroteNothing) {
   unlink(file.c_str());
+  const std::optional<std::string> said = RunReading(words);
+  if (!said) return Stopped();
+  if (access(file.c_str(), F_OK) == 0) return {};
+  const wxString why = FirstWords(*said);
+  return why.empty() ? wroteNothing : why;
+}
+
+wxString DataWindow::ReadMessages(Read& read, const std::string& file) {
+  const std::optional<std::string> folders = RunReading(" --getsmsfolders");
+  if (!folders) return Stopped();
+  read.folders = ParseSmsFolders(*folders);
   // -all keeps every message on the phone: -yes would delete them.
-  const std::optional<std::string> said = RunReading(" --backupsms " + QuotePath(U(file)) + " -all");
-  if (!said) return stopped;
-  if (access(file.c_str(), F_OK) != 0) {
-    const wxString why = FirstWords(*said);
-    // TRANSLATORS: why reading the phone's messages failed, when the tool said nothing.
-    return why.empty() ? _("the tool wrote no messages") : why;
-  }
+  // TRANSLATORS: why reading the phone's messages failed, when the tool said nothing.
+  const wxString why = RunInto(file, " --backupsms " + QuotePath(U(file)) + " -all", _("the tool wrote no messages"));
+  if (!why.empty()) return why;
   try {
     read.messages = ReadSmsBackupFile(file);
   } catch (const FormatError& error) {
@@ -544,15 +551,9 @@ wxString DataWindow::ReadMessages(Read& read, const std::string& file) {
 }
 
 wxString DataWindow::ReadData(Read& read, const std::string& file) {
-  unlink(file.c_str());
-  const std::optional<std::string> said = RunReading(" --backup " + QuotePath(U(file)) + " -yes");
-  // TRANSLATORS: why reading the phone failed: the user stopped the tool.
-  if (!said) return _("stopped");
-  if (access(file.c_str(), F_OK) != 0) {
-    const wxString why = FirstWords(*said);
-    // TRANSLATORS: why reading the phone's contacts, calendar and to-do list failed, when the tool said nothing.
-    return why.empty() ? _("the tool wrote no backup") : why;
-  }
+  // TRANSLATORS: why reading the phone's contacts, calendar and to-do list failed, when the tool said nothing.
+  const wxString why = RunInto(file, " --backup " + QuotePath(U(file)) + " -yes", _("the tool wrote no backup"));
+  if (!why.empty()) return why;
   try {
     read.data = ReadBackupFile(file);
   } catch (const FormatError& error) {

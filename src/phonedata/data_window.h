@@ -89,6 +89,9 @@ class DataWindow : public wxFrame {
   // Runs the tool's `words` with its answer read into the private folder;
   // nothing when the user stopped it or it could not run.
   std::optional<std::string> RunReading(const wxString& words);
+  // Runs the tool to write `file`: empty when it did, else why not
+  // (`wroteNothing` when the tool ended without a word).
+  wxString RunInto(const std::string& file, const wxString& words, const wxString& wroteNothing);
   // Reads the phone's messages (`sms`) or the rest (`data`) into `read`;
   // the reason when it failed.
   wxString ReadMessages(Read& read, const std::string& file);

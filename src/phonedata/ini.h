@@ -31,6 +31,19 @@ class IniReader {
 
 std::string_view TrimBlanks(std::string_view text);
 
+// Calls `each` with every line of `text`, its "\n" included (the last line
+// may have none).
+template <class Each>
+void ForEachLine(std::string_view text, Each each) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    each(text.substr(at, end - at));
+    at = end;
+  }
+}
+
 // A value as the tool quotes it: the text between the first and the last
 // double quote (quotes inside are not escaped), with \n, \r, \t and a doubled
 // backslash decoded and any other escaped character taken as itself ("\," in the

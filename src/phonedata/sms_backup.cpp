@@ -282,21 +282,17 @@ std::vector<Message> ReadSmsBackupFile(const std::string& path) {
 
 std::map<int, std::string> ParseSmsFolders(std::string_view listing) {
   std::map<int, std::string> names;
-  std::size_t at = 0;
-  while (at < listing.size()) {
-    std::size_t end = listing.find('\n', at);
-    if (end == std::string_view::npos) end = listing.size();
-    const std::string_view line = TrimBlanks(listing.substr(at, end - at));
-    at = end + 1;
+  ForEachLine(listing, [&](std::string_view whole) {
+    const std::string_view line = TrimBlanks(whole);
     const std::size_t dot = line.find(". \""), close = line.find('"', dot + 3);
     int number = 0;
     if (dot == std::string_view::npos || close == std::string_view::npos ||
         !ParseNumber(line.substr(0, dot), 1000, number))
-      continue;
+      return;
     std::string name(TrimBlanks(line.substr(dot + 3, close - dot - 3)));
     if (line.find("SIM memory", close) != std::string_view::npos) name += " (SIM)";
     names[number] = AsUtf8(name);
-  }
+  });
   return names;
 }
 

@@ -30,18 +30,14 @@ std::string_view Quoted(std::string_view line, std::size_t from = 0) {
 
 std::vector<ListedSms> ParseSmsListing(std::string_view listing) {
   std::vector<ListedSms> listed;
-  std::size_t at = 0;
-  while (at < listing.size()) {
-    std::size_t end = listing.find('\n', at);
-    if (end == std::string_view::npos) end = listing.size();
-    const std::string_view line = TrimBlanks(listing.substr(at, end - at));
-    at = end + 1;
+  ForEachLine(listing, [&](std::string_view whole) {
+    const std::string_view line = TrimBlanks(whole);
     if (StartsWith(line, "Location ")) {
       const std::size_t comma = line.find(',');
       const std::string_view digits = line.substr(9, comma == std::string_view::npos ? comma : comma - 9);
       if (comma == std::string_view::npos || digits.empty() || digits.size() > 9 ||
           !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        continue;
+        return;
       ListedSms entry;
       entry.location = std::stoi(std::string(digits));
       const std::size_t folder = line.find("folder \"", comma);
@@ -54,7 +50,7 @@ std::vector<ListedSms> ParseSmsListing(std::string_view listing) {
     } else if (StartsWith(line, "Remote number") && !listed.empty() && listed.back().number.empty()) {
       listed.back().number = AsUtf8(Quoted(line));
     }
-  }
+  });
   return listed;
 }
 

@@ -96,6 +96,8 @@ class DataWindowSim : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
+    BeforeStart();
+    if (HasFatalFailure()) return;
     setenv("PHONESIM_SEED", "demo", 1);
     ASSERT_NE(Start(), nullptr);
     window_ = OpenFromMenu(frame_);
@@ -105,6 +107,8 @@ class DataWindowSim : public GuiTest {
     unsetenv("PHONESIM_SEED");
     GuiTest::TearDown();
   }
+  // What a case needs in place before the program starts.
+  virtual void BeforeStart() {}
   bool Read() { return window_->ReadPhone(); }
 
   DataWindow* window_ = nullptr;
@@ -339,10 +343,9 @@ TEST_F(DataWindowSim, KeyboardReachesTheSearchAndEscapeEmptiesItThenCloses) {
 // Italian, a language the program has no catalog of, from a catalog made
 // for the case: the column titles that once chose the columns' widths, and
 // the words for numbers' kinds and places, come out in other words.
-class DataWindowTranslated : public GuiTest {
+class DataWindowTranslated : public DataWindowSim {
  protected:
-  void SetUp() override {
-    GuiTest::SetUp();
+  void BeforeStart() override {
     const std::string folder = Path("locale/it/LC_MESSAGES");
     std::filesystem::create_directories(folder);
     WriteBytes(Path("quorvel.po"),
@@ -356,19 +359,13 @@ class DataWindowTranslated : public GuiTest {
                "msgid \"General\"\nmsgstr \"Generale\"\n");
     ASSERT_EQ(std::system((std::string(MSGFMT) + " -o " + folder + "/quorvel.mo " + Path("quorvel.po")).c_str()), 0);
     language_.emplace("it", "it_IT.UTF-8", Path("locale"));
-    setenv("PHONESIM_SEED", "demo", 1);
-    ASSERT_NE(Start(), nullptr);
-    window_ = OpenFromMenu(frame_);
-    ASSERT_NE(window_, nullptr);
   }
   void TearDown() override {
-    unsetenv("PHONESIM_SEED");
-    GuiTest::TearDown();
+    DataWindowSim::TearDown();
     language_.reset();
   }
 
   std::optional<DesktopLanguage> language_;
-  DataWindow* window_ = nullptr;
 };
 
 TEST_F(DataWindowTranslated, TheLongTextsColumnsStayWideUnderTheirTranslatedTitles) {
