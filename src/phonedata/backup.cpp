@@ -254,6 +254,13 @@ std::string Contact::DisplayName() const {
   return nickName.empty() ? company : nickName;
 }
 
+std::string MemoryName(ContactMemory memory) {
+  // TRANSLATORS: the SIM card as the memory a contact is stored in.
+  if (memory == ContactMemory::kSim) return TranslatedBytes("SIM");
+  // TRANSLATORS: the phone memory a contact is stored in (the other is the SIM card).
+  return TranslatedBytes("Phone");
+}
+
 std::string PriorityName(Priority priority) {
   switch (priority) {
     case Priority::kHigh:

@@ -17,6 +17,8 @@
 namespace quorvel::phonedata {
 
 enum class ContactMemory { kPhone, kSim };
+// "Phone" or "SIM" in the user's language.
+std::string MemoryName(ContactMemory memory);
 
 // One number of a contact. `kind` is the tool's entry type ("NumberMobile",
 // "NumberGeneral", "NumberFax", ...); `place` is where the tool puts a

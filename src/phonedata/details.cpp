@@ -21,10 +21,8 @@ void Line(std::string& out, const std::string& label, const Moment& moment) {
 std::string ContactText(const Contact& c) {
   std::string out;
   Line(out, TranslatedBytes("Name"), c.DisplayName());
-  // TRANSLATORS: the SIM card as the memory a contact is stored in.
-  const std::string memory = c.memory == ContactMemory::kSim ? TranslatedBytes("SIM") : TranslatedBytes("Phone");
   // TRANSLATORS: where a contact is stored: "Phone" or "SIM".
-  Line(out, TranslatedBytes("Memory"), memory);
+  Line(out, TranslatedBytes("Memory"), MemoryName(c.memory));
   // TRANSLATORS: the number of a contact's place in the phone's or the SIM's memory.
   Line(out, TranslatedBytes("Location"), std::to_string(c.location));
   // TRANSLATORS: a contact's name as the phone stores it for the whole of it ("Dr. Jan Novák").

@@ -64,10 +64,8 @@ Table ContactsTable(const std::vector<Contact>& contacts) {
                {TranslatedBytes("E-mail"), ColumnKind::kText},
                // TRANSLATORS: a column of the contacts table: the note stored with a contact.
                {TranslatedBytes("Note"), ColumnKind::kText}});
-  // TRANSLATORS: the phone memory a contact is stored in (the other is the SIM card).
-  const std::string phone = TranslatedBytes("Phone");
-  // TRANSLATORS: the SIM card as the memory a contact is stored in.
-  const std::string sim = TranslatedBytes("SIM");
+  // Each memory's word once, not once a contact.
+  const std::string phone = MemoryName(ContactMemory::kPhone), sim = MemoryName(ContactMemory::kSim);
   // TRANSLATORS: a label and its value, e.g. "Mobile: +420 777 000 111" or "First name: Jan".
   const wxString labelled = Translated("%s: %s");
   std::vector<std::string> numbers;
