@@ -124,11 +124,14 @@ Component NewCalendar() {
   return calendar;
 }
 
-// Whole-day entries: the phone keeps them at midnight.
+// Whole-day entries: the phone keeps no mark of them, only a start at
+// midnight and no end (an entry taken from a file's DATE value, a
+// birthday). A call or an alarm is for its moment, even at midnight.
 bool WholeDay(const CalendarEntry& e) {
   int year, month, day, hour, minute, second;
-  if (!e.start.Fields(year, month, day, hour, minute, second)) return false;
-  return (e.kind == "Birthday" || e.kind == "Memo") && hour == 0 && minute == 0 && second == 0 && !e.end.known;
+  if (e.end.known || !e.start.Fields(year, month, day, hour, minute, second)) return false;
+  if (e.kind == "Call" || e.kind.find("Alarm") != std::string::npos) return false;
+  return hour == 0 && minute == 0 && second == 0;
 }
 
 // A reminder before (or at) the start, or at its own moment when there is

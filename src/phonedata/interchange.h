@@ -24,6 +24,9 @@ struct ExportStamp {
 };
 
 // `rows` (indexes into `entries`), in the order given, as one VCALENDAR.
+// Times are floating (the phone's clock, no zone); an event that starts at
+// midnight and has no end is a whole day (a DATE value); an alarm is a
+// trigger before the start.
 std::string CalendarAsICalendar(const std::vector<CalendarEntry>& entries, const std::vector<std::size_t>& rows,
                                 const ExportStamp& stamp);
 std::string TodosAsICalendar(const std::vector<TodoEntry>& entries, const std::vector<std::size_t>& rows,
