@@ -37,11 +37,11 @@ class ProcessTest : public GuiTest {
     return pid;
   }
 
-  // Waits for a window of the program with this title and gives it the
-  // keys; true when found.
+  // Waits for a window of the program with this title (any window of it
+  // with none) and gives it the keys; true when found.
   bool SendKeys(pid_t pid, const std::string& title, const std::string& keys) {
     const std::string focus = "timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
-                              " --name '" + title + "' windowfocus --sync";
+                              (title.empty() ? "" : " --name '" + title + "'") + " windowfocus --sync";
     if (std::system(focus.c_str()) != 0) return false;
     return std::system(("xdotool key --clearmodifiers " + keys).c_str()) == 0;
   }
@@ -108,6 +108,26 @@ TEST_F(ProcessTest, AltXEndsWithStatusZero) {
   EXPECT_EQ(Calls().size(), 1u);
   // Start-up and the end say nothing on standard error: no GTK complaint.
   EXPECT_EQ(ReadBytes(Path("errors.txt")), "");
+}
+
+// The keys that end the program work from the moment its window shows,
+// while the start-up probe may still be running.
+TEST_F(ProcessTest, AltXAndCtrlQRightAfterTheWindowShowsEndEveryLaunch) {
+  for (int launch = 0; launch < 20; ++launch) {
+    const char* keys = launch % 2 == 0 ? "alt+x" : "ctrl+q";
+    SCOPED_TRACE(std::to_string(launch) + " " + keys);
+    const pid_t pid = Launch();
+    EXPECT_TRUE(SendKeys(pid, "", keys)) << "the window never came up";
+    int status = 0;
+    const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5000);
+    EXPECT_TRUE(ended) << "the key was lost";
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+  }
 }
 
 // Started by a launcher that never reads the program's standard error, the
