@@ -450,11 +450,13 @@ TEST_F(ConnectTest, UseWritesTheFileTheToolReadsFirstAfterAsking) {
       EXPECT_EQ(ReadBytes(row.path + ".bak"), row.existing);
       said += " The old file is kept as " + wxString::FromUTF8(row.path) + ".bak.";
     }
-    EXPECT_EQ(hand.Text("ConnectKeepText"), said);
-    EXPECT_EQ(hand.Text("ConnectNowText"),
-              wxString::FromUTF8("Now: The tool talks to Manufacturer: Nokia, Model: 6310i (NPL-1), IMEI: "
-                                 "350000123456789 on " +
-                                 port + " (connection at), set in " + row.path + "."));
+    // The tool is asked again as it runs on its own. The simulator reads no
+    // file of the user's, and answers from its own device: the window says
+    // that the tool did not take the settings (the real tool's answer is
+    // tested with it below).
+    const wxString heard = "The tool still talks to /dev/simulated0: it reads other settings than these.";
+    EXPECT_EQ(hand.Text("ConnectKeepText"), said + "\n" + heard);
+    EXPECT_EQ(hand.Text("ConnectNowText"), "Now: " + heard);
   }
   unsetenv("XDG_CONFIG_HOME");
 }
@@ -635,7 +637,9 @@ TEST_F(ConnectRealTool, UseTakesEffectWhateverTheFileLooksLike) {
     const std::string target = row.link ? dotfile : path;
     WriteBytes(target, row.text);
     ASSERT_EQ(chmod(target.c_str(), row.mode), 0);
-    if (row.link) ASSERT_EQ(symlink("dotfiles/gammurc", path.c_str()), 0);
+    if (row.link) {
+      ASSERT_EQ(symlink("dotfiles/gammurc", path.c_str()), 0);
+    }
     OpenFromMenu([&](const Hand& hand) {
       EXPECT_EQ(hand.Text("ConnectNowText"),
                 wxString::FromUTF8("Now: The tool talks to " + phone_ + " (connection none, model dummy), set in " +
