@@ -37,11 +37,11 @@ class ProcessTest : public GuiTest {
     return pid;
   }
 
-  // Waits for a window of the program with this title (any window of it
-  // with none) and gives it the keys; true when found.
+  // Waits for a window of the program with this title and gives it the
+  // keys; true when found.
   bool SendKeys(pid_t pid, const std::string& title, const std::string& keys) {
     const std::string focus = "timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
-                              (title.empty() ? "" : " --name '" + title + "'") + " windowfocus --sync";
+                              " --name '" + title + "' windowfocus --sync";
     if (std::system(focus.c_str()) != 0) return false;
     return std::system(("xdotool key --clearmodifiers " + keys).c_str()) == 0;
   }
@@ -117,7 +117,8 @@ TEST_F(ProcessTest, AltXAndCtrlQRightAfterTheWindowShowsEndEveryLaunch) {
     const char* keys = launch % 2 == 0 ? "alt+x" : "ctrl+q";
     SCOPED_TRACE(std::to_string(launch) + " " + keys);
     const pid_t pid = Launch();
-    EXPECT_TRUE(SendKeys(pid, "", keys)) << "the window never came up";
+    // The main window's title, whether the probe has answered or not.
+    EXPECT_TRUE(SendKeys(pid, "^Quorvel v", keys)) << "the window never came up";
     int status = 0;
     const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5000);
     EXPECT_TRUE(ended) << "the key was lost";
