@@ -45,6 +45,7 @@ TestOutcome ReadIdentifyAnswer(const std::string& output, int exitStatus) {
     const std::size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
     const std::string name = TrimBlanks(line.substr(0, colon)), value = TrimBlanks(line.substr(colon + 1));
+    if (name == "Device") outcome.device = value;
     if (name == "Manufacturer") outcome.identity.manufacturer = value;
     if (name == "Model") outcome.identity.model = value;
     if (name == "IMEI") outcome.identity.imei = value;

@@ -28,6 +28,9 @@ struct TestOutcome {
   // The tool's answer without its warnings about its configuration and
   // blank lines, lines joined by "\n": shown as the tool's own words.
   std::string toolWords;
+  // "Device               : /dev/ttyUSB0": where the tool looked for the
+  // phone, which tells which settings it read.
+  std::string device;
 };
 
 // Reads the standard output of `identify` and its exit status. The tool's

@@ -1,11 +1,14 @@
 #include "runner/engine.h"
 
+#include <elf.h>
 #include <fcntl.h>
+#include <link.h>
 #include <limits.h>
 #include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,26 +56,69 @@ const std::string& WaitReporter() {
   return path;
 }
 
-// The shell's environment: ours with the reporter preloaded and, for a run
-// whose answer the program reads, the tool's words and dates in English and
-// UTF-8 whatever the user's language.
-std::vector<std::string> ShellEnvironment(bool englishAnswers) {
+// The shell every command runs in.
+constexpr const char* kShell = "/bin/sh";
+
+// The ELF header of the program in `path`; false when it is none.
+bool ReadElfHeader(int fd, ElfW(Ehdr) & header) {
+  return pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
+         std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0;
+}
+
+// Whether `shell` takes the preloaded reporter: a program of this machine's
+// kind that the system's loader starts (it names a program interpreter). A
+// statically linked shell (busybox-static) loads no library: it would hand
+// LD_PRELOAD and the report's descriptor on to every command it runs, and
+// the reporter would end up inside the tool. Looked at for every command, as
+// the shell may be replaced while the program runs.
+bool TakesPreload(const char* shell) {
+  static const int ownMachine = [] {
+    ElfW(Ehdr) own{};
+    const int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    const bool read = fd >= 0 && ReadElfHeader(fd, own);
+    if (fd >= 0) close(fd);
+    return read ? own.e_machine * 256 + own.e_ident[EI_CLASS] : -1;
+  }();
+  const int fd = open(shell, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ElfW(Ehdr) header{};
+  bool interpreter = false;
+  if (ReadElfHeader(fd, header) && header.e_machine * 256 + header.e_ident[EI_CLASS] == ownMachine &&
+      header.e_phentsize == sizeof(ElfW(Phdr)))
+    for (int i = 0; i < header.e_phnum && !interpreter; ++i) {
+      ElfW(Phdr) part{};
+      if (pread(fd, &part, sizeof part, static_cast<off_t>(header.e_phoff + i * sizeof part)) != sizeof part) break;
+      interpreter = part.p_type == PT_INTERP;
+    }
+  close(fd);
+  return interpreter;
+}
+
+// The shell's environment: ours with the reporter preloaded (`reporter`)
+// and, for a run whose answer the program reads, the tool's words and dates
+// in English and UTF-8 whatever the user's language.
+std::vector<std::string> ShellEnvironment(bool englishAnswers, bool reporter) {
   std::vector<std::string> entries;
   std::string preloaded;
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
     if (englishAnswers && (text.rfind("LANGUAGE=", 0) == 0 || text.rfind("LC_ALL=", 0) == 0)) continue;
-    if (!WaitReporter().empty() && text.rfind("LD_PRELOAD=", 0) == 0) {
+    if (reporter && text.rfind("LD_PRELOAD=", 0) == 0) {
       preloaded = text.substr(11);
       continue;
     }
     entries.push_back(text);
   }
   if (englishAnswers) entries.push_back("LC_ALL=C.UTF-8");
-  if (!WaitReporter().empty()) {
+  if (reporter) {
     entries.push_back("LD_PRELOAD=" + WaitReporter() + (preloaded.empty() ? "" : " " + preloaded));
     if (!preloaded.empty()) entries.push_back("QUORVEL_PRELOAD_BEFORE=" + preloaded);
     entries.push_back("QUORVEL_WAIT_REPORT=" + std::to_string(kReportFd));
+    // Which program the reporter belongs in: loaded into any other, it
+    // takes nothing and reports nothing.
+    struct stat shell;
+    if (stat(kShell, &shell) == 0)
+      entries.push_back("QUORVEL_WAIT_SHELL=" + std::to_string(shell.st_dev) + ":" + std::to_string(shell.st_ino));
   }
   return entries;
 }
@@ -103,13 +149,13 @@ int SpawnShell(const std::string& line, int input, int errors, int report, bool 
   sigfillset(&signals);
   posix_spawnattr_setsigdefault(&attributes, &signals);
 
-  std::vector<std::string> entries = ShellEnvironment(englishAnswers);
+  std::vector<std::string> entries = ShellEnvironment(englishAnswers, report >= 0);
   std::vector<char*> environment;
   for (std::string& entry : entries) environment.push_back(entry.data());
   environment.push_back(nullptr);
-  const char* const argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
+  const char* const argv[] = {kShell, "-c", line.c_str(), nullptr};
   const int error =
-      posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv), environment.data());
+      posix_spawn(&pid, kShell, &actions, &attributes, const_cast<char* const*>(argv), environment.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return error;
@@ -302,9 +348,9 @@ int ToolProcess::Start(const std::string& line, const std::string& input, bool e
     return error;
   }
   // The shell's reporter tells through a third pipe which signals ended its
-  // commands; without a reporter there is none.
+  // commands; without a reporter, or a shell that takes it, there is none.
   int report[2] = {-1, -1};
-  if (!WaitReporter().empty() && MakePipe(report) != 0) report[0] = report[1] = -1;
+  if (!WaitReporter().empty() && TakesPreload(kShell) && MakePipe(report) != 0) report[0] = report[1] = -1;
   Signals().emplace();
   const int error = SpawnShell(line, toTool[0], fromTool[1], report[1], englishAnswers, pid_);
   close(toTool[0]);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <wx/eventfilter.h>
 #include <wx/evtloop.h>
@@ -56,10 +57,16 @@ class FdWatch : public wxEventLoopSourceHandler {
 // stays as it was, and what the window shows stays what the next command
 // sends. Events handed to wx directly are kept out by the filter. Unlike
 // disabling every window, neither restyles the window.
+//
+// The keys that end the program (Alt+X, Ctrl+Q) are not lost meanwhile: they
+// are held and handed to the window they were meant for once the wait is
+// over. Without that, a user who ends the program right as its window shows
+// (while the start-up probe runs) would find the key ignored.
 class InputBlocker : public wxEventFilter {
  public:
   InputBlocker() : sink_(gtk_invisible_new()) {
     g_object_ref_sink(sink_);
+    g_signal_connect(sink_, "key-press-event", G_CALLBACK(OnKey), this);
     gtk_widget_show(sink_);
     gtk_grab_add(sink_);
     wxEvtHandler::AddFilter(this);
@@ -68,8 +75,13 @@ class InputBlocker : public wxEventFilter {
     wxEvtHandler::RemoveFilter(this);
     Allow(nullptr, false);
     gtk_grab_remove(sink_);
+    g_signal_handlers_disconnect_by_data(sink_, this);
     gtk_widget_destroy(sink_);
     g_object_unref(sink_);
+    for (GdkEvent* key : held_) {
+      gdk_event_put(key);
+      gdk_event_free(key);
+    }
   }
   InputBlocker(const InputBlocker&) = delete;
   InputBlocker& operator=(const InputBlocker&) = delete;
@@ -97,9 +109,18 @@ class InputBlocker : public wxEventFilter {
   }
 
  private:
+  static gboolean OnKey(GtkWidget*, GdkEventKey* key, InputBlocker* self) {
+    const guint modifiers = key->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK);
+    const guint letter = gdk_keyval_to_lower(key->keyval);
+    if ((letter == GDK_KEY_x && modifiers == GDK_MOD1_MASK) || (letter == GDK_KEY_q && modifiers == GDK_CONTROL_MASK))
+      self->held_.push_back(gdk_event_copy(reinterpret_cast<GdkEvent*>(key)));
+    return TRUE;
+  }
+
   GtkWidget* sink_;
   GtkWidget* granted_ = nullptr;
   wxWindow* allowed_ = nullptr;
+  std::vector<GdkEvent*> held_;
 };
 
 // What the user sees and can do while the program waits: no input reaches

@@ -434,9 +434,8 @@ TEST_F(ConnectTest, UseWritesTheFileTheToolReadsFirstAfterAsking) {
     if (row.existing.empty()) {
       hand.Press("ConnectUseButton");
     } else {
-      const connect::ConfigUpdate update = connect::UpdateConfigText(row.existing, settings);
-      wxTEST_DIALOG(hand.Press("ConnectUseButton"),
-                    ExpectAsked(connect::DescribeChanges(row.path, update.changes), row.answer));
+      const connect::KeepPlan plan = connect::PlanKeep(row.path, settings, Path("home"));
+      wxTEST_DIALOG(hand.Press("ConnectUseButton"), ExpectAsked(connect::DescribePlan(plan), row.answer));
     }
     if (row.answer == wxID_NO) {
       EXPECT_EQ(ReadBytes(row.path), row.existing);
@@ -451,11 +450,13 @@ TEST_F(ConnectTest, UseWritesTheFileTheToolReadsFirstAfterAsking) {
       EXPECT_EQ(ReadBytes(row.path + ".bak"), row.existing);
       said += " The old file is kept as " + wxString::FromUTF8(row.path) + ".bak.";
     }
-    EXPECT_EQ(hand.Text("ConnectKeepText"), said);
-    EXPECT_EQ(hand.Text("ConnectNowText"),
-              wxString::FromUTF8("Now: The tool talks to Manufacturer: Nokia, Model: 6310i (NPL-1), IMEI: "
-                                 "350000123456789 on " +
-                                 port + " (connection at), set in " + row.path + "."));
+    // The tool is asked again as it runs on its own. The simulator reads no
+    // file of the user's, and answers from its own device: the window says
+    // that the tool did not take the settings (the real tool's answer is
+    // tested with it below).
+    const wxString heard = "The tool still talks to /dev/simulated0: it reads other settings than these.";
+    EXPECT_EQ(hand.Text("ConnectKeepText"), said + "\n" + heard);
+    EXPECT_EQ(hand.Text("ConnectNowText"), "Now: " + heard);
   }
   unsetenv("XDG_CONFIG_HOME");
 }
@@ -601,6 +602,94 @@ TEST_F(ConnectRealTool, KeepsTheOldFileAsBakAndItsOtherSections) {
                      "/dev/ttyUSB0\nconnection = at\n\n[smsd]\nservice = files\n");
   EXPECT_NE(Tool("identify").find("Device               : " + phone + "\n"), std::string::npos);
   EXPECT_EQ(frame_->GetTitle(), title) << "the same tool answers the same version";
+}
+
+// Files as people and other programs leave them: the header says what the
+// tool reads from them, and after "Use this phone" the tool itself talks to
+// the new phone; a link and a read-only file are named in the box first.
+TEST_F(ConnectRealTool, UseTakesEffectWhateverTheFileLooksLike) {
+  const std::string path = Path("home/.gammurc"), dotfile = Path("home/dotfiles/gammurc");
+  const std::string phone = Path("second phone");
+  ASSERT_EQ(mkdir(phone.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(Path("home/dotfiles").c_str(), 0755), 0);
+  struct Row {
+    const char* what;
+    std::string text;
+    bool link;
+    mode_t mode;
+  };
+  const Row rows[] = {
+      {"a byte-order mark", "\xEF\xBB\xBF[gammu]\ndevice = " + phone_ + "\nconnection = none\nmodel = dummy\n", false,
+       0644},
+      {"lines ended by a CR alone", "[gammu]\rdevice = " + phone_ + "\rconnection = none\rmodel = dummy\r", false,
+       0644},
+      {"two [gammu] sections",
+       "[gammu]\ndevice = " + phone_ + "\nconnection = none\n\n[gammu]\ndevice = /dev/ttyUSB0\nmodel = dummy\n", false,
+       0644},
+      {"a link", "[gammu]\ndevice = " + phone_ + "\nconnection = none\nmodel = dummy\n", true, 0644},
+      {"a read-only file", "[gammu]\ndevice = " + phone_ + "\nconnection = none\nmodel = dummy\n", false, 0444},
+  };
+  ASSERT_NE(Start(), nullptr);
+  const connect::PhoneSettings settings{phone, "none", "dummy"};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const std::string& file : {path, path + ".bak", dotfile, dotfile + ".bak"}) unlink(file.c_str());
+    const std::string target = row.link ? dotfile : path;
+    WriteBytes(target, row.text);
+    ASSERT_EQ(chmod(target.c_str(), row.mode), 0);
+    if (row.link) {
+      ASSERT_EQ(symlink("dotfiles/gammurc", path.c_str()), 0);
+    }
+    OpenFromMenu([&](const Hand& hand) {
+      EXPECT_EQ(hand.Text("ConnectNowText"),
+                wxString::FromUTF8("Now: The tool talks to " + phone_ + " (connection none, model dummy), set in " +
+                                   path + "."));
+      hand.Enter(phone, "none", "dummy");
+      hand.Press("ConnectTestButton");
+      const connect::KeepPlan plan = connect::PlanKeep(path, settings, Path("home"));
+      EXPECT_EQ(plan.target, target);
+      EXPECT_EQ(plan.readOnly, row.mode == 0444);
+      wxTEST_DIALOG(hand.Press("ConnectUseButton"), ExpectAsked(connect::DescribePlan(plan), wxID_YES));
+      EXPECT_EQ(hand.Text("ConnectKeepText"),
+                wxString::FromUTF8("Written to " + target + ". The old file is kept as " + target + ".bak."));
+      EXPECT_TRUE(
+          hand.Text("ConnectNowText")
+              .EndsWith(wxString::FromUTF8(" on " + phone + " (connection none, model dummy), set in " + path + ".")))
+          << hand.Text("ConnectNowText");
+    });
+    EXPECT_NE(Tool("identify").find("Device               : " + phone + "\n"), std::string::npos) << ReadBytes(target);
+    EXPECT_EQ(ReadBytes(target + ".bak"), row.text);
+    EXPECT_EQ(std::filesystem::is_symlink(path), row.link);
+    struct stat about;
+    ASSERT_EQ(stat(target.c_str(), &about), 0);
+    EXPECT_EQ(about.st_mode & 0777, row.mode);
+    chmod(target.c_str(), 0644);
+  }
+}
+
+// The tool runs with other settings than the program sees (here a wrapper
+// gives it another home): the window says the tool did not take the kept
+// settings, and the header shows what the tool said instead.
+TEST_F(ConnectRealTool, UseSaysSoWhenTheToolStillTalksToAnotherPhone) {
+  const std::string elsewhere = Path("elsewhere"), bin = Path("bin"), phone = Path("second phone");
+  for (const std::string& folder : {elsewhere, bin, phone}) ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  WriteBytes(elsewhere + "/.gammurc", "[gammu]\ndevice = " + phone_ + "\nconnection = none\nmodel = dummy\n");
+  const std::string search = std::getenv("PATH");
+  WriteBytes(bin + "/gammu", "#!/bin/sh\nHOME='" + elsewhere + "' XDG_CONFIG_HOME='" + elsewhere + "/.config' PATH='" +
+                                 search + "' exec gammu \"$@\"\n");
+  ASSERT_EQ(chmod((bin + "/gammu").c_str(), 0755), 0);
+  setenv("PATH", (bin + ":" + search).c_str(), 1);
+  ASSERT_NE(Start(), nullptr);
+  OpenFromMenu([&](const Hand& hand) {
+    hand.Enter(phone, "none", "dummy");
+    hand.Press("ConnectTestButton");
+    wxTEST_DIALOG(hand.Press("ConnectUseButton"), wxExpectModal<wxMessageDialog>(wxYES));
+    const wxString said =
+        "The tool still talks to " + wxString::FromUTF8(phone_) + ": it reads other settings than these.";
+    EXPECT_TRUE(hand.Text("ConnectKeepText").EndsWith("\n" + said)) << hand.Text("ConnectKeepText");
+    EXPECT_EQ(hand.Text("ConnectNowText"), "Now: " + said);
+  });
+  EXPECT_NE(ReadBytes(Path("home/.gammurc")).find("device = " + phone + "\n"), std::string::npos);
 }
 
 // A missing device and a refused permission, as the real tool answers them;

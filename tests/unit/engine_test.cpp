@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,6 +127,63 @@ TEST_F(EngineTest, EveryEndingSignalIsToldAndNoExitStatusIs) {
   RunToEnd(seen, "", never);
   unsetenv("LD_PRELOAD");
   EXPECT_EQ(Read("seen"), "libm.so.6|none\n");
+}
+
+// The shell's reporter is the shell's alone: the tool gets neither its
+// descriptor nor the library nor its environment, whatever shell /bin/sh is.
+// A statically linked shell (busybox) loads no library and would hand all of
+// it on: a private mount puts one in place of /bin/sh for a child process.
+TEST_F(EngineTest, TheReporterNeverReachesTheTool) {
+  const auto never = [](const ToolQuestion&) -> std::optional<std::string> { return std::nullopt; };
+  const std::string tool = FDLIST;
+  for (const char* shell : {"", "/bin/busybox"}) {
+    SCOPED_TRACE(*shell ? shell : "the system's shell");
+    struct stat about;
+    if (*shell && stat(shell, &about) != 0) {
+      ADD_FAILURE() << shell << " is missing (Debian: busybox-static)";
+      continue;
+    }
+    std::remove((dir_ + "/seen").c_str());
+    std::remove((dir_ + "/last").c_str());
+    std::remove((dir_ + "/marker").c_str());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      struct stat sh;
+      if (*shell && (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                     mount(shell, "/bin/sh", nullptr, MS_BIND, nullptr) != 0 || stat("/bin/sh", &sh) != 0 ||
+                     sh.st_size != about.st_size))
+        _exit(77);
+      // The tool once among others, and once as the line's last command,
+      // which a shell may run in its own place.
+      const ShellEnd end = RunToEnd("grep -c ld-linux /proc/$$/maps > '" + dir_ + "/marker'; " + tool + " > '" + dir_ +
+                                        "/seen'; " + tool + " > '" + dir_ + "/last'",
+                                    "", never);
+      _exit(end.startError == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+      ADD_FAILURE() << "could not put " << shell << " in place of /bin/sh in a private mount";
+      continue;
+    }
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    // A statically linked shell has no loader among its mappings.
+    EXPECT_EQ(Read("marker") == "0\n", *shell != '\0') << "not the shell meant: " << Read("marker");
+    EXPECT_EQ(Read("seen"), "");
+    EXPECT_EQ(Read("last"), "");
+  }
+}
+
+// Loaded into a program that is not the shell (a shell that handed
+// LD_PRELOAD on), the reporter takes nothing and leaves no descriptor open.
+TEST_F(EngineTest, TheReporterOutsideTheShellClosesTheReport) {
+  const auto never = [](const ToolQuestion&) -> std::optional<std::string> { return std::nullopt; };
+  RunToEnd(std::string("LD_PRELOAD=") + WAIT_REPORTER +
+               " QUORVEL_WAIT_REPORT=5 QUORVEL_WAIT_SHELL=0:0 " FDLIST " 5<&0 > '" + dir_ + "/seen'",
+           "", never);
+  EXPECT_EQ(Read("seen"), std::string("loaded ") + WAIT_REPORTER + "\n");
 }
 
 TEST_F(EngineTest, WhatTheCommandLeftRunningInItsGroupEndsWithIt) {
