@@ -325,8 +325,26 @@ int ToolProcess::Start(const std::string& line, const std::string& input, bool e
 #ifdef SYS_pidfd_open
   exitFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
 #endif
-  WriteAll(inputFd_, input.data(), input.size());
+  pending_ = input;
+  unwritten_ = 0;
+  endInput_ = !input.empty();
+  WriteInput();
   return 0;
+}
+
+void ToolProcess::WriteInput() {
+  while (inputFd_ >= 0 && unwritten_ < pending_.size()) {
+    const ssize_t done = write(inputFd_, pending_.data() + unwritten_, pending_.size() - unwritten_);
+    if (done < 0 && errno == EINTR) continue;
+    // The pipe is full: the rest goes once the tool has read some.
+    if (done < 0 && errno == EAGAIN) return;
+    // The tool closed its standard input: nothing more reaches it.
+    if (done <= 0) CloseFd(inputFd_);
+    if (done > 0) unwritten_ += static_cast<std::size_t>(done);
+  }
+  pending_.clear();
+  unwritten_ = 0;
+  if (endInput_) CloseFd(inputFd_);
 }
 
 int ToolProcess::NextDueMs() const {
@@ -337,7 +355,7 @@ int ToolProcess::NextDueMs() const {
   };
   int due = exitFd_ < 0 ? kExitPollMs : -1;
   const auto sooner = [&due](int ms) { due = due < 0 ? ms : std::min(due, ms); };
-  if (question_ && !asked_ && !stopped_) sooner(left(quietSince_, kQuestionQuietMs));
+  if (question_ && !asked_ && !stopped_ && inputFd_ >= 0) sooner(left(quietSince_, kQuestionQuietMs));
   if (stopped_ && !killed_) sooner(left(stoppedAt_, kKillAfterMs));
   return due;
 }
@@ -376,6 +394,7 @@ void ToolProcess::Reap() {
 }
 
 void ToolProcess::Step() {
+  WriteInput();
   ReadErrors();
   if (stopped_ && !killed_ && NextDueMs() == 0) {
     killed_ = true;
@@ -383,6 +402,9 @@ void ToolProcess::Step() {
   }
   Reap();
   if (ended_ || stopped_ || asked_ || !question_) return;
+  // No answer could reach a tool whose standard input has ended: it reads
+  // the end and goes on by itself.
+  if (inputFd_ < 0) return;
   const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - quietSince_).count();
   if (quiet < kQuestionQuietMs) return;
   asked_ = true;
@@ -394,8 +416,9 @@ void ToolProcess::Answer(const std::string& word) {
   asked_ = false;
   question_.reset();
   errors_.Answered();
-  const std::string line = word + "\n";
-  if (inputFd_ >= 0) WriteAll(inputFd_, line.data(), line.size());
+  if (inputFd_ < 0) return;
+  pending_ += word + "\n";
+  WriteInput();
 }
 
 void ToolProcess::Stop() {
@@ -434,8 +457,9 @@ ShellEnd RunToEnd(const std::string& line, const std::string& input,
   end.startError = process.Start(line, input, englishAnswers);
   if (end.startError != 0) return end;
   while (!process.Ended()) {
-    pollfd watched[2] = {{process.ErrorFd(), POLLIN, 0}, {process.ExitFd(), POLLIN, 0}};
-    poll(watched, 2, process.NextDueMs());
+    pollfd watched[3] = {
+        {process.ErrorFd(), POLLIN, 0}, {process.ExitFd(), POLLIN, 0}, {process.InputFd(), POLLOUT, 0}};
+    poll(watched, 3, process.NextDueMs());
     process.Step();
   }
   return process.Finish();

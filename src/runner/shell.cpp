@@ -27,13 +27,14 @@ constexpr int kTickMs = 100;
 // How often a wait without a process to watch looks whether it is over.
 constexpr int kWaitTickMs = 20;
 
-// Calls `onReady` whenever a descriptor has something to read, from the
-// event loop, until it goes.
+// Calls `onReady` whenever a descriptor has something to read (or, with
+// `forWriting`, room to write), from the event loop, until it goes.
 class FdWatch : public wxEventLoopSourceHandler {
  public:
-  FdWatch(int fd, std::function<void()> onReady) : onReady_(std::move(onReady)) {
+  FdWatch(int fd, std::function<void()> onReady, bool forWriting = false) : onReady_(std::move(onReady)) {
     if (fd >= 0)
-      source_.reset(wxEventLoopBase::AddSourceForFD(fd, this, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
+      source_.reset(wxEventLoopBase::AddSourceForFD(
+          fd, this, (forWriting ? wxEVENT_SOURCE_OUTPUT : wxEVENT_SOURCE_INPUT) | wxEVENT_SOURCE_EXCEPTION));
   }
   FdWatch(const FdWatch&) = delete;
   FdWatch& operator=(const FdWatch&) = delete;
@@ -41,7 +42,7 @@ class FdWatch : public wxEventLoopSourceHandler {
   void Forget() { source_.reset(); }
 
   void OnReadWaiting() override { onReady_(); }
-  void OnWriteWaiting() override {}
+  void OnWriteWaiting() override { onReady_(); }
   void OnExceptionWaiting() override { onReady_(); }
 
  private:
@@ -203,6 +204,7 @@ class CommandWait {
     ask_.Stop();
     errorsWatch_.reset();
     exitWatch_.reset();
+    inputWatch_.reset();
     end = process_.Finish();
     if (waiting_.Stopped()) end.stopped = true;
     return end;
@@ -213,6 +215,14 @@ class CommandWait {
     process_.Step();
     // The tool closed its standard error: nothing more to watch there.
     if (errorsWatch_ && process_.ErrorFd() < 0) errorsWatch_->Forget();
+    // Standard input that waits for room is written as the tool reads.
+    if (process_.InputFd() != inputWatched_) {
+      inputWatched_ = process_.InputFd();
+      if (inputWatch_) inputWatch_->Forget();
+      if (inputWatched_ >= 0)
+        inputWatch_ = std::make_unique<FdWatch>(
+            inputWatched_, [this] { Step(); }, true);
+    }
     if (process_.Ended()) {
       // A question the tool can no longer take closes; the wait ends once
       // its box has gone (its own loop is the running one meanwhile).
@@ -254,7 +264,8 @@ class CommandWait {
   ToolProcess process_;
   Waiting waiting_;
   wxGUIEventLoop loop_;
-  std::unique_ptr<FdWatch> errorsWatch_, exitWatch_;
+  std::unique_ptr<FdWatch> errorsWatch_, exitWatch_, inputWatch_;
+  int inputWatched_ = -1;
   wxTimer tick_, due_, ask_;
   std::optional<ToolQuestion> question_;
   QuestionBox* box_ = nullptr;
