@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/evtloopsrc.h>
@@ -112,17 +113,17 @@ class Waiting {
   Waiting(wxWindow* parent, const wxString& shown, std::function<void()> onStop)
       : parent_(parent), shown_(shown), onStop_(std::move(onStop)) {}
 
-  // Puts up the cursor and the window when their time has come.
+  // Puts up the cursor and the window when their time has come. The window
+  // stays away while a box of the run waits for an answer: over the box, as
+  // a window manager may stack it, it would hide the box's buttons.
   void Tick() {
     if (!busy_ && clock_.Time() >= kBusyCursorAfterMs) busy_.emplace();
     if (!window_ && clock_.Time() >= kProgressAfterMs) {
       window_ = std::make_unique<CommandProgress>(parent_, shown_, [this] { Stop(); });
       window_->SetToolLine(toolLine_);
-      window_->Show();
-      window_->Raise();
       window_->SetAsking(asking_ != nullptr);
-      if (!asking_) blocker_.Allow(window_.get(), true);
     }
+    Present();
     if (window_ && !stopped_) window_->SetElapsedSeconds(clock_.Time() / 1000);
   }
 
@@ -140,15 +141,12 @@ class Waiting {
     if (window_) window_->SetToolLine(text);
   }
 
-  // Input goes to `box` alone while it asks; with none, to the running
-  // window again.
+  // Input goes to `box` alone while it asks, the running window out of its
+  // way; with none, to the running window again, back in sight.
   void Asking(wxWindow* box) {
     asking_ = box;
     if (window_) window_->SetAsking(box != nullptr);
-    if (box)
-      blocker_.Allow(box, false);
-    else
-      blocker_.Allow(window_.get(), true);
+    Present();
   }
 
   ~Waiting() {
@@ -159,6 +157,36 @@ class Waiting {
   Waiting& operator=(const Waiting&) = delete;
 
  private:
+  // A modal box open over the wait besides the running window: the tool's
+  // question, or any other box shown meanwhile.
+  wxWindow* OpenBox() const {
+    if (asking_) return asking_;
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<wxDialog*>(window);
+      if (dialog && dialog != window_.get() && dialog->IsModal() && dialog->IsShown()) return dialog;
+    }
+    return nullptr;
+  }
+
+  // The running window in sight, with the input, unless a box is open: then
+  // the box has the input and the window is hidden until the box has gone.
+  void Present() {
+    wxWindow* box = OpenBox();
+    if (window_ && window_->IsShown() != (box == nullptr)) {
+      if (box) {
+        window_->Hide();
+      } else {
+        window_->Show();
+        window_->Raise();
+      }
+    }
+    wxWindow* allowed = box ? box : window_.get();
+    if (allowed != allowed_) {
+      allowed_ = allowed;
+      blocker_.Allow(allowed, allowed && allowed == window_.get());
+    }
+  }
+
   wxWindow* parent_;
   wxString shown_;
   std::function<void()> onStop_;
@@ -168,6 +196,7 @@ class Waiting {
   std::unique_ptr<CommandProgress> window_;
   wxString toolLine_;
   wxWindow* asking_ = nullptr;
+  wxWindow* allowed_ = nullptr;  // the one window input reaches
   bool stopped_ = false;
 };
 
