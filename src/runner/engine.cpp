@@ -162,6 +162,29 @@ void CopyToOwnError(const char* bytes, std::size_t size) {
   }
 }
 
+// The step to undo when the program is told to end, kept where a signal
+// handler may read it: a file to remove, or one to rename back.
+constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
+constexpr std::size_t kUndoPathSize = 4096;
+char undoPath[kUndoPathSize];
+char undoBackTo[kUndoPathSize];
+
+// Only calls a signal handler may make.
+void UndoStep() {
+  if (undoPath[0] == '\0') return;
+  if (undoBackTo[0] != '\0')
+    rename(undoPath, undoBackTo);
+  else
+    unlink(undoPath);
+  undoPath[0] = '\0';
+}
+
+void UndoAndDie(int signal) {
+  UndoStep();
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
 // The process group of the command running now, for the signal handler: a
 // program told to end must not leave the tool running behind it, holding the
 // phone's device and writing gammu.tmp.
@@ -184,6 +207,9 @@ void EndRunningCommandAndDie(int signal) {
     for (int i = 0; i < kKillAfterMs / 10 && kill(-group, 0) == 0; ++i) nanosleep(&step, nullptr);
     kill(-group, SIGKILL);
   }
+  // The tool no longer writes: a file it was writing in place of another
+  // can be undone now.
+  UndoStep();
   std::signal(signal, SIG_DFL);
   raise(signal);
 }
@@ -216,7 +242,7 @@ class EndSignals {
   EndSignals& operator=(const EndSignals&) = delete;
 
  private:
-  static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGHUP, SIGINT};
+  static constexpr std::array<int, 3> kSignals = kEndingSignals;
   std::array<struct sigaction, 3> saved_{};
 };
 
@@ -465,33 +491,25 @@ ShellEnd RunToEnd(const std::string& line, const std::string& input,
   return process.Finish();
 }
 
-namespace {
-
-constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
-// The file to remove, kept where the handler may read it.
-char partFile[4096];
-
-void RemovePartAndDie(int signal) {
-  if (partFile[0] != '\0') unlink(partFile);
-  std::signal(signal, SIG_DFL);
-  raise(signal);
-}
-
-}  // namespace
-
-RemovedIfEnded::RemovedIfEnded(const std::string& path) : saved_(new struct sigaction[kEndingSignals.size()]) {
-  const std::size_t length = std::min(path.size(), sizeof partFile - 1);
-  std::memcpy(partFile, path.data(), length);
-  partFile[length] = '\0';
+EndingUndo::EndingUndo(const std::string& path, const std::string& backTo)
+    : saved_(new struct sigaction[kEndingSignals.size()]) {
+  const auto keep = [](char* place, const std::string& text) {
+    const std::size_t length = std::min(text.size(), kUndoPathSize - 1);
+    std::memcpy(place, text.data(), length);
+    place[length] = '\0';
+  };
+  keep(undoBackTo, backTo);
+  keep(undoPath, path);
   struct sigaction action {};
-  action.sa_handler = RemovePartAndDie;
+  action.sa_handler = UndoAndDie;
   sigemptyset(&action.sa_mask);
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &action, &saved_[i]);
 }
 
-RemovedIfEnded::~RemovedIfEnded() {
+EndingUndo::~EndingUndo() {
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &saved_[i], nullptr);
-  partFile[0] = '\0';
+  undoPath[0] = '\0';
+  undoBackTo[0] = '\0';
   delete[] saved_;
 }
 

@@ -114,17 +114,35 @@ ShellEnd RunToEnd(const std::string& line, const std::string& input,
                   const std::function<std::optional<std::string>(const ToolQuestion&)>& ask,
                   bool englishAnswers = false);
 
-// While it lives, the program told to end (SIGTERM, SIGHUP, SIGINT) first
-// removes `path`: a file it is part way through writing.
-class RemovedIfEnded {
+// While one of these lives, the program told to end (SIGTERM, SIGHUP,
+// SIGINT) first undoes the step it is part way through, after ending the
+// command it runs: the file named stays or goes as if the step had never
+// begun. One at a time.
+class EndingUndo {
  public:
-  explicit RemovedIfEnded(const std::string& path);
-  ~RemovedIfEnded();
-  RemovedIfEnded(const RemovedIfEnded&) = delete;
-  RemovedIfEnded& operator=(const RemovedIfEnded&) = delete;
+  EndingUndo(const EndingUndo&) = delete;
+  EndingUndo& operator=(const EndingUndo&) = delete;
+
+ protected:
+  // Removes `path`; or, with `backTo`, renames `path` to `backTo`.
+  EndingUndo(const std::string& path, const std::string& backTo);
+  ~EndingUndo();
 
  private:
   struct sigaction* saved_;
+};
+
+// Removes `path`: a file the program is part way through writing.
+class RemovedIfEnded : public EndingUndo {
+ public:
+  explicit RemovedIfEnded(const std::string& path) : EndingUndo(path, {}) {}
+};
+
+// Puts `aside` back as `path`: a file set aside while another is written
+// in its place.
+class PutBackIfEnded : public EndingUndo {
+ public:
+  PutBackIfEnded(const std::string& aside, const std::string& path) : EndingUndo(aside, path) {}
 };
 
 // "SEGV" for SIGSEGV.

@@ -218,5 +218,36 @@ TEST_F(EngineTest, AFilePartWayWrittenGoesWhenTheProgramIsEnded) {
   }
 }
 
+// The program told to end while a new file is written in place of one set
+// aside puts the old one back, over whatever the tool wrote, also while the
+// tool is still running (which ends first).
+TEST_F(EngineTest, AFileSetAsideIsBackWhenTheProgramIsEnded) {
+  const std::string target = dir_ + "/smsback.txt", aside = dir_ + "/smsback.txt.quorvel-x1";
+  for (const bool toolRunning : {false, true})
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + (toolRunning ? ", while the tool runs" : ""));
+      std::ofstream(aside) << "old backup";
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        PutBackIfEnded putBack(aside, target);
+        std::ofstream(target) << "half of a new one";
+        if (toolRunning) {
+          ToolProcess process({{}, {}});
+          if (process.Start("echo started > '" + dir_ + "/started'; sleep 30", "", false) != 0) _exit(2);
+          for (int i = 0; i < 500 && access((dir_ + "/started").c_str(), F_OK) != 0; ++i) usleep(10000);
+        }
+        raise(signal);
+        _exit(0);  // not reached
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+      EXPECT_EQ(Read("smsback.txt"), "old backup");
+      EXPECT_NE(access(aside.c_str(), F_OK), 0) << "the old file stayed under the other name";
+      std::remove((dir_ + "/started").c_str());
+    }
+}
+
 }  // namespace
 }  // namespace quorvel
