@@ -173,7 +173,16 @@ void MainFrame::BuildPage(std::size_t index) {
   slot.page = page;
   wxWindow* standIn = tabs_->GetPage(index);
   tabs_->InsertPage(index, page, wxGetTranslation(slot.caption), false);
+  // As a page leaves the notebook, a screen reader's bridge asks its tab
+  // once more for its state, which GTK looks up through the tab's label, in
+  // the notebook that no longer holds the page: GTK complains
+  // (gtk_notebook_get_tab_label: assertion 'list != NULL' failed). With no
+  // tabs shown GTK answers from the page itself. Tabs go and come back
+  // before anything is drawn, so nothing shows on the screen.
+  auto* book = GTK_NOTEBOOK(tabs_->GetHandle());
+  gtk_notebook_set_show_tabs(book, FALSE);
   tabs_->RemovePage(index + 1);
+  gtk_notebook_set_show_tabs(book, TRUE);
   standIn->Destroy();
 }
 

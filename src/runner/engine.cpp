@@ -208,6 +208,29 @@ void CopyToOwnError(const char* bytes, std::size_t size) {
   }
 }
 
+// The step to undo when the program is told to end, kept where a signal
+// handler may read it: a file to remove, or one to rename back.
+constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
+constexpr std::size_t kUndoPathSize = 4096;
+char undoPath[kUndoPathSize];
+char undoBackTo[kUndoPathSize];
+
+// Only calls a signal handler may make.
+void UndoStep() {
+  if (undoPath[0] == '\0') return;
+  if (undoBackTo[0] != '\0')
+    rename(undoPath, undoBackTo);
+  else
+    unlink(undoPath);
+  undoPath[0] = '\0';
+}
+
+void UndoAndDie(int signal) {
+  UndoStep();
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
 // The process group of the command running now, for the signal handler: a
 // program told to end must not leave the tool running behind it, holding the
 // phone's device and writing gammu.tmp.
@@ -230,6 +253,9 @@ void EndRunningCommandAndDie(int signal) {
     for (int i = 0; i < kKillAfterMs / 10 && kill(-group, 0) == 0; ++i) nanosleep(&step, nullptr);
     kill(-group, SIGKILL);
   }
+  // The tool no longer writes: a file it was writing in place of another
+  // can be undone now.
+  UndoStep();
   std::signal(signal, SIG_DFL);
   raise(signal);
 }
@@ -262,7 +288,7 @@ class EndSignals {
   EndSignals& operator=(const EndSignals&) = delete;
 
  private:
-  static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGHUP, SIGINT};
+  static constexpr std::array<int, 3> kSignals = kEndingSignals;
   std::array<struct sigaction, 3> saved_{};
 };
 
@@ -371,8 +397,26 @@ int ToolProcess::Start(const std::string& line, const std::string& input, bool e
 #ifdef SYS_pidfd_open
   exitFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
 #endif
-  WriteAll(inputFd_, input.data(), input.size());
+  pending_ = input;
+  unwritten_ = 0;
+  endInput_ = !input.empty();
+  WriteInput();
   return 0;
+}
+
+void ToolProcess::WriteInput() {
+  while (inputFd_ >= 0 && unwritten_ < pending_.size()) {
+    const ssize_t done = write(inputFd_, pending_.data() + unwritten_, pending_.size() - unwritten_);
+    if (done < 0 && errno == EINTR) continue;
+    // The pipe is full: the rest goes once the tool has read some.
+    if (done < 0 && errno == EAGAIN) return;
+    // The tool closed its standard input: nothing more reaches it.
+    if (done <= 0) CloseFd(inputFd_);
+    if (done > 0) unwritten_ += static_cast<std::size_t>(done);
+  }
+  pending_.clear();
+  unwritten_ = 0;
+  if (endInput_) CloseFd(inputFd_);
 }
 
 int ToolProcess::NextDueMs() const {
@@ -383,7 +427,7 @@ int ToolProcess::NextDueMs() const {
   };
   int due = exitFd_ < 0 ? kExitPollMs : -1;
   const auto sooner = [&due](int ms) { due = due < 0 ? ms : std::min(due, ms); };
-  if (question_ && !asked_ && !stopped_) sooner(left(quietSince_, kQuestionQuietMs));
+  if (question_ && !asked_ && !stopped_ && inputFd_ >= 0) sooner(left(quietSince_, kQuestionQuietMs));
   if (stopped_ && !killed_) sooner(left(stoppedAt_, kKillAfterMs));
   return due;
 }
@@ -422,6 +466,7 @@ void ToolProcess::Reap() {
 }
 
 void ToolProcess::Step() {
+  WriteInput();
   ReadErrors();
   if (stopped_ && !killed_ && NextDueMs() == 0) {
     killed_ = true;
@@ -429,6 +474,9 @@ void ToolProcess::Step() {
   }
   Reap();
   if (ended_ || stopped_ || asked_ || !question_) return;
+  // No answer could reach a tool whose standard input has ended: it reads
+  // the end and goes on by itself.
+  if (inputFd_ < 0) return;
   const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - quietSince_).count();
   if (quiet < kQuestionQuietMs) return;
   asked_ = true;
@@ -440,8 +488,9 @@ void ToolProcess::Answer(const std::string& word) {
   asked_ = false;
   question_.reset();
   errors_.Answered();
-  const std::string line = word + "\n";
-  if (inputFd_ >= 0) WriteAll(inputFd_, line.data(), line.size());
+  if (inputFd_ < 0) return;
+  pending_ += word + "\n";
+  WriteInput();
 }
 
 void ToolProcess::Stop() {
@@ -480,40 +529,33 @@ ShellEnd RunToEnd(const std::string& line, const std::string& input,
   end.startError = process.Start(line, input, englishAnswers);
   if (end.startError != 0) return end;
   while (!process.Ended()) {
-    pollfd watched[2] = {{process.ErrorFd(), POLLIN, 0}, {process.ExitFd(), POLLIN, 0}};
-    poll(watched, 2, process.NextDueMs());
+    pollfd watched[3] = {
+        {process.ErrorFd(), POLLIN, 0}, {process.ExitFd(), POLLIN, 0}, {process.InputFd(), POLLOUT, 0}};
+    poll(watched, 3, process.NextDueMs());
     process.Step();
   }
   return process.Finish();
 }
 
-namespace {
-
-constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
-// The file to remove, kept where the handler may read it.
-char partFile[4096];
-
-void RemovePartAndDie(int signal) {
-  if (partFile[0] != '\0') unlink(partFile);
-  std::signal(signal, SIG_DFL);
-  raise(signal);
-}
-
-}  // namespace
-
-RemovedIfEnded::RemovedIfEnded(const std::string& path) : saved_(new struct sigaction[kEndingSignals.size()]) {
-  const std::size_t length = std::min(path.size(), sizeof partFile - 1);
-  std::memcpy(partFile, path.data(), length);
-  partFile[length] = '\0';
+EndingUndo::EndingUndo(const std::string& path, const std::string& backTo)
+    : saved_(new struct sigaction[kEndingSignals.size()]) {
+  const auto keep = [](char* place, const std::string& text) {
+    const std::size_t length = std::min(text.size(), kUndoPathSize - 1);
+    std::memcpy(place, text.data(), length);
+    place[length] = '\0';
+  };
+  keep(undoBackTo, backTo);
+  keep(undoPath, path);
   struct sigaction action {};
-  action.sa_handler = RemovePartAndDie;
+  action.sa_handler = UndoAndDie;
   sigemptyset(&action.sa_mask);
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &action, &saved_[i]);
 }
 
-RemovedIfEnded::~RemovedIfEnded() {
+EndingUndo::~EndingUndo() {
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &saved_[i], nullptr);
-  partFile[0] = '\0';
+  undoPath[0] = '\0';
+  undoBackTo[0] = '\0';
   delete[] saved_;
 }
 

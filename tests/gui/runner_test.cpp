@@ -168,6 +168,20 @@ TEST_F(RunnerTest, TheLineReachesTheShellAsUtf8WithEmptyStdinAndNothingElseOfOur
   EXPECT_EQ(mask & (1ull << (SIGPIPE - 1)), 0u) << ignored;
 }
 
+// Standard input larger than a pipe holds reaches the tool while the window
+// waits, a slow reader's too, and then ends: a tool reading to the end
+// finishes by itself.
+TEST_F(RunnerTest, StandardInputOfAnySizeReachesTheTool) {
+  std::string input;
+  for (int i = 0; input.size() < 200 * 1000; ++i) input += std::to_string(i) + "\n";
+  R().Run(Command::Line("wc -c > gammu.tmp").Input(input));
+  EXPECT_EQ(Pane(), std::to_string(input.size()) + "\n");
+  R().Run(Command::Line("while read -r n; do case $n in *000) sleep 0.02;; esac; echo \"$n\"; done | tail -n 1 > "
+                        "gammu.tmp")
+              .Input(input));
+  EXPECT_EQ(Pane(), input.substr(input.rfind('\n', input.size() - 2) + 1));
+}
+
 TEST_F(RunnerTest, ShellCallStaysPaintedBusyAndBlocksInput) {
   setenv("PHONESIM_DELAY_MS", "1000", 1);
   WriteBytes(Path("gammu.tmp"), "earlier\n");
