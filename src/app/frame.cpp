@@ -105,12 +105,14 @@ MainFrame::MainFrame()
   // would first set up a drawing context for an erase event nobody
   // handles, looking up the window's font and colours in the theme.
   SetBackgroundStyle(wxBG_STYLE_SYSTEM);
-  SetSize(kFrameWidth, kFrameHeight);
-  Centre(wxBOTH);
-
   BuildMenus();
   SetStatusBar(new StatusBar(this));
   SetStatusText("GAMMU command line:");
+  // Sized from the inside: a size for the whole window would lose the
+  // window manager's title bar from the client area, and the status bar
+  // would cover the pane.
+  SetClientSize(kFrameWidth, kClientHeight);
+  Centre(wxBOTH);
   Bind(wxEVT_MENU, &MainFrame::OnQuit, this, wxID_EXIT);
   Bind(wxEVT_MENU, &MainFrame::OnAbout, this, wxID_ABOUT);
   Bind(wxEVT_MENU, &MainFrame::OnHelp, this, wxID_HELP);
