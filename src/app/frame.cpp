@@ -108,10 +108,7 @@ MainFrame::MainFrame()
   BuildMenus();
   SetStatusBar(new StatusBar(this));
   SetStatusText("GAMMU command line:");
-  // Sized from the inside: a size for the whole window would lose the
-  // window manager's title bar from the client area, and the status bar
-  // would cover the pane.
-  SetClientSize(kFrameWidth, kClientHeight);
+  FitClientArea();
   Centre(wxBOTH);
   Bind(wxEVT_MENU, &MainFrame::OnQuit, this, wxID_EXIT);
   Bind(wxEVT_MENU, &MainFrame::OnAbout, this, wxID_ABOUT);
@@ -240,8 +237,17 @@ void MainFrame::OpenConnectWindow() {
   window.ShowModal();
 }
 
+void MainFrame::FitClientArea() {
+  // Sized from the inside: a size for the whole window loses the window
+  // manager's title bar from the client area, and the status bar then
+  // covers the pane. The menu bar's height is known only once it is shown,
+  // so this is done again then.
+  SetClientSize(kFrameWidth, kClientHeight);
+}
+
 void MainFrame::Finish() {
   Show();
+  FitClientArea();
   GetStatusBar()->Bind(wxEVT_LEFT_UP, &MainFrame::OnClickStatus, this);
   GetStatusBar()->Bind(wxEVT_RIGHT_UP, &MainFrame::OnClickStatus, this);
   Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);

@@ -62,6 +62,7 @@ class MainFrame : public wxFrame {
   };
 
   void BuildMenus();
+  void FitClientArea();
   wxMenu* BuildPhoneMenu();
   // The tool's answer to a probe: the title, and what the Phone menu says.
   void ShowProbeAnswer(const std::string& firstLine);
