@@ -25,7 +25,7 @@ need gammu gammu
 if ((${#missing[@]})); then
   echo "JOURNEY NOT RUN: $name needs what is missing here:" >&2
   printf '  %s\n' "${missing[@]}" >&2
-  echo "scripts/setup.sh installs them (sudo apt-get install openbox at-spi2-core dbus-x11 python3-pyatspi xdotool)." >&2
+  echo "scripts/setup.sh installs them (sudo apt-get install openbox at-spi2-core dbus-x11 python3-pyatspi xdotool x11-utils)." >&2
   exit 1
 fi
 
