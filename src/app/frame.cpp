@@ -105,12 +105,11 @@ MainFrame::MainFrame()
   // would first set up a drawing context for an erase event nobody
   // handles, looking up the window's font and colours in the theme.
   SetBackgroundStyle(wxBG_STYLE_SYSTEM);
-  SetSize(kFrameWidth, kFrameHeight);
-  Centre(wxBOTH);
-
   BuildMenus();
   SetStatusBar(new StatusBar(this));
   SetStatusText("GAMMU command line:");
+  FitClientArea();
+  Centre(wxBOTH);
   Bind(wxEVT_MENU, &MainFrame::OnQuit, this, wxID_EXIT);
   Bind(wxEVT_MENU, &MainFrame::OnAbout, this, wxID_ABOUT);
   Bind(wxEVT_MENU, &MainFrame::OnHelp, this, wxID_HELP);
@@ -247,8 +246,17 @@ void MainFrame::OpenConnectWindow() {
   window.ShowModal();
 }
 
+void MainFrame::FitClientArea() {
+  // Sized from the inside: a size for the whole window loses the window
+  // manager's title bar from the client area, and the status bar then
+  // covers the pane. The menu bar's height is known only once it is shown,
+  // so this is done again then.
+  SetClientSize(kFrameWidth, kClientHeight);
+}
+
 void MainFrame::Finish() {
   Show();
+  FitClientArea();
   GetStatusBar()->Bind(wxEVT_LEFT_UP, &MainFrame::OnClickStatus, this);
   GetStatusBar()->Bind(wxEVT_RIGHT_UP, &MainFrame::OnClickStatus, this);
   Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);

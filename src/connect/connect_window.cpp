@@ -403,7 +403,15 @@ void ConnectWindow::OnTest() {
   }
   const connect::TestOutcome outcome = connect::ReadIdentifyAnswer(run.answer, run.status);
   wxString said = FromBytes(connect::TestHeadline(outcome.result, settings.device));
-  if (outcome.result == connect::TestResult::kAnswered) {
+  if (outcome.result == connect::TestResult::kAnswered && outcome.standIn) {
+    // Settings only the stand-in answered to reach no phone: written into
+    // the user's configuration they would break the real tool's.
+    said += "\n" + IdentityText(outcome.identity);
+    next_->SetLabelText(
+        _("This answer came from Quorvel's phone simulator, not from a phone, so these settings cannot be kept in "
+          "your configuration. To connect a phone, install gammu (sudo apt-get install gammu) and start Quorvel "
+          "again."));
+  } else if (outcome.result == connect::TestResult::kAnswered) {
     said += "\n" + IdentityText(outcome.identity);
     answered_ = true;
     identity_ = outcome.identity;

@@ -49,6 +49,7 @@ TestOutcome ReadIdentifyAnswer(const std::string& output, int exitStatus) {
     if (name == "Manufacturer") outcome.identity.manufacturer = value;
     if (name == "Model") outcome.identity.model = value;
     if (name == "IMEI") outcome.identity.imei = value;
+    if (name == "Stand-in") outcome.standIn = true;
   }
   const std::string& words = outcome.toolWords;
   const auto says = [&](const char* text) { return words.find(text) != std::string::npos; };

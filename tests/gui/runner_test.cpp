@@ -127,7 +127,7 @@ TEST_F(RunnerTest, IdentifyThroughTheSimulatorShowsItsAnswer) {
   R().Run(Command::Tool(" --identify").Shown(Command::Look::kIdentify));
   EXPECT_EQ(Status(), "GAMMU command line:  gammu text --identify > gammu.tmp");
   EXPECT_EQ(R().Cli(), "gammu text --identify > gammu.tmp");
-  EXPECT_TRUE(Pane().StartsWith("Device               : /dev/simulated0\nManufacturer"));
+  EXPECT_TRUE(Pane().StartsWith("Device               : phonesim\nManufacturer"));
   const auto calls = Calls();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[1].args, (std::vector<std::string>{"gammu", "text", "--identify"}));
