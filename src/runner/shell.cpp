@@ -204,6 +204,7 @@ class CommandWait {
     errorsWatch_.reset();
     exitWatch_.reset();
     end = process_.Finish();
+    end.answers = std::move(answers_);
     if (waiting_.Stopped()) end.stopped = true;
     return end;
   }
@@ -246,11 +247,15 @@ class CommandWait {
       return;
     }
     for (std::size_t i = 0; i < question.answers.size(); ++i)
-      if (answer == QuestionBox::AnswerId(i)) return process_.Answer(question.answers[i]);
+      if (answer == QuestionBox::AnswerId(i)) {
+        answers_.push_back({question.text, i, question.answers[i]});
+        return process_.Answer(question.answers[i]);
+      }
     waiting_.Stop();  // Escape or the close box
   }
 
   wxWindow* parent_;
+  std::vector<GivenAnswer> answers_;
   ToolProcess process_;
   Waiting waiting_;
   wxGUIEventLoop loop_;
