@@ -208,11 +208,11 @@ TEST_F(RingtoneBackupTest, BackupsReplaceNothingUnaskedAndTellWhatTheyHold) {
   EXPECT_NE(ReadBytes(Path("smsback.txt")), first);
   EXPECT_FALSE(Exists(Path("smsback.txt~")));
 
-  // Every folder answered No: the backup holds nothing, and says so.
+  // Every folder answered No: the backup holds nothing, by the user's choice, and says so.
   wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path(dated.utf8_string()), wxID_OK, &seen), ExpectQuestion("no"),
                 ExpectQuestion("NONE"));
   EXPECT_EQ(seen.filename, dated);
-  EXPECT_TRUE(Status().StartsWith(dated + ": the phone gave no messages.   ")) << Status();
+  EXPECT_TRUE(Status().StartsWith(dated + ": you chose no folders, so it holds no messages.   ")) << Status();
   wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile("", wxID_CANCEL, &seen));
   EXPECT_EQ(seen.filename, "smsback-" + wxDateTime::Now().FormatISODate() + "-2.txt");
 
