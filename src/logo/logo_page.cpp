@@ -152,7 +152,7 @@ bool LogoPage::ToolReadsLogo(const wxString& path) {
   if (outcome.signal != 0) {
     // The tool crashed on the file (it aborts on the BMP files many
     // programs write by default: version 4 and 5 headers).
-    // TRANSLATORS: %s is the file's name, %s the signal's name, e.g. SIGABRT.
+    // TRANSLATORS: %s is the file's name, then the signal's name, e.g. ABRT.
     wxString crashed = wxString::Format(_("%s cannot be used as a logo: the tool crashed on it (ended by signal %s)."),
                                         name, SignalName(outcome.signal));
     if (wxFileName(path).GetExt().Lower() == "bmp")
