@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   frame->Show();
   frame->Update();
 
-  std::vector<double> ours, lines, keystrokes, parse, build;
+  std::vector<double> ours, lines, keystrokes, parse, build, firstSort, againSort;
   std::size_t shown = 0, found = 0;
   for (int round = 0; round < 7; ++round) {
     lines.push_back(Time([&] {
@@ -142,6 +142,10 @@ int main(int argc, char** argv) {
       model->Show(&*table, rows);
       frame->Update();
     }));
+    // Sorting by the text, in the language's order: the first sort by a
+    // column makes its collation keys, later ones reuse them.
+    firstSort.push_back(Time([&] { (void)table->Sorted(table->AllRows(), 4); }));
+    againSort.push_back(Time([&] { (void)table->Sorted(table->AllRows(), 4, false); }));
     model->Show(nullptr, {});
     frame->Update();
   }
@@ -165,6 +169,10 @@ int main(int argc, char** argv) {
                 Median(build), load - Median(parse) - Median(build));
     std::printf("| one filter keystroke at %zu rows (%zu found), shown | %.1f ms | 50 ms | %.2f | < 1 |\n", count,
                 found, key, key / 50.0);
+    std::printf(
+        "| sort %zu rows by their text (collation keys made), again the other way | %.1f ms, %.1f ms | 50 ms | "
+        "%.2f | < 1 |\n",
+        count, Median(firstSort), Median(againSort), Median(firstSort) / 50.0);
     std::printf("| memory per 10,000 messages (messages and table) | %.1f MiB | 30 MiB | %.2f | < 1 |\n",
                 perTenThousand, perTenThousand / 30.0);
   }

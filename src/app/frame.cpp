@@ -151,7 +151,8 @@ void MainFrame::BuildWindow() {
 
   output_ = new wxTextCtrl(this, wxID_ANY, "", wxPoint(0, 276), wxSize(633, 100), wxTE_MULTILINE | wxVSCROLL,
                            wxDefaultValidator, "OutputText");
-  Describe(tabs_, "Pages");
+  // TRANSLATORS: what a screen reader says for the main window's row of pages (tabs).
+  Describe(tabs_, _("Pages"));
   output_->SetEditable(false);
   // The tool lines up its "Name : value" columns and draws logos with "#":
   // a fixed-width font keeps both straight.

@@ -1,3 +1,5 @@
+#include <gtk/gtk.h>
+
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
@@ -7,9 +9,17 @@
 
 namespace {
 
+constexpr const char* kDesktopId = "org.example.quorvel";
+
 class QuorvelApp : public wxApp {
  public:
   bool OnInit() override {
+    // The desktop matches the window to its desktop file by these names
+    // (Wayland's app id, X11's WM_CLASS): they are the file's id.
+    SetAppName("quorvel");
+    SetClassName(kDesktopId);
+    g_set_prgname(kDesktopId);
+    gdk_set_program_class(kDesktopId);
     // The catalogs lie beside the program in the build tree, under
     // share/locale beside bin/ wherever the program is installed, and
     // under the locale folder it was built for.

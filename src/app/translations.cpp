@@ -1,5 +1,9 @@
 #include "app/translations.h"
 
+#include <libintl.h>
+
+#include <clocale>
+#include <cstdlib>
 #include <locale>
 #include <set>
 #include <stdexcept>
@@ -35,9 +39,28 @@ void UseUserLanguage(const std::vector<wxString>& folders) {
   translations->AddStdCatalog();
   // The texts are written in English: an English desktop loads no catalog.
   translations->AddCatalog("quorvel", wxLANGUAGE_ENGLISH_US);
+  // GTK's own texts (the file chooser, Yes and No) come from its catalogs
+  // through the C library, which reads the language from LC_MESSAGES alone:
+  // LC_CTYPE stays "C", so bytes (file names, the tool's answers) are read
+  // as they were.
+  if (!std::setlocale(LC_MESSAGES, "")) {
+    // The desktop's locale is not installed here: the C library then takes
+    // the language from LANGUAGE, with messages in UTF-8.
+    std::setlocale(LC_MESSAGES, "C.UTF-8");
+    const char* language = std::getenv("LANGUAGE");
+    const wxString chosen = translations->GetBestTranslation("quorvel", wxLANGUAGE_ENGLISH_US);
+    if ((!language || !*language) && !chosen.empty() && !chosen.StartsWith("en"))
+      setenv("LANGUAGE", chosen.utf8_str(), 0);
+  }
+  // The C library's own messages (strerror) in UTF-8 too, as the program
+  // reads them, whatever LC_CTYPE says.
+  bind_textdomain_codeset("libc", "UTF-8");
 }
 
-void UseNoTranslations() { wxTranslations::Set(nullptr); }
+void UseNoTranslations() {
+  wxTranslations::Set(nullptr);
+  std::setlocale(LC_MESSAGES, "C");
+}
 
 wxString IncludedLanguages() {
   wxString names = "English";

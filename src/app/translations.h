@@ -11,8 +11,9 @@ namespace quorvel {
 // The program's texts in the user's language (LANGUAGE, LC_ALL,
 // LC_MESSAGES, LANG), from the "quorvel" catalog found under the first of
 // `folders` that has one (each laid out as LANG/LC_MESSAGES/quorvel.mo),
-// and wx's own catalog for its stock texts. Only texts change: the C
-// library's locale, and so how bytes are read, stays as it was. Texts made
+// and wx's own catalog for its stock texts; GTK's own texts through the C
+// library's LC_MESSAGES. Only texts change: the C library's LC_CTYPE, and
+// so how bytes are read, stays as it was. Texts made
 // before the call stay as they were made.
 void UseUserLanguage(const std::vector<wxString>& folders);
 

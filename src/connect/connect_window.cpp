@@ -22,6 +22,7 @@
 
 #include "connect/detect.h"
 #include "connect/ini_line.h"
+#include "runner/accessible.h"
 #include "runner/command.h"
 #include "runner/output_lines.h"
 #include "runner/quote.h"
@@ -47,12 +48,8 @@ std::string ReadAll(const std::string& path) {
 
 // The name a screen reader says for `window`: the widget that takes the
 // focus carries it (a list's tree view sits in a scrolled window).
-void NameForScreenReaders(wxWindow* window, const wxString& name) {
-  GtkWidget* widget = window->GetHandle();
-  if (widget && GTK_IS_SCROLLED_WINDOW(widget))
-    if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget))) widget = child;
-  if (widget) atk_object_set_name(gtk_widget_get_accessible(widget), name.utf8_str());
-}
+// (A choice's button inside its combo box.)
+void NameForScreenReaders(wxWindow* window, const wxString& name) { DescribeWindow(window, name, nullptr); }
 
 // Long texts break at word ends as the toolkit lays them out: the text
 // itself stays as written, for screen readers too.
@@ -187,8 +184,8 @@ void ConnectWindow::BuildFind(wxSizer* top) {
               wxSizerFlags().CenterVertical());
   };
   label(_("&Device:"), "ConnectDeviceLabel");
-  device_ =
-      new wxTextCtrl(area, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "ConnectDeviceText");
+  device_ = new wxTextCtrl(area, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER, wxDefaultValidator,
+                           "ConnectDeviceText");
   device_->SetHint(_("/dev/ttyUSB0 or a Bluetooth address"));
   NameForScreenReaders(device_, _("Device or Bluetooth address"));
   grid->Add(device_, wxSizerFlags().Expand());
@@ -204,8 +201,8 @@ void ConnectWindow::BuildFind(wxSizer* top) {
       Wrapping(new wxStaticText(area, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "ConnectConnectionHint"), 60);
   grid->Add(hint_, wxSizerFlags().Expand());
   label(_("&Model (optional):"), "ConnectModelLabel");
-  model_ =
-      new wxTextCtrl(area, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "ConnectModelText");
+  model_ = new wxTextCtrl(area, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER, wxDefaultValidator,
+                          "ConnectModelText");
   model_->SetHint(_("empty: the tool finds out"));
   NameForScreenReaders(model_, _("Model, optional"));
   grid->Add(model_, wxSizerFlags().Expand());
@@ -221,6 +218,9 @@ void ConnectWindow::BuildFind(wxSizer* top) {
   });
   device_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { SettingsChanged(); });
   model_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { SettingsChanged(); });
+  // Enter in a field tests what is typed.
+  device_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnTest(); });
+  model_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnTest(); });
 }
 
 void ConnectWindow::BuildTest(wxSizer* top) {
@@ -288,8 +288,12 @@ void ConnectWindow::ShowHint() {
 
 void ConnectWindow::ShowNow(const wxString& extra) {
   const bool configured = !links_.toolConfigured || links_.toolConfigured();
+  // This window is where a phone is found: it speaks of its own steps, not of the menu that opens it.
+  const wxString setUp =
+      // TRANSLATORS: at the top of the Connect phone window, before the steps Find, Test and Keep.
+      configured ? DescribeSetUp(true) : _("No phone set up yet: find one below, test it, then keep it.");
   // TRANSLATORS: %s says which phone the tool talks to now.
-  now_->SetLabelText(wxString::Format(_("Now: %s"), extra.empty() ? DescribeSetUp(configured) : extra));
+  now_->SetLabelText(wxString::Format(_("Now: %s"), extra.empty() ? setUp : extra));
   Relayout();
 }
 
@@ -303,6 +307,14 @@ void ConnectWindow::SettingsChanged() {
   const connect::PhoneSettings now = Settings();
   const bool same = now.device == tested_.device && now.connection == tested_.connection && now.model == tested_.model;
   keep_->Enable(answered_ && same);
+  if (same || !testedOnce_) return;
+  // The last test and keep speak of other settings: they go.
+  testedOnce_ = false;
+  answered_ = false;
+  result_->SetLabelText(_("Not tested yet."));
+  next_->SetLabelText("");
+  kept_->SetLabelText(_("A phone that answered the test can be kept."));
+  Relayout();
 }
 
 ConnectWindow::ReadRun ConnectWindow::RunForAnswer(const std::string& folder, const wxString& program,
@@ -372,6 +384,7 @@ void ConnectWindow::OnPick() {
 void ConnectWindow::OnTest() {
   const connect::PhoneSettings settings = Settings();
   answered_ = false;
+  testedOnce_ = true;
   tested_ = settings;
   identity_ = {};
   keep_->Disable();
@@ -401,7 +414,8 @@ void ConnectWindow::OnTest() {
     Relayout();
     return;
   }
-  const connect::TestOutcome outcome = connect::ReadIdentifyAnswer(run.answer, run.status);
+  const connect::DeviceState device = connect::InspectDevice(settings.device);
+  const connect::TestOutcome outcome = connect::ReadIdentifyAnswer(run.answer, run.status, device);
   wxString said = FromBytes(connect::TestHeadline(outcome.result, settings.device));
   if (outcome.result == connect::TestResult::kAnswered && outcome.standIn) {
     // Settings only the stand-in answered to reach no phone: written into
@@ -419,9 +433,13 @@ void ConnectWindow::OnTest() {
   } else if (outcome.result == connect::TestResult::kOther) {
     next_->SetLabelText(
         wxString::Format(_("The tool said: %s"), FromBytes(connect::NextStep(outcome, settings.device))));
+  } else if (outcome.result == connect::TestResult::kNoSuchDevice && settings.model == "dummy") {
+    // TRANSLATORS: the next step when the folder given to the tool's dummy phone does not exist.
+    next_->SetLabelText(_("Next: the dummy phone keeps its data in a folder: check the folder's name."));
   } else {
     // TRANSLATORS: %s is what to do next, e.g. "try another connection type, e.g. at19200".
-    next_->SetLabelText(wxString::Format(_("Next: %s"), FromBytes(connect::NextStep(outcome, settings.device))));
+    next_->SetLabelText(
+        wxString::Format(_("Next: %s"), FromBytes(connect::NextStep(outcome, settings.device, device))));
   }
   result_->SetLabelText(said);
   SettingsChanged();

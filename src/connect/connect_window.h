@@ -108,6 +108,7 @@ class ConnectWindow : public wxDialog {
   wxStaticText* kept_ = nullptr;
   // The settings the last Test answered to; Keep takes exactly these.
   bool answered_ = false;
+  bool testedOnce_ = false;  // a test or its answer is on show
   connect::PhoneSettings tested_;
   connect::PhoneIdentity identity_;
 };

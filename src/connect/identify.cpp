@@ -1,7 +1,12 @@
 #include "connect/identify.h"
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "connect/ini_line.h"
 #include "runner/translated.h"
@@ -103,6 +108,68 @@ std::string NextStep(const TestOutcome& outcome, const std::string& device) {
       break;
   }
   return outcome.toolWords;
+}
+
+DeviceState InspectDevice(const std::string& device) {
+  DeviceState state;
+  state.isPath = !device.empty() && (device[0] == '/' || device.rfind("./", 0) == 0 || device.rfind("~/", 0) == 0);
+  if (!state.isPath) return state;
+  struct stat info {};
+  if (stat(device.c_str(), &info) != 0) return state;
+  state.exists = true;
+  const bool groupMay = (info.st_mode & S_IRGRP) && (info.st_mode & S_IWGRP);
+  const bool othersMay = (info.st_mode & S_IROTH) && (info.st_mode & S_IWOTH);
+  if (groupMay && info.st_gid != 0) {
+    std::vector<char> buffer(16384);
+    struct group entry {};
+    struct group* found = nullptr;
+    if (getgrgid_r(info.st_gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+      state.group = found->gr_name;
+    else
+      state.group = std::to_string(info.st_gid);
+    const int count = getgroups(0, nullptr);
+    std::vector<gid_t> mine(count > 0 ? static_cast<std::size_t>(count) : 0);
+    if (count > 0 && getgroups(count, mine.data()) == count)
+      for (gid_t g : mine) state.memberOfGroup = state.memberOfGroup || g == info.st_gid;
+    state.memberOfGroup = state.memberOfGroup || getegid() == info.st_gid;
+  }
+  const bool noGroup = !othersMay && (info.st_gid == 0 || !groupMay);
+  state.rootOnly = info.st_uid == 0 && noGroup;
+  state.ownerOnly = info.st_uid != 0 && noGroup;
+  return state;
+}
+
+TestOutcome ReadIdentifyAnswer(const std::string& output, int exitStatus, const DeviceState& device) {
+  TestOutcome outcome = ReadIdentifyAnswer(output, exitStatus);
+  if (outcome.result != TestResult::kAnswered && device.isPath && !device.exists)
+    outcome.result = TestResult::kNoSuchDevice;
+  return outcome;
+}
+
+std::string NextStep(const TestOutcome& outcome, const std::string& device, const DeviceState& state) {
+  if (outcome.result != TestResult::kPermission || !state.exists) return NextStep(outcome, device);
+  if (!state.group.empty() && state.memberOfGroup)
+    return TranslatedBytes(
+        // TRANSLATORS: %s is a device, then the group that owns it; the user is in that group already.
+        "you are in the group %s that may open %s, but not yet in this session: log out and in again",
+        {state.group, device});
+  if (!state.group.empty())
+    return TranslatedBytes(
+        // TRANSLATORS: %s is a device, then its group twice, e.g. "dialout".
+        "you are not allowed to open %s: add your user to its group %s (sudo adduser $USER %s), then log out and in "
+        "again",
+        {device, state.group, state.group});
+  if (state.ownerOnly)
+    return TranslatedBytes(
+        // TRANSLATORS: %s is a device only its owner (another user) may open, then the same device.
+        "only its owner may open %s: no group gives access to it (ls -l %s shows who owns it)", {device, device});
+  if (state.rootOnly)
+    return TranslatedBytes(
+        // TRANSLATORS: %s is a device that no group may open, only the system's administrator (root).
+        "only root may open %s: no group gives access to it; ask whoever runs this computer for a rule that "
+        "gives your user access (udev)",
+        {device});
+  return NextStep(outcome, device);
 }
 
 bool SaysNoConfiguration(const std::string& probeFirstLine) {

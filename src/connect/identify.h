@@ -37,11 +37,30 @@ struct TestOutcome {
   std::string device;
 };
 
+// What the device the settings name is, from the file system: whether it
+// is there, and who may open it.
+struct DeviceState {
+  bool isPath = false;  // a path ("/dev/ttyUSB0", a folder for the dummy phone), not a Bluetooth address
+  bool exists = false;
+  std::string group;           // the group that owns it, when that group may read and write it
+  bool rootOnly = false;       // only root may open it (owned by root, no group or others may)
+  bool ownerOnly = false;      // only its owner, a user other than root, may open it
+  bool memberOfGroup = false;  // this user is in `group` already (a new log-in makes it count)
+};
+
+// Looks at `device` with stat(); a name that is not a path (a Bluetooth
+// address, "COM1") gives isPath false and nothing else.
+DeviceState InspectDevice(const std::string& device);
+
 // Reads the standard output of `identify` and its exit status. The tool's
 // message decides where it is known, else its status (100 + the library's
 // error number); a status of 0 with a manufacturer, model or IMEI is an
 // answer.
 TestOutcome ReadIdentifyAnswer(const std::string& output, int exitStatus);
+// The same, told by what the device is: a path that is not there is "not
+// found" whatever the tool said (the tool's dummy phone answers a missing
+// folder with a permission error).
+TestOutcome ReadIdentifyAnswer(const std::string& output, int exitStatus, const DeviceState& device);
 
 // A short line saying how the Test ended, `device` in it:
 // "The phone answered.", "There is no device DEVICE.",
@@ -58,6 +77,10 @@ std::string TestHeadline(TestResult result, const std::string& device);
 //   kOther:        the tool's own words
 //   kAnswered:     empty
 std::string NextStep(const TestOutcome& outcome, const std::string& device);
+// The same, the permission advice from what the device is: its own group
+// ("sudo adduser $USER uucp"), a new log-in when the user is in the group
+// already, or the administrator when only root may open it.
+std::string NextStep(const TestOutcome& outcome, const std::string& device, const DeviceState& state);
 
 // Whether the probe's first line (`gammu --version`) says the tool has no
 // configuration: the tool then prints "Warning: No configuration file

@@ -8,8 +8,10 @@
 #include <wx/dcclient.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include "runner/accessible.h"
@@ -18,6 +20,7 @@
 #include "runner/runner.h"
 #include "runner/session.h"
 #include "runner/shell.h"
+#include "runner/translated.h"
 
 namespace quorvel {
 
@@ -137,14 +140,28 @@ void LogoPage::SetClick(Kind& kind) {
 
 bool LogoPage::ToolReadsLogo(const wxString& path) {
   constexpr const char* kCheckFile = "logo-check.tmp";
-  if (!runner_.Run(
-          Command::Tool(" --copybitmap " + QuotePath(path)).ReadInto(kCheckFile).Shown(Command::Look::kHidden)))
-    return false;  // the runner has said why
+  const RunOutcome outcome =
+      runner_.Run(Command::Tool(" --copybitmap " + QuotePath(path)).ReadInto(kCheckFile).Shown(Command::Look::kHidden));
+  if (!outcome) return false;  // the runner has said why
   const std::string answer = ReadRegularFile(kCheckFile).value_or(std::string());
   RemoveFile(kCheckFile);
   LogoDrawing drawing;
   if (ReadAnyDrawing(answer, drawing)) return true;
   const std::string said = answer.substr(0, answer.find('\n'));
+  const wxString name = wxFileName(path).GetFullName();
+  if (outcome.signal != 0) {
+    // The tool crashed on the file (it aborts on the BMP files many
+    // programs write by default: version 4 and 5 headers).
+    // TRANSLATORS: %s is the file's name, then the signal's name, e.g. ABRT.
+    wxString crashed = wxString::Format(_("%s cannot be used as a logo: the tool crashed on it (ended by signal %s)."),
+                                        name, SignalName(outcome.signal));
+    if (wxFileName(path).GetExt().Lower() == "bmp")
+      // TRANSLATORS: "BMP3" is the name of a file format, as image programs name it.
+      crashed += "\n" + _("The tool reads only the old BMP format: save the picture as BMP3 (for example "
+                          "\"convert picture.png BMP3:logo.bmp\") and load that.");
+    wxMessageBox(crashed + "\n" + _("The current logo is kept."), _("Load logo"), wxOK | wxICON_ERROR, Top());
+    return false;
+  }
   // TRANSLATORS: the first %s is the file's name, the second the tool's own words.
   const wxString why = said.empty() ? wxString::Format(_("%s cannot be used as a logo: the tool gave no answer."),
                                                        wxFileName(path).GetFullName())
@@ -190,6 +207,19 @@ void LogoPage::OpenLogo(Kind& kind, const char* logoFile) {
   }
   preview.Draw(drawing);
   RefreshRect(preview.area);
+  if (preview.Cut()) {
+    const int width = std::min(drawing.width, preview.area.GetWidth()),
+              height = std::min(drawing.height, preview.area.GetHeight());
+    // TRANSLATORS: a picture's width and height in pixels, then the part of it the preview shows, e.g. "72 × 28" and
+    // "72 × 22".
+    const wxString note =
+        wxString::Format(Translated("The logo is %d \u00D7 %d pixels: the preview shows its top left %d "
+                                    "\u00D7 %d."),
+                         drawing.width, drawing.height, width, height);
+    auto* frame = dynamic_cast<wxFrame*>(Top());
+    const wxString shown = frame && frame->GetStatusBar() ? frame->GetStatusBar()->GetStatusText(0) : wxString();
+    runner_.SetStatus(note + "   " + shown);
+  }
 }
 
 void LogoPage::ShowSaveDialog(LogoType type) {

@@ -21,6 +21,10 @@ class LogoPreview {
   void Draw(const LogoDrawing& drawing) { drawing_ = drawing; }
   bool Empty() const { return drawing_.black.empty(); }
   const LogoDrawing& Drawing() const { return drawing_; }
+  // Whether the logo is larger than the area, so only its top left shows.
+  bool Cut() const {
+    return !Empty() && PlaceLogo(drawing_.width, drawing_.height, area.GetWidth(), area.GetHeight()).scale == 0;
+  }
   // Where the logo stands in the area, and at what scale.
   LogoPlacement Placement() const;
   // Paints the logo at its place on `dc` (the page); nothing while empty.

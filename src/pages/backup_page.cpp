@@ -120,6 +120,21 @@ namespace {
 // TRANSLATORS: a file dialog's choices, "description|pattern|description|pattern": translate the descriptions only.
 wxString BackupWildcard() { return _("Backups (*.txt)|*.txt|All files (*)|*"); }
 
+// Whether the tool asked about folders ("Backup sms from folder "Inbox"?",
+// the folder in quotes in every language) and every answer was no, or
+// none for the rest: then an empty backup is the user's choice, not the
+// phone's.
+bool NoFolderChosen(const std::vector<GivenAnswer>& answers) {
+  constexpr std::size_t kNo = 1, kNone = 4;  // in "(yes/no/ALL/ONLY/NONE)"
+  bool asked = false;
+  for (const GivenAnswer& given : answers) {
+    if (given.question.find('"') == std::string::npos) continue;  // "Delete each sms after backup?"
+    asked = true;
+    if (given.index != kNo && given.index != kNone) return false;
+  }
+  return asked;
+}
+
 bool Present(const wxString& path) { return wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW); }
 
 }  // namespace
@@ -182,7 +197,12 @@ void BackupPage::Backup(BackupKind& kind) {
   if (!contents.readable) {
     Note(withKept(wxString::Format(_("%s cannot be read back: %s"), name, contents.words)));
   } else if (contents.empty) {
-    wxString note = name + ": " + wxGetTranslation(kind.nothing) + ".";
+    wxString note = name + ": ";
+    if (&kind == &sms_ && NoFolderChosen(outcome.answers))
+      // TRANSLATORS: after a backup of messages where the user answered no to the tool's question for every folder.
+      note += _("you chose no folders, so it holds no messages") + ".";
+    else
+      note += wxGetTranslation(kind.nothing) + ".";
     if (replacing && kept.empty()) note += " " + wxString::Format(_("%s keeps the old backup."), name);
     Note(withKept(note));
   } else {

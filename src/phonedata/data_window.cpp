@@ -17,6 +17,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -25,6 +26,7 @@
 #include <wx/textctrl.h>
 #include <wx/wrapsizer.h>
 
+#include "connect/identify.h"
 #include "runner/accessible.h"
 #include "phonedata/blocks.h"
 #include "phonedata/csv.h"
@@ -220,8 +222,9 @@ void DataWindow::Build() {
   };
 
   auto* kindsLabel =
-      // TRANSLATORS: the caption of the list of kinds of data (messages, contacts, calendar, to-do).
-      new wxStaticText(panel, wxID_ANY, _("&Show:"), wxDefaultPosition, wxDefaultSize, 0, "DataKindsLabel");
+      // TRANSLATORS: the caption of the list of kinds of data (messages, contacts, calendar, to-do); its &-letter
+      // must differ from those of the window's buttons.
+      new wxStaticText(panel, wxID_ANY, _("Sho&w:"), wxDefaultPosition, wxDefaultSize, 0, "DataKindsLabel");
   kinds_ = new wxListBox(panel, wxID_ANY, wxDefaultPosition, wxSize(120, -1), 0, nullptr, wxLB_SINGLE,
                          wxDefaultValidator, "DataKinds");
   for (const char* name : kKindNames) kinds_->Append(Translated(name));
@@ -251,14 +254,15 @@ void DataWindow::Build() {
   Describe(list_, _("Entries"));
 
   auto* detailsLabel =
-      // TRANSLATORS: the caption of the area that shows the whole of the chosen entry.
-      new wxStaticText(panel, wxID_ANY, _("&Details:"), wxDefaultPosition, wxDefaultSize, 0, "DataDetailsLabel");
+      // TRANSLATORS: the caption of the area that shows the whole of the chosen entry (no &-letter: Tab reaches it).
+      new wxStaticText(panel, wxID_ANY, _("Details:"), wxDefaultPosition, wxDefaultSize, 0, "DataDetailsLabel");
   details_ = new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxSize(-1, 120),
                             wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP, wxDefaultValidator, "DataDetails");
   // TRANSLATORS: what a screen reader says for the area that shows the whole of the chosen entry.
   Describe(details_, _("Details"), detailsLabel);
   info_ = new wxStaticText(panel, wxID_ANY, _("Nothing read from the phone yet."), wxDefaultPosition, wxDefaultSize,
                            wxST_NO_AUTORESIZE, "DataInfo");
+  DescribeFurther(list_, info_->GetLabel());
 
   auto* read = button(_("&Read from phone"), "DataReadButton");
   // TRANSLATORS: a button: copies the selected entries to the clipboard.
@@ -318,6 +322,9 @@ void DataWindow::Build() {
   list_->Bind(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, [this](wxDataViewEvent& e) {
     if (e.GetColumn() >= 0) SortBy(static_cast<std::size_t>(e.GetColumn()));
   });
+  // The headings take no keys: the table's menu sorts too, as Ctrl+1 to
+  // Ctrl+9 do.
+  list_->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, [this](wxDataViewEvent&) { ShowSortMenu(); });
   read->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ReadPhone(); });
   copy_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Copy(); });
   exportAll_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Export(false); });
@@ -350,7 +357,40 @@ void DataWindow::OnKey(wxKeyEvent& event) {
     Copy();
     return;
   }
+  if (event.GetModifiers() == wxMOD_CONTROL && key >= '1' && key <= '9') {
+    const std::size_t column = static_cast<std::size_t>(key - '1');
+    if (column < tables_[kind_]->Columns().size()) SortBy(column);
+    return;
+  }
+  const bool menuKey =
+      key == WXK_MENU || key == WXK_WINDOWS_MENU || (key == WXK_F10 && event.GetModifiers() == wxMOD_SHIFT);
+  const wxWindow* focus = FindFocus();
+  if (menuKey && focus && (focus == list_ || focus->GetParent() == list_)) {
+    ShowSortMenu();
+    return;
+  }
   event.Skip();
+}
+
+void DataWindow::ShowSortMenu() {
+  const Table& table = *tables_[kind_];
+  wxMenu menu;
+  for (std::size_t i = 0; i < table.Columns().size(); ++i) {
+    // TRANSLATORS: an item of the table's menu: sorts by a column, e.g. "Sort by Date"; Ctrl+1 to Ctrl+9 do it too.
+    wxString label = wxString::Format(_("Sort by %s"), U(table.Columns()[i].title));
+    if (i < 9) label += wxString::Format("\tCtrl+%zu", i + 1);
+    wxMenuItem* item = menu.AppendRadioItem(wxID_HIGHEST + 1 + static_cast<int>(i), label);
+    if (sortColumn_[kind_] == static_cast<int>(i)) item->Check();
+  }
+  menu.AppendSeparator();
+  // TRANSLATORS: an item of the table's menu: sorts the other way round by the same column.
+  wxMenuItem* reverse = menu.Append(wxID_HIGHEST + 100, _("Reverse order"));
+  reverse->Enable(sortColumn_[kind_] >= 0);
+  const int chosen = list_->GetPopupMenuSelectionFromUser(menu);
+  if (chosen == wxID_HIGHEST + 100 && sortColumn_[kind_] >= 0)
+    SortBy(static_cast<std::size_t>(sortColumn_[kind_]));
+  else if (chosen > wxID_HIGHEST && chosen <= wxID_HIGHEST + static_cast<int>(table.Columns().size()))
+    SortBy(static_cast<std::size_t>(chosen - wxID_HIGHEST - 1), true);
 }
 
 void DataWindow::ShowKind(Kind kind) {
@@ -372,8 +412,8 @@ void DataWindow::ShowKind(Kind kind) {
   ShowRows();
 }
 
-void DataWindow::SortBy(std::size_t column) {
-  if (sortColumn_[kind_] == static_cast<int>(column))
+void DataWindow::SortBy(std::size_t column, bool fromStart) {
+  if (sortColumn_[kind_] == static_cast<int>(column) && !fromStart)
     ascending_[kind_] = !ascending_[kind_];
   else
     sortColumn_[kind_] = static_cast<int>(column), ascending_[kind_] = true;
@@ -495,6 +535,8 @@ void DataWindow::ShowConversations() {
 void DataWindow::Inform(const wxString& text) {
   info_->SetLabel(text);
   info_->SetToolTip(text);
+  // A screen reader says the line under the table with the table.
+  DescribeFurther(list_, text);
 }
 
 void DataWindow::Fail(const wxString& what, const wxString& why) {
@@ -595,7 +637,16 @@ bool DataWindow::ReadPhone() {
   wxString why = ReadMessages(read, Temp("reading-messages"));
   if (why.empty()) why = ReadData(read, Temp("reading.backup"));
   if (!why.empty()) {
-    Fail(_("Nothing was read from the phone; the tables show the last read"), why);
+    const std::optional<std::string> said = ReadWhole(Temp("answer"));
+    if (said && connect::SaysNoConfiguration(said->substr(0, said->find('\n')))) {
+      // TRANSLATORS: why reading the phone failed: the tool has no configuration yet.
+      Fail(_("Nothing was read from the phone"),
+           Translated("the tool has no phone set up yet: Phone > Connect phone\u2026 finds one and tests it"));
+      return false;
+    }
+    Fail(haveMessages_ || haveData_ ? _("Nothing was read from the phone; the tables show the last read")
+                                    : _("Nothing was read from the phone"),
+         why);
     return false;
   }
   // The last good read stays for the conversions.
@@ -818,10 +869,14 @@ bool DataWindow::Reply() {
   if (!tabs) return false;
   tabs->SetSelection(kSmsPage);
   auto* to = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("SMSRecipientText", main_));
-  if (!to) return false;
+  auto* text = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("SMSText", main_));
+  if (!to || !text) return false;
   to->ChangeValue(U(messages_[selected.front()].number));
   main_->Raise();
-  to->SetFocus();
+  // The reply is typed next: the caret goes to the end of the message, and
+  // the number stays as it is.
+  text->SetFocus();
+  text->SetInsertionPointEnd();
   return true;
 }
 

@@ -49,8 +49,9 @@ class DataWindow : public wxFrame {
 
   void ShowKind(Kind kind);
   Kind CurrentKind() const { return kind_; }
-  // Sorts the table on view by a column; a second time the other way round.
-  void SortBy(std::size_t column);
+  // Sorts the table on view by a column; a second time the other way round
+  // unless `fromStart`, which sorts from the lowest.
+  void SortBy(std::size_t column, bool fromStart = false);
 
   // What the window holds (the last read that worked).
   const std::vector<phonedata::Message>& Messages() const { return messages_; }
@@ -83,6 +84,8 @@ class DataWindow : public wxFrame {
   void Inform(const wxString& text);
   void Fail(const wxString& what, const wxString& why);
   void OnKey(wxKeyEvent& event);
+  // The table's menu: sort by each column, or the other way round.
+  void ShowSortMenu();
 
   // The private folder (made on first use) and a file in it.
   std::string Temp(const std::string& name);

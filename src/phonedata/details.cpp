@@ -1,5 +1,11 @@
 #include "phonedata/details.h"
 
+#include <cstring>
+
+#include <wx/translation.h>
+
+#include "phonedata/tables.h"
+#include "phonedata/text.h"
 #include "runner/translated.h"
 
 namespace quorvel::phonedata {
@@ -14,6 +20,72 @@ void Line(std::string& out, const std::string& label, const std::string& value) 
 
 void Line(std::string& out, const std::string& label, const Moment& moment) {
   if (moment.known) Line(out, label, moment.Display());
+}
+
+// The tool's names of the contact fields without a place of their own, and
+// the words people read for them.
+struct FieldWord {
+  const char* tool;
+  const char* word;
+};
+const FieldWord kFieldWords[] = {
+    // TRANSLATORS: a field of a contact: the person's job.
+    {"JobTitle", wxTRANSLATE("Job title")},
+    // TRANSLATORS: a field of a contact: a date stored with it, usually the birthday.
+    {"Date", wxTRANSLATE("Date")},
+    // TRANSLATORS: a field of a contact: the postal address.
+    {"Postal", wxTRANSLATE("Address")},
+    {"Address", wxTRANSLATE("Address")},
+    // TRANSLATORS: a field of a contact: the street of its address.
+    {"Street", wxTRANSLATE("Street")},
+    // TRANSLATORS: a field of a contact: the town of its address.
+    {"City", wxTRANSLATE("City")},
+    // TRANSLATORS: a field of a contact: the region or state of its address.
+    {"State", wxTRANSLATE("Region")},
+    // TRANSLATORS: a field of a contact: the postal code of its address.
+    {"Zip", wxTRANSLATE("Postal code")},
+    // TRANSLATORS: a field of a contact: the country of its address.
+    {"Country", wxTRANSLATE("Country")},
+    // TRANSLATORS: a field of a contact: the category (group) it belongs to on the phone.
+    {"Category", wxTRANSLATE("Category")},
+    // TRANSLATORS: a field of a contact: the caller group the phone puts it in.
+    {"CallerGroup", wxTRANSLATE("Caller group")},
+    // TRANSLATORS: a field of a contact: whether it is private.
+    {"Private", wxTRANSLATE("Private")},
+    // TRANSLATORS: a field of a contact: the number of its own ringtone on the phone.
+    {"RingtoneID", wxTRANSLATE("Ringtone")},
+    // TRANSLATORS: a field of a contact: the number of its picture on the phone.
+    {"PictureID", wxTRANSLATE("Picture")},
+    // TRANSLATORS: a field of a contact: a user name or ID stored with it.
+    {"UserID", wxTRANSLATE("User ID")},
+    // TRANSLATORS: a field of a contact: its instant messaging address.
+    {"PushToTalkID", wxTRANSLATE("Push-to-talk ID")},
+};
+
+// A field's word in the user's language; a field the program does not
+// know keeps the tool's name with its words apart ("SomeField" is "Some
+// Field").
+std::string FieldLabel(const std::string& tool) {
+  for (const FieldWord& f : kFieldWords)
+    if (tool == f.tool) return Translated(f.word).utf8_string();
+  std::string out;
+  for (std::size_t i = 0; i < tool.size(); ++i) {
+    const char c = tool[i];
+    if (i > 0 && c >= 'A' && c <= 'Z' && tool[i - 1] >= 'a' && tool[i - 1] <= 'z') out += ' ';
+    out += c;
+  }
+  return out;
+}
+
+// A value the tool wrote as a date ("19850412", "19850412T000000"), as the
+// user's language writes a date; anything else as it is.
+std::string FieldValue(const std::string& text) {
+  std::int64_t seconds = 0;
+  std::string time = text;
+  if (time.size() == 8) time += "T000000";
+  if (!ParseToolTime(time, seconds)) return text;
+  const std::string date = LongDate(seconds, SortLocale());
+  return date.empty() ? text : date;
 }
 
 }  // namespace
@@ -39,7 +111,7 @@ std::string ContactText(const Contact& c) {
   // TRANSLATORS: a contact's web address.
   Line(out, TranslatedBytes("URL"), c.url);
   // The tool's own words for the fields the tables have no label of.
-  for (const auto& [kind, text] : c.others) Line(out, kind, text);
+  for (const auto& [kind, text] : c.others) Line(out, FieldLabel(kind), FieldValue(text));
   // TRANSLATORS: the note stored with a contact.
   Line(out, TranslatedBytes("Note"), c.note);
   return out;

@@ -12,6 +12,8 @@ namespace quorvel::phonedata {
 namespace {
 // Ends each folded cell: no query word holds it, so no match spans two cells.
 constexpr char kCellEnd = '\x1F';
+// Comes before the digits of a number in a cell (see AppendDigitRuns).
+constexpr char kDigitsStart = '\x1E';
 }  // namespace
 
 Cell Cell::Number(std::int64_t n) {
@@ -30,7 +32,8 @@ Cell Cell::At(const Moment& moment) {
   return c;
 }
 
-Table::Table(std::vector<Column> columns) : columns_(std::move(columns)) {
+Table::Table(std::vector<Column> columns, Collation collation)
+    : columns_(std::move(columns)), collation_(std::move(collation)) {
   if (columns_.empty()) columns_.push_back({});
   starts_.push_back(0);
   foldedStarts_.push_back(0);
@@ -56,7 +59,8 @@ void Table::AddRow(std::initializer_list<Cell> cells) {
       ++cell;
     }
     text_.append(text);
-    AppendFolded(folded_, text);
+    AppendFoldedForSearch(folded_, text);
+    AppendDigitRuns(folded_, text, kDigitsStart);
     folded_ += kCellEnd;
     if (text_.size() > std::numeric_limits<std::uint32_t>::max() ||
         folded_.size() > std::numeric_limits<std::uint32_t>::max())
@@ -72,9 +76,16 @@ std::string_view Table::CellText(std::size_t row, std::size_t column) const {
   return std::string_view(text_).substr(starts_[i], starts_[i + 1] - starts_[i]);
 }
 
-std::string_view Table::Folded(std::size_t row, std::size_t column) const {
-  const std::size_t i = row * columns_.size() + column;
-  return std::string_view(folded_).substr(foldedStarts_[i], foldedStarts_[i + 1] - foldedStarts_[i] - 1);
+const std::vector<std::string>& Table::SortKeys(std::size_t column) const {
+  // Made on the first sort by the column: most columns are never sorted by.
+  if (sortKeys_.size() != columns_.size()) sortKeys_.resize(columns_.size());
+  std::vector<std::string>& keys = sortKeys_[column];
+  if (keys.size() != RowCount()) {
+    keys.clear();
+    keys.reserve(RowCount());
+    for (std::size_t r = 0; r < RowCount(); ++r) keys.push_back(collation_.SortKey(CellText(r, column)));
+  }
+  return keys;
 }
 
 std::vector<std::size_t> Table::AllRows() const {
@@ -84,9 +95,14 @@ std::vector<std::size_t> Table::AllRows() const {
 }
 
 std::vector<std::size_t> Table::Filter(std::string_view query) const {
-  const std::string folded = FoldCase(query);
+  const std::string folded = FoldForSearch(query);
   std::vector<std::string_view> words;
-  for (std::size_t at = 0; at < folded.size();) {
+  // A query that is one number written with blanks ("+420 600") is that
+  // number, not several.
+  std::string whole;
+  if (const std::string_view digits = DigitsOfNumber(folded, whole); digits.data() == whole.data() && !whole.empty())
+    words.push_back(digits);
+  for (std::size_t at = words.empty() ? 0 : folded.size(); at < folded.size();) {
     const std::size_t start = folded.find_first_not_of(" \t\r\n", at);
     if (start == std::string::npos) break;
     std::size_t end = folded.find_first_of(" \t\r\n", start);
@@ -94,6 +110,9 @@ std::vector<std::size_t> Table::Filter(std::string_view query) const {
     words.push_back(std::string_view(folded).substr(start, end - start));
     at = end;
   }
+  // A number's digits alone: cells hold them too.
+  std::vector<std::string> numbers(words.size());
+  for (std::size_t w = 0; w < words.size(); ++w) words[w] = DigitsOfNumber(words[w], numbers[w]);
   std::vector<std::size_t> rows;
   const std::size_t count = RowCount(), width = columns_.size();
   for (std::size_t r = 0; r < count; ++r) {
@@ -109,9 +128,11 @@ std::vector<std::size_t> Table::Filter(std::string_view query) const {
 std::vector<std::size_t> Table::Sorted(std::vector<std::size_t> rows, std::size_t column, bool ascending) const {
   if (column >= columns_.size()) return rows;
   const std::size_t width = columns_.size();
+  const std::vector<std::string>* keys = nullptr;
+  if (columns_[column].kind == ColumnKind::kText) keys = &SortKeys(column);
   const auto less = [&](std::size_t a, std::size_t b) {
     if (columns_[column].kind != ColumnKind::kText) return keys_[a * width + column] < keys_[b * width + column];
-    return Folded(a, column) < Folded(b, column);
+    return (*keys)[a] < (*keys)[b];
   };
   if (ascending)
     std::stable_sort(rows.begin(), rows.end(), less);

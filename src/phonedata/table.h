@@ -1,7 +1,9 @@
 #pragma once
 // The model a phone-data table sits on: rows of text cells under column
-// titles, a filter that matches any column without regard to case in any
-// script, and sorting by a column (moments and numbers by their value).
+// titles, a filter that matches any column without regard to case or
+// accents in any script (numbers also by their digits alone), and sorting
+// by a column: texts in the order of the user's language, moments and
+// numbers by their value.
 // Cells live in one block of text per table, not one string each, so 20,000
 // messages cost little more than their text and filter in a few
 // milliseconds.
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "phonedata/moment.h"
+#include "phonedata/text.h"
 
 namespace quorvel::phonedata {
 
@@ -46,7 +49,8 @@ struct Cell {
 
 class Table {
  public:
-  explicit Table(std::vector<Column> columns);
+  // Texts sort in the order of `collation`'s language.
+  explicit Table(std::vector<Column> columns, Collation collation = Collation());
 
   // Adds a row; missing cells are empty, extra cells are dropped.
   void AddRow(std::initializer_list<Cell> cells);
@@ -57,9 +61,11 @@ class Table {
   std::string_view CellText(std::size_t row, std::size_t column) const;
 
   // The rows (indexes, in order) that hold every blank-separated word of
-  // `query` somewhere among their cells, compared without regard to case
-  // (so "иван" finds "Иванова", "ŽLUŤ" finds "Žluť"); an empty query
-  // gives every row.
+  // `query` somewhere among their cells, compared as FoldForSearch folds
+  // them (so "иван" finds "Иванова", "zlutoucky" finds "Žluťoučký"); a
+  // word that is a number matches by its digits ("420600" finds "+420 600
+  // 123 000"). Every cell was folded when it was added, so a query costs
+  // one pass over the folded text. An empty query gives every row.
   std::vector<std::size_t> Filter(std::string_view query) const;
 
   // `rows` sorted by `column`, ascending or descending; rows that compare
@@ -70,14 +76,16 @@ class Table {
   std::vector<std::size_t> AllRows() const;
 
  private:
-  std::string_view Folded(std::size_t row, std::size_t column) const;
+  const std::vector<std::string>& SortKeys(std::size_t column) const;
 
   std::vector<Column> columns_;
   std::string text_;                   // every cell's text, one after the other
   std::vector<std::uint32_t> starts_;  // where each cell starts in text_, and the end
-  std::string folded_;                 // every cell's text folded to lower case, each followed by '\x1F'
+  std::string folded_;                 // every cell's text folded for search, each followed by '\x1F'
   std::vector<std::uint32_t> foldedStarts_;
   std::vector<std::int64_t> keys_;  // each cell's sort value (numbers and moments)
+  Collation collation_;
+  mutable std::vector<std::vector<std::string>> sortKeys_;  // by column: each row's collation key, once sorted by
 };
 
 }  // namespace quorvel::phonedata

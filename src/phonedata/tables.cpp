@@ -1,5 +1,6 @@
 #include "phonedata/tables.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "phonedata/text.h"
@@ -34,21 +35,38 @@ Cell Shown(const std::string& text) {
   return Cell(text);
 }
 
+// The texts of every table sort in one order: the user's language's.
+Collation UserCollation() { return Collation(SortLocale()); }
+
 }  // namespace
 
+std::string SortLocale() {
+  // The language the program speaks, when a catalog of it is loaded.
+  if (wxTranslations* translations = wxTranslations::Get(); translations && translations->IsLoaded("quorvel")) {
+    const wxString language = translations->GetBestTranslation("quorvel", wxLANGUAGE_ENGLISH_US);
+    if (!language.empty()) return language.utf8_string();
+  }
+  // Else the order the desktop asks for, as the C library would take it.
+  for (const char* name : {"LC_ALL", "LC_COLLATE", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) return value;
+  return {};
+}
+
 Table MessagesTable(const std::vector<Message>& messages) {
-  Table table({// TRANSLATORS: a column of the messages table: when a message was sent or received.
-               {TranslatedBytes("Date"), ColumnKind::kMoment},
-               // TRANSLATORS: a column of the messages table: the phone's folder a message is in ("1 Inbox").
-               {TranslatedBytes("Folder"), ColumnKind::kText},
-               // TRANSLATORS: a column of the messages table: read, unread, sent or unsent.
-               {TranslatedBytes("State"), ColumnKind::kText},
-               // TRANSLATORS: a column of the messages table: the other side's phone number.
-               {TranslatedBytes("Number"), ColumnKind::kText},
-               // TRANSLATORS: a column of the messages table: the message's text itself.
-               {TranslatedBytes("Text"), ColumnKind::kText, true},
-               // TRANSLATORS: a column of the messages table: how many parts of a long message the phone holds.
-               {TranslatedBytes("Parts"), ColumnKind::kText}});
+  Table table(
+      {// TRANSLATORS: a column of the messages table: when a message was sent or received.
+       {TranslatedBytes("Date"), ColumnKind::kMoment},
+       // TRANSLATORS: a column of the messages table: the phone's folder a message is in ("1 Inbox").
+       {TranslatedBytes("Folder"), ColumnKind::kText},
+       // TRANSLATORS: a column of the messages table: read, unread, sent or unsent.
+       {TranslatedBytes("State"), ColumnKind::kText},
+       // TRANSLATORS: a column of the messages table: the other side's phone number.
+       {TranslatedBytes("Number"), ColumnKind::kText},
+       // TRANSLATORS: a column of the messages table: the message's text itself.
+       {TranslatedBytes("Text"), ColumnKind::kText, true},
+       // TRANSLATORS: a column of the messages table: how many parts of a long message the phone holds.
+       {TranslatedBytes("Parts"), ColumnKind::kText}},
+      UserCollation());
   std::size_t bytes = 0;
   for (const Message& m : messages) bytes += m.text.size() + m.number.size() + 40;
   table.Reserve(messages.size(), bytes);
@@ -71,16 +89,18 @@ Table MessagesTable(const std::vector<Message>& messages) {
 }
 
 Table ContactsTable(const std::vector<Contact>& contacts) {
-  Table table({// TRANSLATORS: a column of the contacts table: where a contact is stored, "Phone" or "SIM".
-               {TranslatedBytes("Memory"), ColumnKind::kText},
-               // TRANSLATORS: a column of the contacts table: the number of a contact's place in the memory.
-               {TranslatedBytes("Location"), ColumnKind::kNumber},
-               {TranslatedBytes("Name"), ColumnKind::kText},
-               // TRANSLATORS: a column of the contacts table: a contact's phone numbers, each with its kind.
-               {TranslatedBytes("Numbers"), ColumnKind::kText, true},
-               {TranslatedBytes("E-mail"), ColumnKind::kText},
-               // TRANSLATORS: a column of the contacts table: the note stored with a contact.
-               {TranslatedBytes("Note"), ColumnKind::kText}});
+  Table table(
+      {// TRANSLATORS: a column of the contacts table: where a contact is stored, "Phone" or "SIM".
+       {TranslatedBytes("Memory"), ColumnKind::kText},
+       // TRANSLATORS: a column of the contacts table: the number of a contact's place in the memory.
+       {TranslatedBytes("Location"), ColumnKind::kNumber},
+       {TranslatedBytes("Name"), ColumnKind::kText},
+       // TRANSLATORS: a column of the contacts table: a contact's phone numbers, each with its kind.
+       {TranslatedBytes("Numbers"), ColumnKind::kText, true},
+       {TranslatedBytes("E-mail"), ColumnKind::kText},
+       // TRANSLATORS: a column of the contacts table: the note stored with a contact.
+       {TranslatedBytes("Note"), ColumnKind::kText}},
+      UserCollation());
   // Each memory's word once, not once a contact.
   const std::string phone = MemoryName(ContactMemory::kPhone), sim = MemoryName(ContactMemory::kSim);
   // TRANSLATORS: a label and its value, e.g. "Mobile: +420 777 000 111" or "First name: Jan".
@@ -96,31 +116,35 @@ Table ContactsTable(const std::vector<Contact>& contacts) {
 }
 
 Table CalendarTable(const std::vector<CalendarEntry>& entries) {
-  Table table({// TRANSLATORS: a column of the calendar table: the kind of entry (the tool's word: Meeting, Call, ...).
-               {TranslatedBytes("Type"), ColumnKind::kText},
-               // TRANSLATORS: a column of the calendar table: when an entry starts.
-               {TranslatedBytes("Start"), ColumnKind::kMoment},
-               // TRANSLATORS: a column of the calendar table: when an entry ends.
-               {TranslatedBytes("End"), ColumnKind::kMoment},
-               // TRANSLATORS: a column of the calendar and to-do tables: the entry's text itself.
-               {TranslatedBytes("Text"), ColumnKind::kText, true},
-               // TRANSLATORS: a column of the calendar table: where an event takes place.
-               {TranslatedBytes("Place"), ColumnKind::kText},
-               // TRANSLATORS: a column of the calendar table: when the phone reminds of an entry.
-               {TranslatedBytes("Alarm"), ColumnKind::kMoment}});
+  Table table(
+      {// TRANSLATORS: a column of the calendar table: the kind of entry (the tool's word: Meeting, Call, ...).
+       {TranslatedBytes("Type"), ColumnKind::kText},
+       // TRANSLATORS: a column of the calendar table: when an entry starts.
+       {TranslatedBytes("Start"), ColumnKind::kMoment},
+       // TRANSLATORS: a column of the calendar table: when an entry ends.
+       {TranslatedBytes("End"), ColumnKind::kMoment},
+       // TRANSLATORS: a column of the calendar and to-do tables: the entry's text itself.
+       {TranslatedBytes("Text"), ColumnKind::kText, true},
+       // TRANSLATORS: a column of the calendar table: where an event takes place.
+       {TranslatedBytes("Place"), ColumnKind::kText},
+       // TRANSLATORS: a column of the calendar table: when the phone reminds of an entry.
+       {TranslatedBytes("Alarm"), ColumnKind::kMoment}},
+      UserCollation());
   for (const CalendarEntry& e : entries)
     table.AddRow({Shown(e.kind), Cell::At(e.start), Cell::At(e.end), Shown(e.text), Shown(e.place), Cell::At(e.alarm)});
   return table;
 }
 
 Table TodoTable(const std::vector<TodoEntry>& entries) {
-  Table table({// TRANSLATORS: a column of the to-do table: high, medium or low.
-               {TranslatedBytes("Priority"), ColumnKind::kNumber},
-               // TRANSLATORS: a column of the to-do table: when a to-do entry is due.
-               {TranslatedBytes("Due"), ColumnKind::kMoment},
-               {TranslatedBytes("Text"), ColumnKind::kText, true},
-               // TRANSLATORS: a column of the to-do table: whether a to-do entry is done ("Yes" or empty).
-               {TranslatedBytes("Done"), ColumnKind::kText}});
+  Table table(
+      {// TRANSLATORS: a column of the to-do table: high, medium or low.
+       {TranslatedBytes("Priority"), ColumnKind::kNumber},
+       // TRANSLATORS: a column of the to-do table: when a to-do entry is due.
+       {TranslatedBytes("Due"), ColumnKind::kMoment},
+       {TranslatedBytes("Text"), ColumnKind::kText, true},
+       // TRANSLATORS: a column of the to-do table: whether a to-do entry is done ("Yes" or empty).
+       {TranslatedBytes("Done"), ColumnKind::kText}},
+      UserCollation());
   std::string priorities[4];
   for (Priority p : {Priority::kNone, Priority::kLow, Priority::kMedium, Priority::kHigh})
     priorities[static_cast<int>(p)] = PriorityName(p);

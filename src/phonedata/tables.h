@@ -4,6 +4,7 @@
 // built from, so a selected row leads back to its message or entry. Titles
 // and words are in the user's language, as they are when the table is
 // built; the texts the phone gave stay as they are.
+#include <string>
 #include <vector>
 
 #include "phonedata/backup.h"
@@ -11,6 +12,11 @@
 #include "phonedata/table.h"
 
 namespace quorvel::phonedata {
+
+// The locale whose order the tables' texts sort in: the language the
+// program speaks when its catalog is loaded, else the desktop's (LC_ALL,
+// LC_COLLATE, LANG); empty for none.
+std::string SortLocale();
 
 // Date, Folder, State, Number, Text, Parts ("2 of 2" for a linked message,
 // empty for a single one).

@@ -1,7 +1,11 @@
 #include "phonedata/text.h"
 
-#include <locale.h>
-#include <wctype.h>
+#include <unicode/coll.h>
+#include <unicode/datefmt.h>
+#include <unicode/timezone.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <ctime>
@@ -74,21 +78,34 @@ std::size_t Utf8Sequence(std::string_view s, std::size_t at, char32_t& code) {
   return length;
 }
 
-// The C library's character tables for UTF-8, which glibc builds in: the
-// same case mapping whatever locale the process runs in.
-locale_t Utf8Tables() {
-  static const locale_t tables = [] {
-    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    return l ? l : newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
+const icu::Normalizer2* Decomposition() {
+  static const icu::Normalizer2* const nfkd = [] {
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::Normalizer2* n = icu::Normalizer2::getNFKDInstance(error);
+    return U_SUCCESS(error) ? n : nullptr;
   }();
-  return tables;
+  return nfkd;
 }
 
-char32_t Lower(char32_t code) {
-  if (code < 0x80) return code >= 'A' && code <= 'Z' ? code + 32 : code;
-  const locale_t tables = Utf8Tables();
-  return tables ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(code), tables)) : code;
+// Folds one stretch of valid UTF-8 that holds letters beyond ASCII.
+void FoldWithIcu(std::string& out, std::string_view utf8) {
+  icu::UnicodeString text =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  if (const icu::Normalizer2* nfkd = Decomposition()) {
+    UErrorCode error = U_ZERO_ERROR;
+    icu::UnicodeString apart = nfkd->normalize(text, error);
+    if (U_SUCCESS(error)) text = std::move(apart);
+  }
+  text.foldCase();
+  for (int32_t i = 0; i < text.length();) {
+    const UChar32 code = text.char32At(i);
+    i += U16_LENGTH(code);
+    if (u_charType(code) != U_NON_SPACING_MARK) AppendUtf8(out, static_cast<char32_t>(code));
+  }
 }
+
+bool IsNumberPart(char c) { return c == ' ' || c == '+' || c == '-' || c == '(' || c == ')' || c == '.' || c == '/'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -158,27 +175,126 @@ std::string AsUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string FoldCase(std::string_view utf8) {
+std::string FoldForSearch(std::string_view utf8) {
   std::string out;
-  AppendFolded(out, utf8);
+  AppendFoldedForSearch(out, utf8);
   return out;
 }
 
-void AppendFolded(std::string& out, std::string_view utf8) {
+void AppendFoldedForSearch(std::string& out, std::string_view utf8) {
   out.reserve(out.size() + utf8.size());
+  // ASCII is folded here, the rest by ICU a stretch of valid UTF-8 at a
+  // time: most cells are ASCII, and a table folds every cell.
   char32_t code;
   for (std::size_t i = 0; i < utf8.size();) {
-    const std::size_t length = Utf8Sequence(utf8, i, code);
-    if (!length) {
-      out += utf8[i++];
-    } else if (length == 1) {
-      out += static_cast<char>(Lower(code));
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
       ++i;
+      continue;
+    }
+    std::size_t end = i, length;
+    while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x80 &&
+           (length = Utf8Sequence(utf8, end, code)) != 0)
+      end += length;
+    if (end > i) {
+      FoldWithIcu(out, utf8.substr(i, end - i));
+      i = end;
     } else {
-      AppendUtf8(out, Lower(code));
-      i += length;
+      out += utf8[i++];
     }
   }
+}
+
+void AppendDigitRuns(std::string& out, std::string_view utf8, char separator) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    if (!IsDigit(utf8[i]) && utf8[i] != '+' && utf8[i] != '(') {
+      ++i;
+      continue;
+    }
+    std::size_t end = i, digits = 0, others = 0;
+    while (end < utf8.size() && (IsDigit(utf8[end]) || IsNumberPart(utf8[end]))) {
+      if (IsDigit(utf8[end]))
+        ++digits;
+      else if (utf8[end] != ' ' || (end + 1 < utf8.size() && IsDigit(utf8[end + 1])))
+        ++others;
+      ++end;
+    }
+    // Only a number written with something between its digits needs them
+    // alone: the plain digits are in the cell already.
+    if (digits >= 3 && others > 0) {
+      out += separator;
+      for (std::size_t j = i; j < end; ++j)
+        if (IsDigit(utf8[j])) out += utf8[j];
+    }
+    i = end > i ? end : i + 1;
+  }
+}
+
+std::string_view DigitsOfNumber(std::string_view word, std::string& storage) {
+  storage.clear();
+  for (char c : word) {
+    if (IsDigit(c))
+      storage += c;
+    else if (!IsNumberPart(c))
+      return word;
+  }
+  return storage.empty() ? word : std::string_view(storage);
+}
+
+namespace {
+// "cs_CZ.UTF-8@euro" is "cs_CZ" to ICU; C and POSIX mean no language.
+std::string IcuName(const std::string& locale) {
+  std::string name = locale.substr(0, locale.find_first_of(".@"));
+  return name == "C" || name == "POSIX" ? std::string() : name;
+}
+}  // namespace
+
+std::string LongDate(std::int64_t utcSeconds, const std::string& locale) {
+  const std::string name = IcuName(locale);
+  std::unique_ptr<icu::DateFormat> format(
+      icu::DateFormat::createDateInstance(icu::DateFormat::kLong, icu::Locale(name.empty() ? "en" : name.c_str())));
+  if (!format) return {};
+  format->setTimeZone(*icu::TimeZone::getGMT());
+  icu::UnicodeString text;
+  format->format(static_cast<UDate>(utcSeconds) * 1000.0, text);
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+struct Collation::Impl {
+  std::unique_ptr<icu::Collator> collator;
+};
+
+Collation::Collation(const std::string& locale) : locale_(locale) {
+  const std::string name = IcuName(locale);
+  UErrorCode error = U_ZERO_ERROR;
+  auto impl = std::make_shared<Impl>();
+  impl->collator.reset(
+      icu::Collator::createInstance(name.empty() ? icu::Locale::getRoot() : icu::Locale(name.c_str()), error));
+  if (U_FAILURE(error)) impl->collator.reset();
+  if (impl->collator) {
+    // Numbers inside texts by value: "SMS 9" before "SMS 10".
+    error = U_ZERO_ERROR;
+    impl->collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, error);
+  }
+  impl_ = std::move(impl);
+}
+
+std::string Collation::SortKey(std::string_view utf8) const {
+  if (!impl_ || !impl_->collator) return FoldForSearch(utf8);
+  const icu::UnicodeString text =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  std::string key(std::max<std::size_t>(32, utf8.size() * 3), '\0');
+  int32_t length =
+      impl_->collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+  if (length > static_cast<int32_t>(key.size())) {
+    key.resize(static_cast<std::size_t>(length));
+    length = impl_->collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), length);
+  }
+  key.resize(length > 0 ? static_cast<std::size_t>(length) - 1 : 0);  // without the final zero byte
+  return key;
 }
 
 bool ParseToolTime(std::string_view text, std::int64_t& secondsSinceEpoch) {

@@ -5,6 +5,7 @@
 // target, whatever locale the process has (wxGTK sets none).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,13 +33,46 @@ bool IsUtf8(std::string_view bytes);
 // follows the locale it ran in).
 std::string AsUtf8(std::string_view bytes);
 
-// `text` in lower case for comparing without regard to case, in any script
-// (Latin, Greek, Cyrillic, ...): Unicode's simple lower-case mapping, taken
-// from the C library's built-in UTF-8 character tables, so it does not
-// depend on the process's locale. Invalid bytes pass through unchanged.
-std::string FoldCase(std::string_view utf8);
+// `utf8` as a search compares it: in any script, without regard to case
+// (Unicode's full case folding, so "STRASSE" and "straße" meet) or to
+// accents and other marks ("Novák" is "novak", "Zoë" is "zoe", "Иванова"
+// is "иванова"), compatibility forms taken apart ("ﬁ" is "fi"). ICU does
+// the folding, whatever the process's locale. Invalid bytes pass through
+// unchanged.
+std::string FoldForSearch(std::string_view utf8);
 // The same, appended to `out`.
-void AppendFolded(std::string& out, std::string_view utf8);
+void AppendFoldedForSearch(std::string& out, std::string_view utf8);
+
+// Appends the digits of each run in `utf8` that reads as a phone number
+// ("+420 600 123 000" gives "420600123000"), each after `separator`, so a
+// search for the digits alone finds the number however it is written.
+void AppendDigitRuns(std::string& out, std::string_view utf8, char separator);
+
+// A query word the way cells are searched: its digits alone when it reads
+// as a phone number ("+420-600" is "420600"), else the word itself.
+std::string_view DigitsOfNumber(std::string_view word, std::string& storage);
+
+// The calendar day of `utcSeconds` (taken in UTC: the tool's dates carry
+// no zone) as `locale` writes a date in full ("12. dubna 1985", "12 April
+// 1985"); English for no locale. Empty when ICU cannot.
+std::string LongDate(std::int64_t utcSeconds, const std::string& locale);
+
+// Comparing texts in the order of a language (Czech puts "Č" after "C"
+// and "Ch" after "H", German "Ä" with "A"), through ICU's collator.
+class Collation {
+ public:
+  // `locale` as "cs_CZ", "de", "ru_RU.UTF-8" or the like; empty, "C",
+  // "POSIX" or one ICU does not know gives Unicode's common order.
+  explicit Collation(const std::string& locale = {});
+  // The key `utf8` sorts by: keys compare as bytes in the language's order.
+  std::string SortKey(std::string_view utf8) const;
+  const std::string& Locale() const { return locale_; }
+
+ private:
+  struct Impl;
+  std::string locale_;
+  std::shared_ptr<const Impl> impl_;
+};
 
 // A moment in the tool's files: "20261214T054511Z" (UTC), also without the
 // final Z. Returns false for anything else or a date that does not exist.

@@ -14,6 +14,10 @@ T* Describe(T* control, const wxString& spoken, wxWindow* label = nullptr);
 
 void DescribeWindow(wxWindow* control, const wxString& spoken, wxWindow* label);
 
+// What a screen reader says of `control` after its name (its accessible
+// description): the line of news under a table, for one.
+void DescribeFurther(wxWindow* control, const wxString& description);
+
 template <class T>
 T* Describe(T* control, const wxString& spoken, wxWindow* label) {
   DescribeWindow(control, spoken, label);

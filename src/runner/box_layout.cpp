@@ -56,7 +56,8 @@ BoxButtons::BoxButtons(wxWindow* box)
       rows_(new wxWrapSizer(wxHORIZONTAL)) {
   area_->SetScrollRate(0, 10);
   area_->SetSizer(rows_);
-  Describe(area_, "Answers");
+  // TRANSLATORS: what a screen reader says for the area of a box's answer buttons.
+  Describe(area_, _("Answers"));
 }
 
 wxWindow* BoxButtons::Parent() const { return area_; }

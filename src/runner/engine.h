@@ -11,17 +11,28 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runner/tool_errors.h"
 
 namespace quorvel {
 
 // How a command ended.
+// A question of the tool and the answer the user gave it: its place among
+// the tool's answers (0 for the first, "yes") and its word.
+struct GivenAnswer {
+  std::string question;
+  std::size_t index = 0;
+  std::string word;
+};
+
 struct ShellEnd {
   bool stopped = false;
   int startError = 0;      // errno when the shell could not be started at all
   std::string shellError;  // the shell's own complaint when it could not run the line
   int signal = 0;          // the signal that ended the tool, when one did
+  // The tool's questions the user answered, in order.
+  std::vector<GivenAnswer> answers;
 };
 
 class ToolProcess {

@@ -89,6 +89,8 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
   if (!notes.empty()) status(notes);
   outcome.ran = true;
   outcome.stopped = end.stopped;
+  outcome.signal = end.signal;
+  outcome.answers = end.answers;
   return outcome;
 }
 

@@ -3,10 +3,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
 #include "runner/command.h"
+#include "runner/engine.h"
 
 class wxFrame;
 class wxTextCtrl;
@@ -19,6 +21,9 @@ class Session;
 struct RunOutcome {
   bool ran = false;      // it was neither cancelled nor refused by the system
   bool stopped = false;  // the user stopped it
+  int signal = 0;        // the signal that ended the tool, when one did
+  // The tool's questions the user answered, in order.
+  std::vector<GivenAnswer> answers;
   explicit operator bool() const { return ran; }
 };
 

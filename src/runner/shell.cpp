@@ -256,6 +256,7 @@ class CommandWait {
     exitWatch_.reset();
     inputWatch_.reset();
     end = process_.Finish();
+    end.answers = std::move(answers_);
     if (waiting_.Stopped()) end.stopped = true;
     return end;
   }
@@ -306,11 +307,15 @@ class CommandWait {
       return;
     }
     for (std::size_t i = 0; i < question.answers.size(); ++i)
-      if (answer == QuestionBox::AnswerId(i)) return process_.Answer(question.answers[i]);
+      if (answer == QuestionBox::AnswerId(i)) {
+        answers_.push_back({question.text, i, question.answers[i]});
+        return process_.Answer(question.answers[i]);
+      }
     waiting_.Stop();  // Escape or the close box
   }
 
   wxWindow* parent_;
+  std::vector<GivenAnswer> answers_;
   ToolProcess process_;
   Waiting waiting_;
   wxGUIEventLoop loop_;

@@ -134,6 +134,14 @@ wxString NotSentNote(const wxString& text, const SmsSending& how) {
   if (how.length == SmsLength::kLen) option = wxString::Format(_("with len %s"), how.lengthValue);
   if (how.length == SmsLength::kAutoLen) option = wxString::Format(_("with autolen %s"), how.lengthValue);
   // TRANSLATORS: the message's length in characters, then "without len", "with len 160" or "with autolen 160".
+  if (how.storing) {
+    // TRANSLATORS: the message's length in characters, then "without len", "with len 160" or "with autolen 160";
+    // the message is stored on the phone (Save to phone), not sent.
+    if (lost == 1) return wxString::Format(_("%zu characters: %s the last one is not stored"), points.size(), option);
+    return wxString::Format(TranslatedPlural("%zu characters: %s the last %zu is not stored",
+                                             "%zu characters: %s the last %zu are not stored", lost),
+                            points.size(), option, lost);
+  }
   if (lost == 1) return wxString::Format(_("%zu characters: %s the last one is not sent"), points.size(), option);
   return wxString::Format(TranslatedPlural("%zu characters: %s the last %zu is not sent",
                                            "%zu characters: %s the last %zu are not sent", lost),

@@ -42,6 +42,9 @@ struct SmsSending {
   SmsLength length = SmsLength::kNone;
   wxString lengthValue;  // as it goes on the line, for the note only
   bool unicode = false;
+  // Save to phone: the message is stored on the phone, never sent, and
+  // the notes say so.
+  bool storing = false;
 };
 
 // The tool reads at most this many bytes of the message from standard input.
@@ -57,7 +60,8 @@ constexpr std::size_t kToolInputBytes = 5000;
 std::size_t CharactersSent(const std::u32string& text, const SmsSending& how);
 
 // "200 characters: without len the last 40 are not sent" (or "with len 160",
-// "with autolen 160"); empty when everything is sent.
+// "with autolen 160"; "... are not stored" when storing); empty when
+// everything goes.
 wxString NotSentNote(const wxString& text, const SmsSending& how);
 
 // "these letters would be replaced: Ž ť ů" when the text needs Unicode and

@@ -70,7 +70,12 @@ SmsPage::SmsPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs
   text_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ShowCount(); });
   MakeBox(this, _("Special options"), {5, 110}, {180, 110}, "SMSOptionBox");
   check(this, wxTRANSLATE("Class 0 (blinking)"), {10, 122}, "SMSClass0CheckBox", &SmsOptions::class0, " -flash ", " ");
-  MakeCheck(this, _("Void message"), {10, 138}, "SMSVoidCheckBox");
+  // The tool has no option for it: the box says so instead of taking a
+  // tick that changes nothing.
+  wxCheckBox* voidMessage = MakeCheck(this, _("Void message"), {10, 138}, "SMSVoidCheckBox");
+  // TRANSLATORS: the tooltip of the disabled "Void message" box on the SMS page.
+  voidMessage->SetToolTip(_("The tool has no option for a void message."));
+  voidMessage->Disable();
   MakeLabel(this, _("On  Off"), {130, 152}, "SMSOptionsLabel", {45, 20});
   const Pair fax =
       MakePair({10, 165}, {170, 18}, "SMSFaxCheckBoxPanel", wxTRANSLATE("Fax indicator"), "SMSFaxCheckBox", 125, 145,
@@ -193,16 +198,21 @@ SmsPage::Loss SmsPage::AskAboutLoss(SmsSending how) {
     whole.length = SmsLength::kLen;
     whole.lengthValue = wxString::Format("%zu", CountSms(text).characters);
   }
-  const wxString said = _("Not all of this message would reach the phone as typed:") + "\n\n" + lost;
+  const wxString said = (how.storing ? _("Not all of this message would be stored on the phone as typed:")
+                                     : _("Not all of this message would reach the phone as typed:")) +
+                        "\n\n" + lost;
+  // TRANSLATORS: a button of the box before Save to phone: the message is stored on the phone as typed, not sent.
+  const wxString asItIs = how.storing ? _("Store it as it is") : _("Send it as it is");
   if (!notes(whole).empty()) {
     // Nothing the page offers would take it whole (the tool reads at most
     // 5000 bytes of a message).
     wxMessageDialog box(Top(), said, "SMS", wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING);
-    box.SetOKCancelLabels(_("Send it as it is"), _("Cancel"));
+    box.SetOKCancelLabels(asItIs, _("Cancel"));
     return box.ShowModal() == wxID_OK ? Loss::kAsItIs : Loss::kCancel;
   }
   wxMessageDialog box(Top(), said, "SMS", wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING);
-  box.SetYesNoCancelLabels(_("Send it whole"), _("Send it as it is"), _("Cancel"));
+  // TRANSLATORS: a button of the box before Save to phone: the whole message is stored on the phone, not sent.
+  box.SetYesNoCancelLabels(how.storing ? _("Store it whole") : _("Send it whole"), asItIs, _("Cancel"));
   const int answer = box.ShowModal();
   if (answer == wxID_NO) return Loss::kAsItIs;
   if (answer != wxID_YES) return Loss::kCancel;
@@ -280,6 +290,7 @@ void SmsPage::SaveSMS(wxCommandEvent&) {
   // message's worth unless told the length.
   SmsSending how;
   how.unicode = unicode_->GetValue();
+  how.storing = true;
   if (AskAboutLoss(how) == Loss::kCancel) return;
   if (!WriteMessage(_("Nothing was saved."))) return;
   ComputeUnicode();

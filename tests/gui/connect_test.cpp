@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "app/texts.h"
@@ -26,6 +27,16 @@
 
 namespace quorvel::test {
 namespace {
+
+// The advice for a device that only its owner may open: root's, or the
+// test's own user's.
+std::string OwnerOnlyAdvice(const std::string& device) {
+  if (geteuid() == 0)
+    return "only root may open " + device +
+           ": no group gives access to it; ask whoever runs this computer for a rule that gives your user access "
+           "(udev)";
+  return "only its owner may open " + device + ": no group gives access to it (ls -l " + device + " shows who owns it)";
+}
 
 // The window opened modally, used by `use` while it is open.
 class ExpectConnect : public wxExpectModalBase<ConnectWindow> {
@@ -300,10 +311,9 @@ TEST_F(ConnectTest, TestSaysWhatAnsweredOrWhyNotAndWhatToDoNext) {
        false},
       {"no such device", missing, nullptr, nullptr, "There is no device " + missing + ".",
        "Next: is it plugged in? pick another device", false},
+      // The port is the test's own file, which no group may open: no group is named.
       {"permission refused", port, "PHONESIM_DEVICE_DENIED", "1", "You are not allowed to open " + port + ".",
-       "Next: you are not allowed to open " + port +
-           ": add your user to the group that owns it, e.g. sudo adduser $USER dialout, then log in again",
-       false},
+       "Next: " + OwnerOnlyAdvice(port), false},
       {"nothing answers", port, "PHONESIM_DEVICE_SILENT", "1", "Nothing answered on " + port + ".",
        "Next: try another connection type, e.g. at19200", false},
       {"anything else: the tool's own words", port, "PHONESIM_ERROR", "Cable is on fire",
@@ -430,6 +440,31 @@ TEST_F(ConnectTest, NamedForScreenReadersAndUsableFromTheKeyboard) {
     EXPECT_GE(y, lastY) << control;
     lastY = y;
   }
+}
+
+// Enter in a field tests what is typed; a setting changed afterwards
+// takes away the answer and the note of what was written, which spoke of
+// the settings before.
+TEST_F(ConnectTest, EnterTestsAndAChangedSettingClearsTheLastAnswer) {
+  Hand hand = Open();
+  hand.Enter(Port(), "at19200", "");
+  auto* device = hand.Find<wxTextCtrl>("ConnectDeviceText");
+  window_->Raise();
+  device->SetFocus();
+  wxUIActionSimulator keys;
+  keys.MouseMove(device->GetScreenRect().GetPosition() + wxPoint(5, 5));
+  ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == device; }, 2000));
+  keys.Char(WXK_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return hand.Text("ConnectResultText").StartsWith("The phone answered."); }, 5000))
+      << hand.Text("ConnectResultText");
+  hand.Press("ConnectUseButton");
+  ASSERT_TRUE(hand.Text("ConnectKeepText").StartsWith("Written to ")) << hand.Text("ConnectKeepText");
+
+  hand.Type("ConnectModelText", "6310i");
+  EXPECT_EQ(hand.Text("ConnectResultText"), "Not tested yet.");
+  EXPECT_EQ(hand.Text("ConnectNextStepText"), "");
+  EXPECT_EQ(hand.Text("ConnectKeepText"), "A phone that answered the test can be kept.");
+  EXPECT_FALSE(hand.CanUse());
 }
 
 // The Phone menu opens the window and says what the tool is set up for.
@@ -577,11 +612,17 @@ TEST_F(ConnectKeep, UseNeedsTheSettingsThatAnswered) {
   ASSERT_TRUE(hand.CanUse()) << hand.Text("ConnectResultText");
   hand.Type("ConnectModelText", "E52");
   EXPECT_FALSE(hand.CanUse()) << "another model was not tested";
+  // The answer went with the change: the settings want a test again.
   hand.Type("ConnectModelText", "dummy");
-  EXPECT_TRUE(hand.CanUse());
+  EXPECT_FALSE(hand.CanUse());
+  EXPECT_EQ(hand.Text("ConnectResultText"), "Not tested yet.");
+  hand.Press("ConnectTestButton");
+  ASSERT_TRUE(hand.CanUse()) << hand.Text("ConnectResultText");
   hand.Connection("at");
   EXPECT_FALSE(hand.CanUse());
   hand.Connection("none");
+  hand.Press("ConnectTestButton");
+  ASSERT_TRUE(hand.CanUse()) << hand.Text("ConnectResultText");
   hand.Type("ConnectDeviceText", Path("other"));
   EXPECT_FALSE(hand.CanUse());
 }
@@ -592,20 +633,28 @@ TEST_F(ConnectRealTool, OpensByItselfWithoutConfigurationAndKeepsTheDummyPhone) 
   ASSERT_EQ(unlink(Path("home/.gammurc").c_str()), 0);
   const std::string phone = Path("fresh phone");
   ASSERT_EQ(mkdir(phone.c_str(), 0755), 0);
-  wxString header, titleBefore, titleAfter;
+  wxString header, titleBefore, titleAfter, mistyped;
   std::string result;
   wxTEST_DIALOG(EXPECT_NE(Start(), nullptr), ExpectConnect([&](ConnectWindow* window) {
                   const Hand hand(window);
                   header = hand.Text("ConnectNowText");
                   titleBefore = frame_->GetTitle();
+                  // A mistyped folder is not found, whatever the dummy phone says of it.
+                  hand.Enter(phone + "x", "none", "dummy");
+                  hand.Press("ConnectTestButton");
+                  mistyped = hand.Text("ConnectResultText") + "\n" + hand.Text("ConnectNextStepText");
                   hand.Enter(phone, "none", "dummy");
                   hand.Press("ConnectTestButton");
                   result = hand.Text("ConnectResultText").utf8_string();
                   hand.Press("ConnectUseButton");  // no file yet: nothing to ask
                   titleAfter = frame_->GetTitle();
                 }));
-  EXPECT_EQ(header, wxString::FromUTF8("Now: No phone set up: Phone > Connect phone\u2026 finds one and tests it."));
+  // The window speaks of its own steps, not of the menu that opened it.
+  EXPECT_EQ(header, "Now: No phone set up yet: find one below, test it, then keep it.");
   EXPECT_TRUE(titleBefore.EndsWith(" Warning: No configuration file found!")) << titleBefore;
+  EXPECT_EQ(mistyped.utf8_string(), "There is no device " + phone +
+                                        "x.\nNext: the dummy phone keeps its data in a "
+                                        "folder: check the folder's name.");
   EXPECT_EQ(result, kDummyAnswer);
   EXPECT_EQ(ReadBytes(Path("home/.gammurc")), "[gammu]\ndevice = " + phone + "\nconnection = none\nmodel = dummy\n");
   const std::string version = Tool("--version");
@@ -762,8 +811,7 @@ TEST_F(ConnectRealTool, MissingDeviceAndRefusedPermissionGiveTheirHints) {
   const Row rows[] = {
       {"missing", missing, false, "There is no device " + missing + ".", "Next: is it plugged in? pick another device"},
       {"refused", Path("locked"), root, "You are not allowed to open " + Path("locked") + ".",
-       "Next: you are not allowed to open " + Path("locked") +
-           ": add your user to the group that owns it, e.g. sudo adduser $USER dialout, then log in again"},
+       "Next: " + OwnerOnlyAdvice(Path("locked"))},
   };
   const std::string path = std::getenv("PATH");
   for (const Row& row : rows) {

@@ -1,12 +1,16 @@
 // The Phone data window on real widgets: with the simulator's demo phone for
 // the window's own behaviour, and with the real tool's dummy phone (seeded
 // by the tool itself) for what the tables hold and what reaches the phone.
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
+#include <map>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -24,10 +28,12 @@
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <libical/ical.h>
 
 #include "gui/fixture.h"
+#include "connect/connect_window.h"
 #include "phonedata/backup.h"
 #include "phonedata/csv.h"
 #include "phonedata/data_window.h"
@@ -438,6 +444,162 @@ TEST_F(DataWindowSim, KeyboardReachesTheSearchAndEscapeEmptiesItThenCloses) {
   EXPECT_EQ(window_->ShownItems().size(), 35u);
   press(WXK_ESCAPE);
   EXPECT_TRUE(WaitUntil([this] { return wxWindow::FindWindowByName("PhoneData", frame_) == nullptr; }, 2000));
+}
+
+// The keys a person uses, as real key presses: Tab goes kinds, search,
+// view, table, details, buttons and round; Ctrl+4 sorts by the number and
+// again the other way round; Down shows an entry's details; Alt+P replies
+// with the caret in the message, the number left as it is.
+TEST_F(DataWindowSim, KeyboardJourneyTabsSortsShowsDetailsAndReplies) {
+  ASSERT_TRUE(Read());
+  auto* table = In<wxDataViewCtrl>(window_, "DataTable");
+  auto* kinds = In<wxListBox>(window_, "DataKinds");
+  window_->Raise();
+  wxUIActionSimulator keys;
+  // Keys go to the window under the pointer on a bare X server.
+  keys.MouseMove(window_->GetScreenRect().GetPosition() + wxPoint(20, 60));
+  kinds->SetFocus();
+  ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == kinds; }, 2000));
+  // A choice's focus is on GTK's button inside it, which wx does not know.
+  const auto focused = [this] {
+    if (const wxWindow* focus = wxWindow::FindFocus()) return focus->GetName();
+    GtkWidget* gtkFocus = gtk_window_get_focus(GTK_WINDOW(window_->GetHandle()));
+    GtkWidget* view = In<wxWindow>(window_, "DataConversation")->GetHandle();
+    return gtkFocus && gtk_widget_is_ancestor(gtkFocus, view) ? wxString("DataConversation") : wxString("(none)");
+  };
+  std::vector<wxString> order{focused()};
+  for (int i = 0; i < 12 && (order.size() == 1 || order.back() != "DataKinds"); ++i) {
+    const wxString before = focused();
+    keys.Char(WXK_TAB);
+    WaitUntil([&] { return focused() != before; }, 1000);
+    order.push_back(focused());
+  }
+  const std::vector<wxString> expected = {"DataKinds",           "DataSearch",       "DataConversation",
+                                          "DataTable",           "DataDetails",      "DataReadButton",
+                                          "DataExportAllButton", "DataImportButton", "DataBackupButton",
+                                          "DataRestoreButton",   "DataCloseButton",  "DataKinds"};
+  EXPECT_EQ(order, expected);
+
+  table->SetFocus();
+  ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == table; }, 2000));
+  const phonedata::Table& shown = window_->ShownTable();
+  keys.Char('4', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitUntil([&] { return window_->ShownItems() == shown.Sorted(shown.AllRows(), 3); }, 2000));
+  keys.Char('4', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitUntil([&] { return window_->ShownItems() == shown.Sorted(shown.AllRows(), 3, false); }, 2000));
+  EXPECT_FALSE(table->GetColumn(3)->IsSortOrderAscending());
+
+  keys.Char(WXK_DOWN);
+  ASSERT_TRUE(WaitUntil([&] { return !window_->SelectedItems().empty(); }, 2000));
+  const std::size_t chosen = window_->SelectedItems().front();
+  const Message& message = window_->Messages()[chosen];
+  EXPECT_TRUE(In<wxTextCtrl>(window_, "DataDetails")->GetValue().Contains(wxString::FromUTF8(message.text)));
+
+  keys.Char('p', wxMOD_ALT);
+  auto* text = Find<wxTextCtrl>("SMSText");
+  auto* to = Find<wxTextCtrl>("SMSRecipientText");
+  ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == text; }, 3000));
+  EXPECT_EQ(frame_->Tabs()->GetSelection(), 2);
+  EXPECT_EQ(to->GetValue(), wxString::FromUTF8(message.number));
+  long from = 0, until = 0;
+  to->GetSelection(&from, &until);
+  EXPECT_EQ(from, until) << "the number is not selected";
+  EXPECT_EQ(text->GetInsertionPoint(), text->GetLastPosition());
+}
+
+// A screen reader hears the View choice by its name (not as a bare toggle
+// button) and the line under the table with the table.
+TEST_F(DataWindowSim, TheViewChoiceIsNamedAndTheTableCarriesTheLineUnderIt) {
+  ASSERT_TRUE(Read());
+  GtkWidget* combo = In<wxWindow>(window_, "DataConversation")->GetHandle();
+  GtkWidget* button = nullptr;
+  // The button sits among the combo box's internal children.
+  struct Search {
+    static void In(GtkWidget* widget, gpointer found) {
+      auto** button = static_cast<GtkWidget**>(found);
+      if (*button) return;
+      if (GTK_IS_TOGGLE_BUTTON(widget))
+        *button = widget;
+      else if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(GTK_CONTAINER(widget), In, found);
+    }
+  };
+  gtk_container_forall(GTK_CONTAINER(combo), Search::In, &button);
+  ASSERT_NE(button, nullptr);
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(button)), "View of messages");
+
+  GtkWidget* list = In<wxWindow>(window_, "DataTable")->GetHandle();
+  if (GTK_IS_SCROLLED_WINDOW(list)) list = gtk_bin_get_child(GTK_BIN(list));
+  const wxString line = In<wxStaticText>(window_, "DataInfo")->GetLabel();
+  EXPECT_TRUE(line.StartsWith("Read from the phone at ")) << line;
+  EXPECT_EQ(wxString::FromUTF8(atk_object_get_description(gtk_widget_get_accessible(list))), line);
+}
+
+// No two controls of the window share a mnemonic (Alt+letter), in any
+// language the program speaks.
+std::map<wxUniChar, std::vector<wxString>> Mnemonics(wxWindow* top) {
+  std::map<wxUniChar, std::vector<wxString>> found;
+  std::function<void(wxWindow*)> walk = [&](wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+      walk(child);
+      if (dynamic_cast<wxTopLevelWindow*>(child)) continue;
+      const wxString label = child->GetLabel();
+      for (std::size_t i = 0; i + 1 < label.size(); ++i) {
+        if (label[i] != '&') continue;
+        if (label[i + 1] == '&') {
+          ++i;
+          continue;
+        }
+        found[wxString(label[i + 1]).Lower()[0]].push_back(child->GetName());
+        break;
+      }
+    }
+  };
+  walk(top);
+  return found;
+}
+
+class DataWindowLanguages : public GuiTest, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    if (*GetParam().first) language_.emplace(GetParam().first, GetParam().second);
+    ASSERT_NE(Start(), nullptr);
+    window_ = DataWindow::Open(frame_, frame_->GetRunner());
+  }
+  void TearDown() override {
+    GuiTest::TearDown();
+    language_.reset();
+  }
+  std::optional<DesktopLanguage> language_;
+  DataWindow* window_ = nullptr;
+};
+
+TEST_P(DataWindowLanguages, NoTwoControlsShareAMnemonic) {
+  ConnectWindow connect(frame_, {frame_->GetRunner(), [] { return true; }, {}, Path("dev")});
+  for (wxWindow* window : {static_cast<wxWindow*>(window_), static_cast<wxWindow*>(&connect)}) {
+    const auto found = Mnemonics(window);
+    EXPECT_GT(found.size(), 4u) << window->GetName();
+    for (const auto& [key, controls] : found)
+      EXPECT_EQ(controls.size(), 1u) << window->GetName() << ": Alt+" << wxString(key) << " serves " << controls.front()
+                                     << " and " << controls.back();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DataWindowLanguages,
+                         ::testing::Values(std::make_pair("", ""), std::make_pair("de", "de_DE.UTF-8"),
+                                           std::make_pair("fr", "fr_FR.UTF-8"), std::make_pair("es", "es_ES.UTF-8"),
+                                           std::make_pair("cs", "cs_CZ.UTF-8")));
+
+// A read without a configuration points to where one is made, and speaks
+// of no earlier read when there was none.
+TEST_F(DataWindowSim, AReadWithoutAConfigurationPointsToConnectPhone) {
+  setenv("PHONESIM_ERROR", "Warning: No configuration file found!\nError opening device, it doesn't exist.", 1);
+  wxString said;
+  wxTEST_DIALOG(EXPECT_FALSE(Read()), ExpectMessageStarting("Nothing was read from the phone", &said));
+  unsetenv("PHONESIM_ERROR");
+  EXPECT_TRUE(said.Contains(wxString::FromUTF8("Phone > Connect phone\u2026"))) << said;
+  EXPECT_FALSE(said.Contains("the last read")) << said;
 }
 
 // --- in a language of the test's own -------------------------------------

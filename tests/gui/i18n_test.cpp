@@ -1,7 +1,11 @@
 // The program under a German desktop: its own texts in German from the
 // catalogs of the build tree, the tool's questions with the tool's German
 // answers, and the command lines exactly as under any other language.
+#include <glib.h>
+
+#include <clocale>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,7 +41,9 @@ TEST_F(GermanWindow, CaptionsMenusAndBoxesAreGermanAndCommandLinesAreNot) {
   ASSERT_EQ(tabs->GetPageCount(), 7u);
   const char* captions[] = {"Allgemein", "Telefon", "SMS", "Logo", "Klingeltöne", "Datensicherung", "Erweitert"};
   for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(tabs->GetPageText(i), wxString::FromUTF8(captions[i])) << i;
-  EXPECT_EQ(Find<wxButton>("OutputSaveButton")->GetLabel(), "Speichern");
+  // Two words for two things: the pane's answer kept in a file, a message stored in the phone.
+  EXPECT_EQ(Find<wxButton>("OutputSaveButton")->GetLabel(), "Ausgabe sichern");
+  EXPECT_EQ(Find<wxButton>("SMSSaveButton")->GetLabel(), "Ins Telefon");
   EXPECT_EQ(Find<wxStaticText>("OutputLabel")->GetLabel(), "GAMMU-Ausgabe");
   EXPECT_EQ(Find<wxButton>("button")->GetLabel(), "Erkennen");
   EXPECT_EQ(Find<wxButton>("SMSSendButton")->GetLabel(), "Senden");
@@ -126,6 +132,19 @@ TEST_F(CzechWindow, TheSmsCounterTakesTheFormOfItsNumber) {
     Find<wxTextCtrl>("SMSText")->SetValue(wxString::FromUTF8(text));
     EXPECT_EQ(Find<wxStaticText>("SMSCountLabel")->GetLabelText().utf8_string(), count) << text;
   }
+}
+
+// GTK's own texts (the file chooser's buttons, Yes and No) come from GTK's
+// catalog in the user's language, while the C library still reads bytes as
+// it did.
+TEST_F(CzechWindow, GtksOwnTextsFollowTheLanguageAndBytesAreReadAsBefore) {
+  ASSERT_NE(Start(), nullptr);
+  if (!std::ifstream("/usr/share/locale/cs/LC_MESSAGES/gtk30.mo")) GTEST_SKIP() << "GTK's Czech catalog is missing";
+  EXPECT_STREQ(g_dgettext("gtk30", "_Cancel"), "_Zru\xC5\xA1it");
+  EXPECT_STREQ(g_dgettext("gtk30", "_Yes"), "_Ano");
+  EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+  UseNoTranslations();
+  EXPECT_STREQ(g_dgettext("gtk30", "_Cancel"), "_Cancel");
 }
 
 }  // namespace

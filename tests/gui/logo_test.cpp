@@ -1,3 +1,8 @@
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include <wx/button.h>
 #include <wx/image.h>
 #include <wx/notebook.h>
@@ -175,6 +180,27 @@ TEST_F(LogoTest, LoadTakesWhatTheToolReadsAndKeepsTheFolder) {
   // A cancelled choice changes nothing.
   wxTEST_DIALOG(Press("LogoOperatorLoadButton"), ExpectFile("", wxID_CANCEL));
   EXPECT_EQ(Find<wxStaticText>("LogoOperatorNameText")->GetLabel(), "xxxx");
+}
+
+// A file the tool crashes on (ImageMagick's default BMP makes the real
+// tool abort) is told as a crash, with the way out for a BMP.
+TEST_F(LogoTest, AToolThatCrashesOnTheFileIsToldWithItsSignalAndAHint) {
+  const std::string bin = Path("aborting");
+  std::filesystem::create_directories(bin);
+  WriteBytes(bin + "/gammu", "#!/bin/sh\nkill -ABRT $$\n");
+  chmod((bin + "/gammu").c_str(), 0755);
+  WriteBytes(Path("new.bmp"), "BM");
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", (bin + ":" + path).c_str(), 1);
+  wxString told;
+  wxTEST_DIALOG(Press("LogoStartupLoadButton"), ExpectFile(Path("new.bmp")),
+                ExpectMessageStarting("new.bmp cannot be used as a logo: the tool crashed on it (ended by signal "
+                                      "ABRT).",
+                                      &told));
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_TRUE(told.Contains("save the picture as BMP3")) << told;
+  EXPECT_TRUE(told.EndsWith("The current logo is kept.")) << told;
+  EXPECT_EQ(Find<wxStaticText>("LogoStartupNameText")->GetLabel(), "xxxx");
 }
 
 TEST_F(LogoTest, ConversionAsksTheFormatAndKeepsIt) {

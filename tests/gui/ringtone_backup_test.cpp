@@ -231,7 +231,8 @@ TEST_F(RingtoneBackupTest, BackupsReplaceNothingUnaskedAndTellWhatTheyHold) {
   wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt")),
                 ExpectMessageStarting("smsback.txt already exists.", nullptr, wxID_YES), ExpectQuestion("no"),
                 ExpectQuestion("NONE"));
-  EXPECT_TRUE(Status().StartsWith("smsback.txt: the phone gave no messages. smsback.txt keeps the old backup.   "))
+  EXPECT_TRUE(Status().StartsWith(
+      "smsback.txt: you chose no folders, so it holds no messages. smsback.txt keeps the old backup.   "))
       << Status();
   EXPECT_EQ(ReadBytes(Path("smsback.txt")), first);
   untouched();
@@ -246,11 +247,11 @@ TEST_F(RingtoneBackupTest, BackupsReplaceNothingUnaskedAndTellWhatTheyHold) {
   untouched();
   EXPECT_EQ(files(), before);
 
-  // A new file that holds nothing: said so.
+  // Every folder answered No: the backup holds nothing, by the user's choice, and says so.
   wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path(dated.utf8_string()), wxID_OK, &seen), ExpectQuestion("no"),
                 ExpectQuestion("NONE"));
   EXPECT_EQ(seen.filename, dated);
-  EXPECT_TRUE(Status().StartsWith(dated + ": the phone gave no messages.   ")) << Status();
+  EXPECT_TRUE(Status().StartsWith(dated + ": you chose no folders, so it holds no messages.   ")) << Status();
   wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile("", wxID_CANCEL, &seen));
   EXPECT_EQ(seen.filename, "smsback-" + wxDateTime::Now().FormatISODate() + "-2.txt");
 

@@ -6,6 +6,7 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/tooltip.h>
 
 #include "gui/fixture.h"
 #include "sms/sms_page.h"
@@ -292,6 +293,61 @@ TEST_F(SmsTest, TheSendBoxAppearsWhenTextWouldBeLostAndEachAnswerGivesItsLine) {
   wxTEST_DIALOG(Click(Find<wxWindow>("SMSSaveButton")), wxExpectModal<wxMessageDialog>(wxID_YES),
                 ExpectMessageStarting("gammu ", &shown));
   EXPECT_EQ(shown.utf8_string(), "gammu nothing --savesms TEXT -sender +390123          -unsent   -len 200 < sms.txt");
+}
+
+// The box before Save to phone speaks of storing (nothing is sent), the
+// one before Send of sending.
+class ExpectLossBox : public wxExpectModalBase<wxMessageDialog> {
+ public:
+  struct Seen {
+    wxString text, yes, no;
+  };
+  explicit ExpectLossBox(Seen* seen) : seen_(seen) {}
+
+ protected:
+  int OnInvoked(wxMessageDialog* dialog) const override {
+    *seen_ = {dialog->GetMessage(), dialog->GetYesLabel(), dialog->GetNoLabel()};
+    return wxID_CANCEL;
+  }
+
+ private:
+  Seen* seen_;
+};
+
+TEST_F(SmsTest, TheLossBoxSaysStoreForSaveAndSendForSend) {
+  Type("SMSLenText", "");  // no length: the tool keeps one message's worth
+  struct Row {
+    const char* button;
+    const char* text;
+    const char* said;  // in the box's text
+    const char* yes;
+    const char* no;
+    const char* never;  // a word the box must not use
+  };
+  const Row rows[] = {
+      {"SMSSendButton", "Žluťoučký kůň", "would reach the phone", "Send it whole", "Send it as it is", "store"},
+      {"SMSSaveButton", "Žluťoučký kůň", "would be stored on the phone", "Store it whole", "Store it as it is", "send"},
+      {"SMSSaveButton", "", "the last 40 are not stored", "Store it whole", "Store it as it is", "sent"},
+      {"SMSSendButton", "", "the last 40 are not sent", "Send it whole", "Send it as it is", "stored"},
+  };
+  for (const Row& row : rows) {
+    Type("SMSText", *row.text ? wxString::FromUTF8(row.text) : wxString('a', 200));
+    ExpectLossBox::Seen seen;
+    const std::size_t calls = Calls().size();
+    wxTEST_DIALOG(Click(Find<wxWindow>(row.button)), ExpectLossBox(&seen));
+    EXPECT_EQ(Calls().size(), calls) << "Cancel runs nothing";
+    EXPECT_TRUE(seen.text.Contains(row.said)) << row.button << ": " << seen.text;
+    EXPECT_FALSE(seen.text.Lower().Contains(row.never)) << row.button << ": " << seen.text;
+    EXPECT_EQ(seen.yes, row.yes) << row.button;
+    EXPECT_EQ(seen.no, row.no) << row.button;
+  }
+}
+
+TEST_F(SmsTest, VoidMessageIsOffWithTheReasonInItsTooltip) {
+  auto* box = Find<wxCheckBox>("SMSVoidCheckBox");
+  EXPECT_FALSE(box->IsEnabled());
+  ASSERT_NE(box->GetToolTip(), nullptr);
+  EXPECT_TRUE(box->GetToolTip()->GetTip().Contains("no option")) << box->GetToolTip()->GetTip();
 }
 
 }  // namespace

@@ -49,7 +49,18 @@ case "$check" in
   desktop)
     stage
     desktop-file-validate "$tmp"/stage/share/applications/*.desktop
-    appstreamcli validate --no-net "$tmp/stage/share/metainfo/org.example.quorvel.metainfo.xml"
+    metainfo="$tmp/stage/share/metainfo/org.example.quorvel.metainfo.xml"
+    appstreamcli validate --pedantic --no-net "$metainfo"
+    ! grep -q '<developer_name>' "$metainfo" || fail "the metainfo names its developer the deprecated way"
+    # Every screenshot is one of the project's own pictures.
+    shots=$(grep -o '<image>[^<]*</image>' "$metainfo" | sed 's|<image>.*/docs/\(.*\)</image>|\1|')
+    [ -n "$shots" ] || fail "the metainfo shows no screenshot"
+    for shot in $shots; do
+      [ -f "$(dirname "$0")/../../docs/$shot" ] || fail "screenshot $shot is not in docs/"
+    done
+    # The desktop finds the window's desktop file by its class (X11) and app id (Wayland).
+    grep -qx 'StartupWMClass=org.example.quorvel' "$tmp/stage/share/applications/org.example.quorvel.desktop" ||
+      fail "the desktop file does not name the window's class"
     ;;
   deb)
     (cd "$build" && cpack -G DEB >/dev/null)

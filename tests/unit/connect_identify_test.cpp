@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -197,6 +201,84 @@ TEST_F(Simulator, ItsAnswerIsKnownFromAPhones) {
   outcome = ReadIdentifyAnswer(r.out, r.code);
   EXPECT_EQ(outcome.result, TestResult::kOther) << r.out;
   EXPECT_FALSE(outcome.standIn);
+}
+
+// The advice after a failed test, told by what the device is on this
+// machine: made here as files of each kind of owner and mode (those of
+// root's and other groups only when the test runs as root).
+class DeviceAdvice : public test::TempDirTest {
+ protected:
+  std::string Node(const char* name, gid_t group, mode_t mode) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path).put('x');
+    if (chown(path.c_str(), static_cast<uid_t>(-1), group) != 0 || chmod(path.c_str(), mode) != 0) return {};
+    return path;
+  }
+};
+
+TEST_F(DeviceAdvice, EachStateOfTheDeviceGivesItsOwnAdvice) {
+  const group* uucp = getgrnam("uucp");
+  ASSERT_NE(uucp, nullptr);
+  const gid_t other = uucp->gr_gid;
+  const std::string permissionWords = "Error opening device, you don't have the required permission.";
+  struct Case {
+    std::string device;
+    const char* toolSaid;
+    int status;
+    TestResult result;
+    const char* advice;     // in the next step
+    const char* notAdvice;  // never in it
+  };
+  const std::string missing = dir_ + "/no-such-folder";
+  const Case cases[] = {
+      // The dummy phone told of a mistyped folder as a permission problem.
+      {missing, permissionWords.c_str(), 106, TestResult::kNoSuchDevice, "is it plugged in?", "dialout"},
+      {"/dev/ttyNoSuchUSB9", "Error opening device, it doesn't exist.", 104, TestResult::kNoSuchDevice,
+       "is it plugged in?", "adduser"},
+      // A device of its own group: that group, not dialout.
+      {Node("ttyUUCP", other, 0660), permissionWords.c_str(), 106, TestResult::kPermission,
+       "add your user to its group uucp (sudo adduser $USER uucp)", "dialout"},
+      // Only root may open it: no group to join.
+      {geteuid() == 0 ? Node("ttyRoot", 0, 0600) : "", permissionWords.c_str(), 106, TestResult::kPermission,
+       "only root may open", "adduser"},
+      {geteuid() == 0 ? Node("ttyRootGroupReads", other, 0640) : "", permissionWords.c_str(), 106,
+       TestResult::kPermission, "only root may open", "adduser"},
+      // A Bluetooth address is no file: the tool's words decide.
+      {"00:11:22:33:44:55", permissionWords.c_str(), 106, TestResult::kPermission, "you are not allowed", ""},
+      {"00:11:22:33:44:55", "No response in specified timeout. Probably phone not connected.", 114,
+       TestResult::kNoAnswer, "try another connection type", "adduser"},
+  };
+  for (const Case& c : cases) {
+    if (c.device.empty()) continue;  // not made: the test does not run as root
+    const DeviceState state = InspectDevice(c.device);
+    const TestOutcome outcome = ReadIdentifyAnswer(c.toolSaid, c.status, state);
+    EXPECT_EQ(outcome.result, c.result) << c.device;
+    const std::string next = NextStep(outcome, c.device, state);
+    EXPECT_NE(next.find(c.advice), std::string::npos) << c.device << ": " << next;
+    if (*c.notAdvice) {
+      EXPECT_EQ(next.find(c.notAdvice), std::string::npos) << c.device << ": " << next;
+    }
+  }
+  // The state itself.
+  EXPECT_FALSE(InspectDevice(missing).exists);
+  EXPECT_TRUE(InspectDevice(missing).isPath);
+  EXPECT_FALSE(InspectDevice("00:11:22:33:44:55").isPath);
+  const DeviceState open = InspectDevice(Node("ttyOpen", getegid(), 0666));
+  EXPECT_TRUE(open.exists);
+  EXPECT_FALSE(open.rootOnly);
+}
+
+TEST_F(DeviceAdvice, AMemberOfTheGroupIsToldToLogInAgain) {
+  // The test's own group: a process is always in it.
+  const std::string path = Node("ttyMine", getegid(), 0660);
+  if (getegid() == 0) GTEST_SKIP() << "root's own group counts as no group";
+  const DeviceState state = InspectDevice(path);
+  EXPECT_TRUE(state.memberOfGroup);
+  TestOutcome outcome;
+  outcome.result = TestResult::kPermission;
+  const std::string next = NextStep(outcome, path, state);
+  EXPECT_NE(next.find("log out and in again"), std::string::npos) << next;
+  EXPECT_EQ(next.find("adduser"), std::string::npos) << next;
 }
 
 TEST(SaysNoConfiguration, ReadsTheProbesFirstLine) {

@@ -307,19 +307,122 @@ TEST_F(PhoneData, DamagedBackupsGiveOneErrorNamingTheLine) {
   EXPECT_THROW(ReadBackupFile("/nonexistent/phone.backup"), FormatError);
 }
 
-TEST_F(PhoneData, CaseFoldingWorksForEveryScriptWithoutALocale) {
+TEST_F(PhoneData, SearchFoldsCaseAndAccentsInEveryScriptWithoutALocale) {
   // The process runs in the "C" locale, as under wxGTK.
   ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
   const std::pair<const char*, const char*> cases[] = {
       {"ABC xyz 123", "abc xyz 123"},
-      {"ŽLUŤOUČKÝ KŮŇ", "žluťoučký kůň"},
-      {"МАРИЯ Иванова", "мария иванова"},
-      {"ΑΘΉΝΑ", "αθήνα"},
-      {"GRÜẞE ß", "grüße ß"},
+      {"ŽLUŤOUČKÝ KŮŇ", "zlutoucky kun"},
+      {"Müller Zoë Novák", "muller zoe novak"},
+      {"МАРИЯ Иванова Ёлка", "мария иванова елка"},
+      {"ΑΘΉΝΑ", "αθηνα"},
+      {"GRÜẞE Straße", "grusse strasse"},
+      {"ﬁle", "file"},
+      {"Cafe\u0301", "cafe"},  // an accent written as a mark of its own
       {"emoji 😀 stays", "emoji 😀 stays"},
       {"bad \xFF byte", "bad \xFF byte"},
   };
-  for (const auto& [text, folded] : cases) EXPECT_EQ(FoldCase(text), folded) << text;
+  for (const auto& [text, folded] : cases) EXPECT_EQ(FoldForSearch(text), folded) << text;
+}
+
+// Names, numbers and places as people write them, searched as people type.
+TEST_F(PhoneData, SearchFindsNamesWithoutAccentsAndNumbersByTheirDigits) {
+  Table table({{"Name"}, {"Number"}});
+  table.AddRow({"Jan Novák", "+420 600 123 000"});
+  table.AddRow({"Hans Müller", "(02) 555-1234"});
+  table.AddRow({"Zoë Smith", "+44 20 7946 0000"});
+  table.AddRow({"Žluťoučký kůň", "777888999"});
+  table.AddRow({"Мария Иванова", "+7 495 123-45-67"});
+  struct Case {
+    const char* query;
+    std::vector<std::size_t> rows;
+  };
+  const Case cases[] = {
+      {"novak", {0}},     {"NOVÁK", {0}},        {"muller", {1}},        {"zoe", {2}},      {"zlutoucky", {3}},
+      {"Kůň", {3}},       {"иван", {4}},         {"ИВАНОВА мария", {4}}, {"420600", {0}},   {"420600123000", {0}},
+      {"+420 600", {0}},  {"+420-600-123", {0}}, {"025551234", {1}},     {"555-1234", {1}}, {"4951234567", {4}},
+      {"888", {3}},       {"novakmuller", {}},   {"600123000 hans", {}},  // every word in the same row
+      {"420 novak", {0}}, {"20 7946", {2}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(table.Filter(c.query), c.rows) << c.query;
+}
+
+// Texts sort in the order of the language they are read in: Czech puts
+// "Č" after "C" and "Ch" after "H", German "Ä" with "A", Russian "Ё" with
+// "Е"; without a language, in Unicode's common order, never by bytes.
+TEST_F(PhoneData, TextsSortInTheOrderOfTheUsersLanguage) {
+  struct Case {
+    const char* locale;
+    std::vector<const char*> names;
+    std::vector<const char*> sorted;
+  };
+  const Case cases[] = {
+      {"cs_CZ.UTF-8",
+       {"Zoë", "Štěpán", "Čeněk", "Chrudoš", "Cyril", "Hana", "Šárka", "Adam", "Ivan"},
+       {"Adam", "Cyril", "Čeněk", "Hana", "Chrudoš", "Ivan", "Šárka", "Štěpán", "Zoë"}},
+      {"de_DE.UTF-8",
+       {"Zoë", "Öl", "Müller", "Arzt", "Muller", "Ärger", "Ofen", "Mahler", "Mueller"},
+       {"Ärger", "Arzt", "Mahler", "Mueller", "Muller", "Müller", "Ofen", "Öl", "Zoë"}},
+      {"ru_RU.UTF-8",
+       {"Яков", "Ёлка", "Иван", "Егор", "Анна", "Жанна"},
+       {"Анна", "Егор", "Ёлка", "Жанна", "Иван", "Яков"}},
+      {"C", {"émile", "Zoë", "zebra", "Eva", "Ábel"}, {"Ábel", "émile", "Eva", "zebra", "Zoë"}},
+  };
+  for (const Case& c : cases) {
+    Table table({{"Name"}}, Collation(c.locale));
+    for (const char* name : c.names) table.AddRow({name});
+    std::vector<std::string> sorted;
+    for (std::size_t row : table.Sorted(table.AllRows(), 0)) sorted.emplace_back(table.CellText(row, 0));
+    EXPECT_EQ(sorted, std::vector<std::string>(c.sorted.begin(), c.sorted.end())) << c.locale;
+    std::vector<std::string> reversed;
+    for (std::size_t row : table.Sorted(table.AllRows(), 0, false)) reversed.emplace_back(table.CellText(row, 0));
+    EXPECT_EQ(reversed, std::vector<std::string>(c.sorted.rbegin(), c.sorted.rend())) << c.locale;
+  }
+}
+
+// The tables the window shows take the desktop's order when no catalog
+// of the program speaks the language (as for Russian).
+TEST_F(PhoneData, TheWindowsTablesTakeTheDesktopsOrder) {
+  const char* saved = std::getenv("LC_ALL");
+  const std::string before = saved ? saved : "";
+  setenv("LC_ALL", "cs_CZ.UTF-8", 1);
+  Contact cyril, chrudos, hana;
+  cyril.name = "Cyril";
+  chrudos.name = "Chrudoš";
+  hana.name = "Hana";
+  const Table contacts = ContactsTable({chrudos, hana, cyril});
+  EXPECT_EQ(SortLocale(), "cs_CZ.UTF-8");
+  EXPECT_EQ(contacts.Sorted(contacts.AllRows(), 2), (std::vector<std::size_t>{2, 1, 0}));
+  if (saved)
+    setenv("LC_ALL", before.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
+}
+
+TEST_F(PhoneData, DetailsNameTheToolsFieldsInWordsAndShowDatesAsDates) {
+  std::int64_t seconds = 0;
+  ASSERT_TRUE(ParseToolTime("19850412T000000", seconds));
+  EXPECT_EQ(LongDate(seconds, ""), "April 12, 1985");
+  EXPECT_EQ(LongDate(seconds, "de_DE.UTF-8"), "12. April 1985");
+  EXPECT_EQ(LongDate(seconds, "cs_CZ.UTF-8"), "12. dubna 1985");
+
+  const char* saved = std::getenv("LC_ALL");
+  const std::string before = saved ? saved : "";
+  setenv("LC_ALL", "C.UTF-8", 1);
+  Contact c;
+  c.name = "Jan Novák";
+  c.others = {{"JobTitle", "Engineer"}, {"Date", "19850412"}, {"Date", "20260101T120000Z"}, {"SomeField", "x"}};
+  const std::string text = ContactText(c);
+  EXPECT_NE(text.find("Job title: Engineer\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Date: April 12, 1985\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Date: January 1, 2026\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Some Field: x\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("JobTitle"), std::string::npos) << text;
+  EXPECT_EQ(text.find("19850412"), std::string::npos) << text;
+  if (saved)
+    setenv("LC_ALL", before.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
 }
 
 TEST_F(PhoneData, HexUtf16DecodesPairsAndReplacesLoneSurrogates) {
@@ -376,7 +479,9 @@ TEST_F(PhoneData, TablesFilterInAnyCaseAndScriptAndSortByValue) {
       {"sim mama", {5}},
       {"+4206", {5}},
       {"novákmobile", {}},  // no match across two cells
-      {"weiss", {}},
+      {"weiss", {3}},       // "Weiß": German's sharp s is "ss"
+      {"novak", {0}},       // without its accent
+      {"777000111", {0}},
   };
   for (const Case& c : cases) EXPECT_EQ(contacts.Filter(c.query), c.rows) << c.query;
 
