@@ -5,7 +5,8 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev gammu libgammu-i18n locales gettext clang-format
-          xvfb xauth xdotool imagemagick desktop-file-utils appstream dpkg-dev)
+          xvfb xauth xdotool imagemagick desktop-file-utils appstream dpkg-dev
+          libical-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -22,6 +22,7 @@ struct ShellEnd {
   int startError = 0;      // errno when the shell could not be started at all
   std::string shellError;  // the shell's own complaint when it could not run the line
   int signal = 0;          // the signal that ended the tool, when one did
+  int exitStatus = -1;     // the shell's exit status (the tool's, as the shell passes it on); -1 when none
 };
 
 class ToolProcess {

@@ -19,6 +19,7 @@ class Session;
 struct RunOutcome {
   bool ran = false;      // it was neither cancelled nor refused by the system
   bool stopped = false;  // the user stopped it
+  int exitStatus = -1;   // the tool's exit status as the shell passed it on; -1 when it had none
   explicit operator bool() const { return ran; }
 };
 
