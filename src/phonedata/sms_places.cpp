@@ -150,6 +150,7 @@ Placement PlaceMessages(const std::vector<Message>& messages, const std::vector<
   std::vector<Part> parts;
   std::size_t longest = 0;
   std::vector<std::vector<std::size_t>> partsOf(messages.size());
+  std::vector<std::size_t> wholeOf(messages.size(), static_cast<std::size_t>(-1));
   for (std::size_t i = 0; i < messages.size(); ++i) {
     const Message& m = messages[i];
     const auto name = folders.find(m.folder);
@@ -158,6 +159,12 @@ Placement PlaceMessages(const std::vector<Message>& messages, const std::vector<
       parts.push_back(
           {i, name == folders.end() ? &kNoFolder : &name->second, &m.number, &m.partDates[p], &m.partTexts[p]});
       longest = std::max(longest, m.partTexts[p].size());
+    }
+    // A phone that keeps a linked message in one place lists it once, whole.
+    if (m.partTexts.size() > 1) {
+      wholeOf[i] = parts.size();
+      parts.push_back({i, name == folders.end() ? &kNoFolder : &name->second, &m.number, &m.date, &m.text});
+      longest = std::max(longest, m.text.size());
     }
   }
 
@@ -181,7 +188,6 @@ Placement PlaceMessages(const std::vector<Message>& messages, const std::vector<
       });
       if (found == parts.end()) continue;
       placeOf[found - parts.begin()] = entry.location;
-      entryOf[found - parts.begin()] = k;
       taken = j - k + 1;
       break;
     }
@@ -192,14 +198,19 @@ Placement PlaceMessages(const std::vector<Message>& messages, const std::vector<
   std::map<int, std::set<int>> byFolder;
   for (std::size_t i : std::set<std::size_t>(chosen.begin(), chosen.end())) {
     if (i >= messages.size()) continue;
-    bool found = !partsOf[i].empty();
-    for (std::size_t part : partsOf[i])
-      if (placeOf[part] < 0 || claims[{*parts[part].folder, placeOf[part]}] != 1) found = false;
-    if (!found) {
+    const auto alone = [&](std::size_t part) {
+      return placeOf[part] >= 0 && claims[{*parts[part].folder, placeOf[part]}] == 1;
+    };
+    std::vector<std::size_t> found;
+    if (wholeOf[i] < parts.size() && alone(wholeOf[i]))
+      found = {wholeOf[i]};
+    else if (!partsOf[i].empty() && std::all_of(partsOf[i].begin(), partsOf[i].end(), alone))
+      found = partsOf[i];
+    if (found.empty()) {
       placement.unplaced.push_back(i);
       continue;
     }
-    for (std::size_t part : partsOf[i]) byFolder[messages[i].folder].insert(placeOf[part]);
+    for (std::size_t part : found) byFolder[messages[i].folder].insert(placeOf[part]);
   }
   for (const auto& [folder, locations] : byFolder)
     for (auto at = locations.rbegin(); at != locations.rend(); ++at) placement.places.push_back({folder, *at});
