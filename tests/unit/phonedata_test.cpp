@@ -522,8 +522,9 @@ TEST_F(PhoneData, AMessageTheListingDoesNotHoldAsReadIsNotPlaced) {
   };
   for (const Case& c : cases) {
     const Placement placement = PlaceMessages(messages, {0, 2}, c.listing, c.folders);
-    EXPECT_EQ(placement.unplaced, c.folders.empty() ? std::vector<std::size_t>{0, 2} : std::vector<std::size_t>{0})
-        << c.what;
+    const std::vector<std::size_t> unplaced =
+        c.folders.empty() ? std::vector<std::size_t>{0, 2} : std::vector<std::size_t>{0};
+    EXPECT_EQ(placement.unplaced, unplaced) << c.what;
     if (!c.folders.empty()) {
       EXPECT_EQ(placement.places, (std::vector<SmsPlace>{{1, 10005}})) << c.what;
     }
