@@ -64,14 +64,26 @@ bool ParseListedDate(std::string_view value, Moment& moment) {
   const std::string text(TrimBlanks(value));
   struct tm parts {};
   const char* rest = strptime(text.c_str(), "%a %b %d %H:%M:%S %Y", &parts);
-  if (!rest) return false;
-  long offset = 0;
-  const std::string_view zone = TrimBlanks(rest);
-  if (!zone.empty()) {
-    if (zone.size() != 5 || (zone[0] != '+' && zone[0] != '-') || !Digits(zone.substr(1))) return false;
-    const long hhmm = std::stol(std::string(zone.substr(1)));
-    offset = (hhmm / 100 * 3600 + hhmm % 100 * 60) * (zone[0] == '-' ? -1 : 1);
+  if (!rest) {
+    // The day before the month, and no zone: the phone's local time.
+    parts = {};
+    rest = strptime(text.c_str(), "%a %d %b %Y %H:%M:%S", &parts);
+    if (!rest || !TrimBlanks(rest).empty()) return false;
+    parts.tm_isdst = -1;
+    moment.utcSeconds = static_cast<std::int64_t>(mktime(&parts));
+    moment.known = true;
+    return true;
   }
+  const std::string_view zone = TrimBlanks(rest);
+  if (zone.empty()) {
+    parts.tm_isdst = -1;
+    moment.utcSeconds = static_cast<std::int64_t>(mktime(&parts));
+    moment.known = true;
+    return true;
+  }
+  if (zone.size() != 5 || (zone[0] != '+' && zone[0] != '-') || !Digits(zone.substr(1))) return false;
+  const long hhmm = std::stol(std::string(zone.substr(1)));
+  const long offset = (hhmm / 100 * 3600 + hhmm % 100 * 60) * (zone[0] == '-' ? -1 : 1);
   moment.utcSeconds = static_cast<std::int64_t>(timegm(&parts)) - offset;
   moment.known = true;
   return true;
