@@ -18,7 +18,7 @@ int Version(const Args&) {
 
 int Identify(const Args&) {
   Phone p;
-  const std::string device = ConfiguredDevice().empty() ? "/dev/simulated0" : ConfiguredDevice();
+  const std::string device = ConfiguredDevice().empty() ? std::string(kOwnDevice) : ConfiguredDevice();
   std::cout << "Device               : " << device
             << "\n"
                "Manufacturer         : "
@@ -40,7 +40,8 @@ int Identify(const Args&) {
                "Manufactured         : 02/2003\n"
                "Product code         : 0508734\n"
                "SIM IMSI             : "
-            << p.Get("identity.imsi") << "\n";
+            << p.Get("identity.imsi") << "\n"
+            << kStandInLine << "\n";
   return 0;
 }
 

@@ -59,20 +59,33 @@ bool WriteFile(const std::string& path, const std::string& bytes);
 // What --sendsms read from standard input (main reads it before logging).
 std::string& StandardInput();
 
+// The demo's settings: the simulator's phone is reached at the device
+// `phonesim` (whatever the connection and model). No device node or folder
+// has that name, so settings written from the simulator's answer reach no
+// real phone; and the simulator answers for no other device, so it never
+// plays a phone on a real device or folder.
+constexpr const char* kOwnDevice = "phonesim";
+// The line --identify adds to say that no phone answered but the stand-in.
+// The tool prints no such line: the program reads it to refuse keeping
+// settings that only the simulator answered to.
+constexpr const char* kStandInLine = "Stand-in             : Quorvel phone simulator, no phone connected";
+
 // The device named by the configuration file given with -c; empty without
-// one (the phone then calls itself /dev/simulated0).
+// one (the phone then calls itself by kOwnDevice).
 std::string& ConfiguredDevice();
 // Reads the device of the section the tool reads from the file given with
 // -c. A file that cannot be read gets the tool's two warnings on standard
 // output, and no device; returns false then.
 bool ReadConfiguration(const std::string& path);
-// Opens the configured device as the tool would: 0 when the phone answers,
-// else the tool's line for a missing device (104), a refused one (106: the
-// device cannot be read and written, or PHONESIM_DEVICE_DENIED is set) or a
-// silent one (114: PHONESIM_DEVICE_SILENT), printed, and its status.
+// Opens the configured device as the tool would: 0 when the phone answers
+// (the device is kOwnDevice), else the tool's line for a missing device
+// (104), a refused one (106: the device cannot be read and written, or
+// PHONESIM_DEVICE_DENIED is set) or a silent one (114:
+// PHONESIM_DEVICE_SILENT), printed, and its status; any other device gets
+// one line in the simulator's words saying it has no phone there (1).
 int OpenDevice();
-// What gammu-detect prints here: a USB modem and a Bluetooth phone, or
-// nothing with PHONESIM_DETECT_NONE set. Returns the exit status.
+// What gammu-detect prints here: the simulator's own phone (kOwnDevice),
+// or nothing with PHONESIM_DETECT_NONE set. Returns the exit status.
 int Detect();
 
 std::string FormatTime(long long when, const char* format);

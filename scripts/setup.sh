@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the build needs when it is missing, then configures and
-# builds into build/. Sourced by run.sh and test.sh.
+# builds into build/. Sourced by run.sh and test.sh; a caller that needs only
+# some targets names them in build_targets (an array) before sourcing.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-packages=(build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev gammu libgammu-i18n locales gettext clang-format
-          xvfb xauth xdotool imagemagick desktop-file-utils appstream dpkg-dev
-          libical-dev)
+packages=(build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libical-dev libgtest-dev gammu libgammu-i18n
+          locales gettext clang-format xvfb xauth xdotool imagemagick desktop-file-utils appstream dpkg-dev
+          busybox-static strace dbus-daemon at-spi2-core python3-pyatspi openbox dbus-x11 x11-utils)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,4 +22,8 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" -j"$(nproc)"
+if [ -n "${build_targets+set}" ] && ((${#build_targets[@]})); then
+  cmake --build "$root/build" -j"$(nproc)" --target "${build_targets[@]}"
+else
+  cmake --build "$root/build" -j"$(nproc)"
+fi

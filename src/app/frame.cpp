@@ -105,12 +105,11 @@ MainFrame::MainFrame()
   // would first set up a drawing context for an erase event nobody
   // handles, looking up the window's font and colours in the theme.
   SetBackgroundStyle(wxBG_STYLE_SYSTEM);
-  SetSize(kFrameWidth, kFrameHeight);
-  Centre(wxBOTH);
-
   BuildMenus();
   SetStatusBar(new StatusBar(this));
   SetStatusText("GAMMU command line:");
+  FitClientArea();
+  Centre(wxBOTH);
   Bind(wxEVT_MENU, &MainFrame::OnQuit, this, wxID_EXIT);
   Bind(wxEVT_MENU, &MainFrame::OnAbout, this, wxID_ABOUT);
   Bind(wxEVT_MENU, &MainFrame::OnHelp, this, wxID_HELP);
@@ -173,7 +172,16 @@ void MainFrame::BuildPage(std::size_t index) {
   slot.page = page;
   wxWindow* standIn = tabs_->GetPage(index);
   tabs_->InsertPage(index, page, wxGetTranslation(slot.caption), false);
+  // As a page leaves the notebook, a screen reader's bridge asks its tab
+  // once more for its state, which GTK looks up through the tab's label, in
+  // the notebook that no longer holds the page: GTK complains
+  // (gtk_notebook_get_tab_label: assertion 'list != NULL' failed). With no
+  // tabs shown GTK answers from the page itself. Tabs go and come back
+  // before anything is drawn, so nothing shows on the screen.
+  auto* book = GTK_NOTEBOOK(tabs_->GetHandle());
+  gtk_notebook_set_show_tabs(book, FALSE);
   tabs_->RemovePage(index + 1);
+  gtk_notebook_set_show_tabs(book, TRUE);
   standIn->Destroy();
 }
 
@@ -238,8 +246,17 @@ void MainFrame::OpenConnectWindow() {
   window.ShowModal();
 }
 
+void MainFrame::FitClientArea() {
+  // Sized from the inside: a size for the whole window loses the window
+  // manager's title bar from the client area, and the status bar then
+  // covers the pane. The menu bar's height is known only once it is shown,
+  // so this is done again then.
+  SetClientSize(kFrameWidth, kClientHeight);
+}
+
 void MainFrame::Finish() {
   Show();
+  FitClientArea();
   GetStatusBar()->Bind(wxEVT_LEFT_UP, &MainFrame::OnClickStatus, this);
   GetStatusBar()->Bind(wxEVT_RIGHT_UP, &MainFrame::OnClickStatus, this);
   Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);

@@ -16,8 +16,11 @@ namespace quorvel {
 
 class Page;
 
+// The client area the fixed layout needs: the pages' panel (276 high) and the
+// pane under it. The menu bar, the status bar and whatever a window manager
+// draws around the window come on top.
 constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 441;
+constexpr int kClientHeight = 376;
 // Phone > Connect phone...
 constexpr int kConnectPhoneMenuId = wxID_HIGHEST + 100;
 
@@ -59,6 +62,7 @@ class MainFrame : public wxFrame {
   };
 
   void BuildMenus();
+  void FitClientArea();
   wxMenu* BuildPhoneMenu();
   // The tool's answer to a probe: the title, and what the Phone menu says.
   void ShowProbeAnswer(const std::string& firstLine);

@@ -106,12 +106,7 @@ class PrivateFolder {
   std::string path_;
 };
 
-std::string CurrentUserConfigPath() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  return connect::UserConfigPath(xdg ? std::optional<std::string>(xdg) : std::nullopt,
-                                 home ? std::string(home) : wxGetHomeDir().utf8_string());
-}
+std::string CurrentUserConfigPath() { return connect::UserConfigPath(connect::CurrentToolHomes()); }
 
 wxString DescribeSetUp(bool toolConfigured) {
   if (!toolConfigured) return Translated("No phone set up: Phone > Connect phone\u2026 finds one and tests it.");
@@ -162,6 +157,8 @@ ConnectWindow::ConnectWindow(wxWindow* parent, Links links)
   SetEscapeId(wxID_CANCEL);
   CentreOnParent();
   device_->SetFocus();
+  // A write of the configuration that was killed part way left its new file.
+  connect::RemoveStrayNewFiles(connect::LinkTarget(CurrentUserConfigPath()));
 }
 
 ConnectWindow::~ConnectWindow() = default;
@@ -406,7 +403,15 @@ void ConnectWindow::OnTest() {
   }
   const connect::TestOutcome outcome = connect::ReadIdentifyAnswer(run.answer, run.status);
   wxString said = FromBytes(connect::TestHeadline(outcome.result, settings.device));
-  if (outcome.result == connect::TestResult::kAnswered) {
+  if (outcome.result == connect::TestResult::kAnswered && outcome.standIn) {
+    // Settings only the stand-in answered to reach no phone: written into
+    // the user's configuration they would break the real tool's.
+    said += "\n" + IdentityText(outcome.identity);
+    next_->SetLabelText(
+        _("This answer came from Quorvel's phone simulator, not from a phone, so these settings cannot be kept in "
+          "your configuration. To connect a phone, install gammu (sudo apt-get install gammu) and start Quorvel "
+          "again."));
+  } else if (outcome.result == connect::TestResult::kAnswered) {
     said += "\n" + IdentityText(outcome.identity);
     answered_ = true;
     identity_ = outcome.identity;
@@ -425,32 +430,63 @@ void ConnectWindow::OnTest() {
 
 void ConnectWindow::OnKeep() {
   if (!answered_) return;
-  const std::string path = CurrentUserConfigPath();
-  std::error_code ignored;
-  if (fs::exists(path, ignored)) {
-    const connect::ConfigUpdate update = connect::UpdateConfigText(ReadAll(path), tested_);
-    if (!update.changes.empty() && wxMessageBox(FromBytes(connect::DescribeChanges(path, update.changes)), Title(),
-                                                wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
-      return;
+  const connect::ToolHomes homes = connect::CurrentToolHomes();
+  const std::string path = connect::UserConfigPath(homes), home = connect::UserHome(homes);
+  const connect::KeepPlan plan = connect::PlanKeep(path, tested_, home);
+  if (!plan.refusal.empty()) {
+    wxMessageBox(wxString::Format(_("The settings were not kept: %s"), FromBytes(plan.refusal)), Title(),
+                 wxOK | wxICON_ERROR, this);
+    return;
   }
-  const connect::KeepResult kept = connect::KeepSettings(path, tested_);
+  if (connect::PlanNeedsAsking(plan) && wxMessageBox(FromBytes(connect::DescribePlan(plan)), Title(),
+                                                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
+    return;
+  const connect::KeepResult kept = connect::KeepSettings(path, tested_, home);
   if (!kept.ok) {
     wxMessageBox(wxString::Format(_("The settings were not kept: %s"), FromBytes(kept.error)), Title(),
                  wxOK | wxICON_ERROR, this);
     return;
   }
-  wxString said =
-      wxString::Format(!kept.changed ? _("%s already holds these settings.") : _("Written to %s."), FromBytes(path));
+  wxString said = wxString::Format(!kept.changed ? _("%s already holds these settings.") : _("Written to %s."),
+                                   FromBytes(kept.target));
   if (!kept.backupPath.empty())
     said += " " + wxString::Format(_("The old file is kept as %s."), FromBytes(kept.backupPath));
-  kept_->SetLabelText(said);
+  const wxString heard = AskToolAgain();
+  kept_->SetLabelText(said + (heard.empty() ? wxString() : "\n" + heard));
   if (links_.probeAgain) links_.probeAgain();
+  if (!heard.empty()) {
+    // The tool did not take the settings: the header says what it said.
+    ShowNow(heard);
+    return;
+  }
   wxString who = IdentityText(identity_);
   who.Replace("\n", ", ");
   // TRANSLATORS: the phone's maker, model and IMEI, then the device with its settings.
   const wxString on = _("%s on %s");
   const wxString where = who.empty() ? SettingsText(tested_) : wxString::Format(on, who, SettingsText(tested_));
   ShowNow(wxString::Format(_("The tool talks to %s, set in %s."), where, FromBytes(path)));
+}
+
+wxString ConnectWindow::AskToolAgain() {
+  // The tool as it runs on its own, without naming a file: which device it
+  // reaches is where its settings came from.
+  const PrivateFolder folder;
+  if (folder.path().empty()) return {};
+  const ReadRun run = RunForAnswer(folder.path(), "gammu", " identify");
+  if (!run.ran || run.stopped)
+    return _("The tool was not asked whether it reads the new settings: the question was stopped.");
+  const connect::TestOutcome outcome = connect::ReadIdentifyAnswer(run.answer, run.status);
+  if (connect::SaysNoConfiguration(connect::TrimBlanks(run.answer.substr(0, run.answer.find('\n')))))
+    return _(
+        "The tool still finds no configuration: it does not read this file. Is HOME or XDG_CONFIG_HOME set "
+        "differently where the tool runs?");
+  if (outcome.device == tested_.device) return {};
+  if (!outcome.device.empty())
+    // TRANSLATORS: the device the tool talks to, which is not the one just kept.
+    return wxString::Format(_("The tool still talks to %s: it reads other settings than these."),
+                            FromBytes(outcome.device));
+  return wxString::Format(_("The tool gave no answer with the new settings: %s"),
+                          FromBytes(connect::NextStep(outcome, tested_.device)));
 }
 
 }  // namespace quorvel

@@ -75,6 +75,9 @@ class ConnectWindow : public wxDialog {
   void OnPick();
   void OnTest();
   void OnKeep();
+  // Asks the tool, as it runs on its own, which phone it talks to now: empty
+  // when it is the kept one, else why not, in words for the user.
+  wxString AskToolAgain();
 
   // Runs `program words` for an answer the program reads, into `folder`
   // (a private one): the answer's bytes and the exit status (-1 when not

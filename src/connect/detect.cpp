@@ -27,7 +27,7 @@ std::vector<FoundDevice> ParseDetectOutput(const std::string& text) {
     const IniLine read = ReadIniLine(line);
     if (read.kind == IniLine::Kind::kSection) {
       finish();
-      current = FoundDevice{read.section, "", "", ""};
+      current = FoundDevice{TrimBlanks(read.section), "", "", ""};
       inSection = true;
     } else if (read.kind == IniLine::Kind::kEntry && inSection) {
       if (read.key == "device") current.device = read.value;

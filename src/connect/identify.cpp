@@ -45,9 +45,11 @@ TestOutcome ReadIdentifyAnswer(const std::string& output, int exitStatus) {
     const std::size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
     const std::string name = TrimBlanks(line.substr(0, colon)), value = TrimBlanks(line.substr(colon + 1));
+    if (name == "Device") outcome.device = value;
     if (name == "Manufacturer") outcome.identity.manufacturer = value;
     if (name == "Model") outcome.identity.model = value;
     if (name == "IMEI") outcome.identity.imei = value;
+    if (name == "Stand-in") outcome.standIn = true;
   }
   const std::string& words = outcome.toolWords;
   const auto says = [&](const char* text) { return words.find(text) != std::string::npos; };

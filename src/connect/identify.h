@@ -25,9 +25,16 @@ enum class TestResult {
 struct TestOutcome {
   TestResult result = TestResult::kOther;
   PhoneIdentity identity;
+  // The answer came from Quorvel's phone simulator, not from a phone: its
+  // identify answer carries a "Stand-in : ..." line, which the tool never
+  // prints. Such settings reach no phone and are never kept.
+  bool standIn = false;
   // The tool's answer without its warnings about its configuration and
   // blank lines, lines joined by "\n": shown as the tool's own words.
   std::string toolWords;
+  // "Device               : /dev/ttyUSB0": where the tool looked for the
+  // phone, which tells which settings it read.
+  std::string device;
 };
 
 // Reads the standard output of `identify` and its exit status. The tool's

@@ -1,19 +1,26 @@
 #include "connect/tool_config.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "connect/detect.h"
-#include "runner/translated.h"
 #include "connect/ini_line.h"
+#include "runner/engine.h"
+#include "runner/translated.h"
 
 namespace quorvel::connect {
 
@@ -50,30 +57,25 @@ bool KnownConnection(const std::string& name) {
          base.find_first_not_of("0123456789", 2) == std::string::npos;
 }
 
-// The lines of `text`, each with its own line end (the last may have none).
-std::vector<std::string> LinesWithEnds(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    const std::size_t next = end == std::string::npos ? text.size() : end + 1;
-    lines.push_back(text.substr(start, next - start));
-    start = next;
-  }
-  return lines;
-}
+bool EndsLine(const std::string& line) { return !line.empty() && (line.back() == '\n' || line.back() == '\r'); }
 
-bool EndsLine(const std::string& line) { return !line.empty() && line.back() == '\n'; }
+// The line end a line has ("" for none).
+std::string LineEnd(const std::string& line) { return line.substr(WithoutLineEnd(line).size()); }
+
+bool IsGammuSection(const IniLine& read) {
+  return read.kind == IniLine::Kind::kSection && AsciiLower(read.section) == "gammu";
+}
 
 // `what` holds "%s" for the path.
 std::string SystemError(const char* what, const std::string& path, int error) {
   return TranslatedBytes(what, {path}) + ": " + std::strerror(error) + ".";
 }
 
-// Writes `bytes` to a new file beside `path` with `mode`, flushed to the disk,
-// and renames it over `path`.
-bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode, bool forceMode, std::string& error) {
-  std::string temporary;
+// Writes `bytes` to a new file beside `path` with `mode` (with `forceMode`,
+// whatever the umask says), flushed to the disk; `temporary` is its name.
+// Told to end part way, the program takes the new file with it (`guard`).
+bool WriteNewFile(const std::string& path, const std::string& bytes, mode_t mode, bool forceMode,
+                  std::string& temporary, std::optional<RemovedIfEnded>& guard, std::string& error) {
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     temporary = path + ".new-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
@@ -84,6 +86,7 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode,
     error = SystemError(wxTRANSLATE("Could not create a new file beside %s"), path, errno);
     return false;
   }
+  guard.emplace(temporary);
   bool written = !forceMode || fchmod(fd, mode) == 0;
   for (std::size_t done = 0; written && done < bytes.size();) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -94,25 +97,24 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode,
   written = written && fsync(fd) == 0;
   const int writeError = errno;
   written = close(fd) == 0 && written;
-  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-    error = SystemError(wxTRANSLATE("Could not write %s"), path, written ? errno : writeError);
+  if (!written) {
+    error = SystemError(wxTRANSLATE("Could not write %s"), path, writeError);
+    unlink(temporary.c_str());
+  }
+  return written;
+}
+
+// WriteNewFile, then renamed over `path`.
+bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode, bool forceMode, std::string& error) {
+  std::string temporary;
+  std::optional<RemovedIfEnded> guard;
+  if (!WriteNewFile(path, bytes, mode, forceMode, temporary, guard, error)) return false;
+  if (rename(temporary.c_str(), path.c_str()) != 0) {
+    error = SystemError(wxTRANSLATE("Could not write %s"), path, errno);
     unlink(temporary.c_str());
     return false;
   }
   return true;
-}
-
-// The file a chain of symbolic links at `path` ends in (`path` itself when it
-// is no link).
-std::string LinkTarget(const std::string& path) {
-  fs::path current = path;
-  std::error_code ignored;
-  for (int hops = 0; hops < 40 && fs::is_symlink(current, ignored); ++hops) {
-    const fs::path target = fs::read_symlink(current, ignored);
-    if (target.empty()) break;
-    current = target.is_absolute() ? target : current.parent_path() / target;
-  }
-  return current.string();
 }
 
 }  // namespace
@@ -172,47 +174,94 @@ PrivateConfigFile& PrivateConfigFile::operator=(PrivateConfigFile&& other) noexc
   return *this;
 }
 
+ToolHomes CurrentToolHomes() {
+  ToolHomes homes;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) homes.xdgConfigHome = xdg;
+  if (const char* home = std::getenv("HOME")) homes.home = home;
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> buffer(1 << 14);
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+    homes.accountHome = found->pw_dir;
+  return homes;
+}
+
+std::vector<std::string> ConfigCandidates(const ToolHomes& homes) {
+  std::vector<std::string> candidates;
+  const auto add = [&candidates](const std::string& path) {
+    for (const std::string& known : candidates)
+      if (known == path) return;
+    candidates.push_back(path);
+  };
+  if (homes.xdgConfigHome)
+    add(*homes.xdgConfigHome + "/gammu/config");
+  else if (homes.home)
+    add(*homes.home + "/.config/gammu/config");
+  if (homes.home) add(*homes.home + "/.gammurc");
+  if (!homes.accountHome.empty()) add(homes.accountHome + "/.gammurc");
+  return candidates;
+}
+
+std::string UserHome(const ToolHomes& homes) {
+  return homes.home && !homes.home->empty() ? *homes.home : homes.accountHome;
+}
+
+std::string UserConfigPath(const ToolHomes& homes) {
+  for (const std::string& candidate : ConfigCandidates(homes))
+    if (access(candidate.c_str(), R_OK) == 0) return candidate;
+  return UserHome(homes) + "/.gammurc";
+}
+
 std::string UserConfigPath(const std::optional<std::string>& xdgConfigHome, const std::string& home) {
-  const std::string first = (xdgConfigHome ? *xdgConfigHome : home + "/.config") + "/gammu/config";
-  const std::string second = home + "/.gammurc";
-  std::error_code ignored;
-  if (fs::exists(first, ignored)) return first;
-  return second;
+  return UserConfigPath(ToolHomes{xdgConfigHome, home, home});
 }
 
 PhoneSettings ReadPhoneSettings(const std::string& text) {
-  PhoneSettings settings;
-  bool inSection = false;
-  for (std::string line : LinesWithEnds(text)) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    const IniLine read = ReadIniLine(line);
-    if (read.kind == IniLine::Kind::kSection) inSection = AsciiLower(read.section) == "gammu";
-    if (!inSection || read.kind != IniLine::Kind::kEntry) continue;
-    if (read.key == "device") settings.device = read.value;
-    if (read.key == "connection") settings.connection = read.value;
-    if (read.key == "model") settings.model = read.value;
+  std::string values[3];
+  bool taken[3] = {false, false, false};  // by an earlier [gammu] section
+  bool here[3] = {false, false, false};   // in the [gammu] section read now
+  bool inGammu = false;
+  for (const std::string& line : SplitIniText(text).lines) {
+    const IniLine read = ReadIniLine(WithoutLineEnd(line));
+    if (read.kind == IniLine::Kind::kSection) {
+      for (int k = 0; k < 3; ++k) {
+        taken[k] = taken[k] || here[k];
+        here[k] = false;
+      }
+      inGammu = IsGammuSection(read);
+    }
+    if (!inGammu || read.kind != IniLine::Kind::kEntry) continue;
+    for (int k = 0; k < 3; ++k)
+      if (read.key == kKeys[k] && !taken[k]) {
+        values[k] = read.value;
+        here[k] = true;
+      }
   }
-  return settings;
+  return {values[0], values[1], values[2]};
 }
 
 ConfigUpdate UpdateConfigText(const std::string& existing, const PhoneSettings& settings) {
-  const std::string eol = existing.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-  std::vector<std::string> lines = LinesWithEnds(existing);
+  const IniText split = SplitIniText(existing);
+  std::vector<std::string> lines = split.lines;
+  std::string eol = "\n";
+  for (const std::string& line : lines)
+    if (!LineEnd(line).empty()) {
+      eol = LineEnd(line);
+      break;
+    }
   const auto keyLine = [&](const std::string& key) { return key + " = " + ValueOf(settings, key) + eol; };
 
   std::size_t header = lines.size(), firstSection = lines.size();
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const IniLine read = ReadIniLine(lines[i]);
+    const IniLine read = ReadIniLine(WithoutLineEnd(lines[i]));
     if (read.kind != IniLine::Kind::kSection) continue;
     if (firstSection == lines.size()) firstSection = i;
-    if (AsciiLower(read.section) == "gammu") {
+    if (IsGammuSection(read)) {
       header = i;
       break;
     }
   }
 
-  ConfigUpdate update;
-  std::string before[3];
   if (header == lines.size()) {
     std::vector<std::string> block{"[gammu]" + eol};
     for (const char* key : kKeys)
@@ -221,7 +270,7 @@ ConfigUpdate UpdateConfigText(const std::string& existing, const PhoneSettings& 
       block.push_back(eol);
     } else if (!lines.empty()) {
       if (!EndsLine(lines.back())) lines.back() += eol;
-      if (ReadIniLine(lines.back()).kind != IniLine::Kind::kBlank) lines.push_back(eol);
+      if (ReadIniLine(WithoutLineEnd(lines.back())).kind != IniLine::Kind::kBlank) lines.push_back(eol);
       firstSection = lines.size();
     }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(firstSection), block.begin(), block.end());
@@ -231,7 +280,7 @@ ConfigUpdate UpdateConfigText(const std::string& existing, const PhoneSettings& 
     std::vector<std::string> kept(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(header) + 1);
     std::size_t i = header + 1;
     for (; i < lines.size(); ++i) {
-      const IniLine read = ReadIniLine(lines[i]);
+      const IniLine read = ReadIniLine(WithoutLineEnd(lines[i]));
       if (read.kind == IniLine::Kind::kSection) break;
       int which = -1;
       for (int k = 0; k < 3; ++k)
@@ -241,9 +290,7 @@ ConfigUpdate UpdateConfigText(const std::string& existing, const PhoneSettings& 
         if (read.kind == IniLine::Kind::kEntry) lastEntry = kept.size() - 1;
         continue;
       }
-      // The tool takes the last of repeated keys: that value is the one that
-      // changes, and the repeats go so that the value put in is the one read.
-      before[which] = read.value;
+      // One line of each key stays, so that the value put in is the one read.
       if (seen[which]) continue;
       seen[which] = true;
       const std::string value = ValueOf(settings, kKeys[which]);
@@ -251,10 +298,9 @@ ConfigUpdate UpdateConfigText(const std::string& existing, const PhoneSettings& 
       // The key keeps its spelling and indentation, the line its own end.
       const std::string& old = lines[i];
       const std::string written = old.substr(0, old.find('='));
-      const std::string lineEnd = EndsLine(old) ? (old.size() > 1 && old[old.size() - 2] == '\r' ? "\r\n" : "\n") : "";
       kept.push_back(TrimBlanks(written).empty()
                          ? keyLine(kKeys[which])
-                         : written.substr(0, written.find_last_not_of(" \t") + 1) + " = " + value + lineEnd);
+                         : written.substr(0, written.find_last_not_of(" \t") + 1) + " = " + value + LineEnd(old));
       lastEntry = kept.size() - 1;
     }
     std::vector<std::string> missing;
@@ -264,31 +310,244 @@ ConfigUpdate UpdateConfigText(const std::string& existing, const PhoneSettings& 
       if (!EndsLine(kept[lastEntry])) kept[lastEntry] += eol;
       kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(lastEntry) + 1, missing.begin(), missing.end());
     }
-    kept.insert(kept.end(), lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end());
+    // A later [gammu] section fills in what the first leaves out: without a
+    // model chosen, its model would be read.
+    bool inGammu = false;
+    for (; i < lines.size(); ++i) {
+      const IniLine read = ReadIniLine(WithoutLineEnd(lines[i]));
+      if (read.kind == IniLine::Kind::kSection) inGammu = IsGammuSection(read);
+      if (inGammu && settings.model.empty() && read.kind == IniLine::Kind::kEntry && read.key == "model") continue;
+      kept.push_back(lines[i]);
+    }
     lines = std::move(kept);
   }
+  ConfigUpdate update;
+  update.text = split.mark;
   for (const std::string& line : lines) update.text += line;
-  for (int k = 0; k < 3; ++k) {
-    const std::string after = ValueOf(settings, kKeys[k]);
-    if (before[k] != after) update.changes.push_back({kKeys[k], before[k], after});
-  }
+  const PhoneSettings before = ReadPhoneSettings(existing);
+  for (const char* key : kKeys)
+    if (ValueOf(before, key) != ValueOf(settings, key))
+      update.changes.push_back({key, ValueOf(before, key), ValueOf(settings, key)});
   return update;
 }
 
-std::string DescribeChanges(const std::string& path, const std::vector<ConfigChange>& changes) {
-  if (changes.empty()) return TranslatedBytes("%s already holds these settings.", {path});
-  std::string text = TranslatedBytes("%s will change:", {path}) + "\n";
-  const auto shown = [](const std::string& value) { return value.empty() ? TranslatedBytes("(none)") : value; };
-  for (const ConfigChange& change : changes)
-    text += "  " + change.key + ": " + shown(change.before) + " -> " + shown(change.after) + "\n";
-  return text + TranslatedBytes("The old file is kept as %s.", {path + ".bak"});
+std::string LinkTarget(const std::string& path) {
+  fs::path current = path;
+  std::error_code ignored;
+  for (int hops = 0; hops < 40 && fs::is_symlink(current, ignored); ++hops) {
+    const fs::path target = fs::read_symlink(current, ignored);
+    if (target.empty()) break;
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  return current.lexically_normal().string();
 }
 
-KeepResult KeepSettings(const std::string& path, const PhoneSettings& settings) {
+namespace {
+
+// Whether `path` lies inside the folder `home`, links followed.
+bool Inside(const std::string& path, const std::string& home) {
+  if (home.empty()) return false;
+  std::error_code ignored;
+  const fs::path file = fs::weakly_canonical(path, ignored), folder = fs::weakly_canonical(home, ignored);
+  const fs::path relative = file.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
+// The first name for a backup of `target` that no file has.
+std::string FreeBackupName(const std::string& target) {
+  struct stat about;
+  std::string name = target + ".bak";
+  for (int n = 1; lstat(name.c_str(), &about) == 0 || errno != ENOENT; ++n) name = target + ".bak." + std::to_string(n);
+  return name;
+}
+
+bool ReadWhole(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+std::string RootRefusal(const std::string& path, const std::string& target, const std::string& home) {
+  if (geteuid() != 0 || Inside(target, home)) return {};
+  if (target != path)
+    // TRANSLATORS: the file the tool reads, the file it links to, then the user's home folder.
+    return TranslatedBytes("%s is a link to %s, outside %s: run as root, the program writes no file there.",
+                           {path, target, home});
+  return TranslatedBytes("%s is outside %s: run as root, the program writes no file there.", {target, home});
+}
+
+// Keeps the other programs that write the file out while it lives: a lock on
+// a file of its own beside it (the file itself is replaced by each write,
+// and a lock on it would go with it). The lock file goes with the lock; one
+// that went while this waited for it is made afresh.
+class LockBeside {
+ public:
+  explicit LockBeside(const std::string& target) : path_(target + ".lock") {
+    constexpr int kWaitMs = 10000, kStepMs = 10;
+    for (int waited = 0; waited <= kWaitMs;) {
+      fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd_ < 0) {
+        error_ = errno;
+        return;
+      }
+      while (flock(fd_, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR) && waited <= kWaitMs) {
+        usleep(kStepMs * 1000);
+        waited += kStepMs;
+      }
+      struct stat held, named;
+      if (flock(fd_, LOCK_EX | LOCK_NB) == 0 && fstat(fd_, &held) == 0 && lstat(path_.c_str(), &named) == 0 &&
+          held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        return;
+      close(fd_);
+      fd_ = -1;
+      error_ = EWOULDBLOCK;
+      if (waited > kWaitMs) return;
+    }
+  }
+  ~LockBeside() {
+    if (fd_ < 0) return;
+    unlink(path_.c_str());
+    close(fd_);
+  }
+  LockBeside(const LockBeside&) = delete;
+  LockBeside& operator=(const LockBeside&) = delete;
+  bool ok() const { return fd_ >= 0; }
+  int error() const { return error_; }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+// Keeps the old file at `name`'s first free number: as a second name of the
+// file itself (its permissions, owner and times with it), or, where the file
+// system allows no such name, as a copy. Never replaces a file.
+bool KeepBackup(const std::string& target, const std::string& old, mode_t mode, std::string& backup,
+                std::string& error) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    backup = FreeBackupName(target);
+    if (link(target.c_str(), backup.c_str()) == 0) return true;
+    if (errno != EEXIST) break;
+  }
+  std::string temporary;
+  std::optional<RemovedIfEnded> guard;
+  if (!WriteNewFile(target, old, mode, true, temporary, guard, error)) return false;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    backup = FreeBackupName(target);
+    if (link(temporary.c_str(), backup.c_str()) == 0) {
+      unlink(temporary.c_str());
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  error = SystemError(wxTRANSLATE("Could not keep the old file beside %s"), target, errno);
+  unlink(temporary.c_str());
+  return false;
+}
+
+}  // namespace
+
+KeepPlan PlanKeep(const std::string& path, const PhoneSettings& settings, const std::string& home) {
+  KeepPlan plan;
+  plan.path = path;
+  plan.target = LinkTarget(path);
+  plan.refusal = SettingsProblem(settings);
+  if (plan.refusal.empty()) plan.refusal = RootRefusal(path, plan.target, home);
+  if (!plan.refusal.empty()) return plan;
+  struct stat about;
+  plan.exists = stat(plan.target.c_str(), &about) == 0;
+  if (!plan.exists && errno != ENOENT) {
+    plan.refusal = SystemError(wxTRANSLATE("Could not read %s"), plan.target, errno);
+    return plan;
+  }
+  if (plan.exists && !S_ISREG(about.st_mode)) {
+    plan.refusal = TranslatedBytes("%s is not a regular file.", {plan.target});
+    return plan;
+  }
+  std::string old;
+  if (plan.exists) {
+    if (!ReadWhole(plan.target, old)) {
+      plan.refusal = SystemError(wxTRANSLATE("Could not read %s"), plan.target, errno);
+      return plan;
+    }
+    plan.readOnly = access(plan.target.c_str(), W_OK) != 0 || (about.st_mode & 0222) == 0;
+    plan.backupPath = FreeBackupName(plan.target);
+  }
+  plan.update = UpdateConfigText(old, settings);
+  plan.writes = !plan.exists || plan.update.text != old;
+  return plan;
+}
+
+bool PlanNeedsAsking(const KeepPlan& plan) {
+  return plan.refusal.empty() && plan.writes && (plan.exists || plan.target != plan.path);
+}
+
+std::string DescribePlan(const KeepPlan& plan) {
+  const std::vector<ConfigChange>& changes = plan.update.changes;
+  std::string text;
+  if (changes.empty()) {
+    text = TranslatedBytes("%s already holds these settings.", {plan.path});
+  } else {
+    text = TranslatedBytes("%s will change:", {plan.path});
+    const auto shown = [](const std::string& value) { return value.empty() ? TranslatedBytes("(none)") : value; };
+    for (const ConfigChange& change : changes)
+      text += "\n  " + change.key + ": " + shown(change.before) + " -> " + shown(change.after);
+  }
+  if (plan.target != plan.path)
+    // TRANSLATORS: the file the tool reads, then the file that link points to.
+    text += "\n" + TranslatedBytes("%s is a link: the file it points to, %s, is written.", {plan.path, plan.target});
+  if (plan.readOnly)
+    text += "\n" +
+            TranslatedBytes("%s is read-only: it is replaced by a new file with the same permissions.", {plan.target});
+  if (plan.exists && plan.writes) text += "\n" + TranslatedBytes("The old file is kept as %s.", {plan.backupPath});
+  return text;
+}
+
+void RemoveStrayNewFiles(const std::string& target) {
+  const fs::path file(target);
+  const std::string folder = file.parent_path().empty() ? "." : file.parent_path().string();
+  const std::string prefix = file.filename().string() + ".new-";
+  DIR* listing = opendir(folder.c_str());
+  if (!listing) return;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    // NAME.new-PID-N: the writer's process id.
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789-") != std::string::npos) continue;
+    const pid_t writer = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+    if (writer > 0 && kill(writer, 0) != 0 && errno == ESRCH) unlinkat(dirfd(listing), name.c_str(), 0);
+  }
+  closedir(listing);
+}
+
+KeepResult KeepSettings(const std::string& path, const PhoneSettings& settings, const std::string& home) {
   KeepResult result;
-  result.error = SettingsProblem(settings);
-  if (!result.error.empty()) return result;
   const std::string target = LinkTarget(path);
+  result.target = target;
+  result.error = SettingsProblem(settings);
+  if (result.error.empty()) result.error = RootRefusal(path, target, home);
+  if (!result.error.empty()) return result;
+
+  std::error_code folderError;
+  const fs::path folder = fs::path(target).parent_path();
+  if (!folder.empty()) fs::create_directories(folder, folderError);
+  if (folderError) {
+    result.error =
+        TranslatedBytes("Could not create the folder %s", {folder.string()}) + ": " + folderError.message() + ".";
+    return result;
+  }
+  // Read, changed and written as one: another writer's result is read, and
+  // never overwritten by a text made from what was there before it.
+  const LockBeside lock(target);
+  if (!lock.ok()) {
+    result.error = SystemError(wxTRANSLATE("Could not lock %s against other writers"), target, lock.error());
+    return result;
+  }
+  RemoveStrayNewFiles(target);
 
   struct stat about;
   const bool existed = stat(target.c_str(), &about) == 0;
@@ -301,33 +560,20 @@ KeepResult KeepSettings(const std::string& path, const PhoneSettings& settings) 
     return result;
   }
   std::string old;
-  if (existed) {
-    std::ifstream in(target, std::ios::binary);
-    old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad() || !in.is_open()) {
-      result.error = SystemError(wxTRANSLATE("Could not read %s"), target, errno);
-      return result;
-    }
+  if (existed && !ReadWhole(target, old)) {
+    result.error = SystemError(wxTRANSLATE("Could not read %s"), target, errno);
+    return result;
   }
   const ConfigUpdate update = UpdateConfigText(old, settings);
   if (existed && update.text == old) {
     result.ok = true;
     return result;
   }
-  std::error_code folderError;
-  const fs::path folder = fs::path(target).parent_path();
-  if (!folder.empty()) fs::create_directories(folder, folderError);
-  if (folderError) {
-    result.error =
-        TranslatedBytes("Could not create the folder %s", {folder.string()}) + ": " + folderError.message() + ".";
-    return result;
-  }
   const mode_t mode = existed ? (about.st_mode & 07777) : 0666;
-  if (existed && !ReplaceFile(target + ".bak", old, mode, true, result.error)) return result;
+  if (existed && !KeepBackup(target, old, mode, result.backupPath, result.error)) return result;
   if (!ReplaceFile(target, update.text, mode, existed, result.error)) return result;
   result.ok = true;
   result.changed = true;
-  if (existed) result.backupPath = target + ".bak";
   return result;
 }
 

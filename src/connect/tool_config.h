@@ -2,6 +2,8 @@
 // The tool's configuration as the "Connect phone" window writes it: a private
 // file for the Test step, and the user's own file for the Keep step.
 // No widgets here.
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,16 +52,43 @@ class PrivateConfigFile {
   std::string error_;
 };
 
-// The file the tool reads first, as the tool looks for it:
+// Where the tool looks for its configuration: its environment's
+// XDG_CONFIG_HOME and HOME (nullopt: unset), and the home folder of the
+// user's account, which the tool also tries (it asks the system for it).
+struct ToolHomes {
+  std::optional<std::string> xdgConfigHome;
+  std::optional<std::string> home;
+  std::string accountHome;
+};
+
+// This process's ToolHomes: the tools it starts have its environment.
+ToolHomes CurrentToolHomes();
+
+// The user's files the tool tries, in its order:
 // `$XDG_CONFIG_HOME/gammu/config` when that variable is set (even empty),
-// otherwise `HOME/.config/gammu/config`; then `HOME/.gammurc`. The first that
-// exists is the answer; when neither does, `HOME/.gammurc`.
-// `xdgConfigHome` is the variable's value, or nullopt when it is unset.
+// else `$HOME/.config/gammu/config` when HOME is set; `$HOME/.gammurc` when
+// HOME is set; the account's `~/.gammurc`. (After them the tool reads the
+// system's /etc/gammurc, which is no user's to change.)
+std::vector<std::string> ConfigCandidates(const ToolHomes& homes);
+
+// The file the tool reads first: the first of ConfigCandidates it can read;
+// when there is none, the `.gammurc` of the home it looks in first (HOME, or
+// the account's home when HOME is unset or empty).
+std::string UserConfigPath(const ToolHomes& homes);
+// The same with HOME set to `home` and the account's home there too.
 std::string UserConfigPath(const std::optional<std::string>& xdgConfigHome, const std::string& home);
 
-// The settings the tool takes from a configuration text: the `device`,
-// `connection` and `model` of its `[gammu]` section (found whatever its case),
-// the last of repeated keys winning, as with the tool. Empty where not set.
+// The home folder the tool takes as the user's: HOME, or the account's home
+// when HOME is unset or empty.
+std::string UserHome(const ToolHomes& homes);
+
+// The settings the tool takes from a configuration text, read as the tool
+// reads it: a byte-order mark before the first line is no part of it, lines
+// end at LF, CR LF or a CR alone; sections and keys are found whatever their
+// case. Each of `device`, `connection` and `model` comes from the first
+// `[gammu]` section that holds it (a later section of that name only fills
+// in what the earlier ones leave out), the last of its repeats there.
+// Empty where not set.
 PhoneSettings ReadPhoneSettings(const std::string& text);
 
 // One setting as it is in the file and as it will be; empty `before`: not
@@ -76,40 +105,79 @@ struct ConfigUpdate {
   std::vector<ConfigChange> changes;  // in the order device, connection, model
 };
 
-// `existing` (the whole file; empty for a new one) with the settings put into
-// its `[gammu]` section, the one the tool reads (found whatever its case; it is
-// the first section of the files gammu-detect and gammu-config write):
-// `device`, `connection` and `model` get the new values where they stand,
-// repeats of them in that section go, missing ones follow the section's last
-// entry; an empty model takes the model line out. Every other line (keys,
-// comments, blank lines, other sections) stays as it was, byte for byte, and
-// new lines end as the file's lines do (CR LF or LF). Without a `[gammu]`
-// section one is put before the first section (after the opening comments).
+// `existing` (the whole file; empty for a new one) with the settings put
+// where the tool reads them (see ReadPhoneSettings): into its first `[gammu]`
+// section (the first section of the files gammu-detect and gammu-config
+// write). `device`, `connection` and `model` get the new values where they
+// stand, repeats of them in that section go, missing ones follow the
+// section's last entry; an empty model takes the model lines out of every
+// `[gammu]` section, as a later one would otherwise be read. Every other line
+// (keys, comments, blank lines, other sections, a later `[gammu]` section's
+// other keys) stays as it was, byte for byte, a byte-order mark too, and new
+// lines end as the file's first line does (LF, CR LF or CR). Without a
+// `[gammu]` section one is put before the first section (after the opening
+// comments). `changes` compare what the tool read before with the settings.
 ConfigUpdate UpdateConfigText(const std::string& existing, const PhoneSettings& settings);
 
-// The text for the box that asks before `path` changes, one line a change:
+// What keeping the settings in the file at `path` will do, for the box that
+// asks first; KeepSettings does it.
+struct KeepPlan {
+  std::string path;    // the file the tool reads
+  std::string target;  // the file written: `path`, or the file its links end in
+  bool exists = false;
+  bool writes = false;     // false: the file holds the settings already
+  bool readOnly = false;   // the file may not be written by this user, or by anyone
+  std::string backupPath;  // where the old file will be kept, when it exists
+  std::string refusal;     // why it will not be written, for the user; empty when it will
+  ConfigUpdate update;
+};
+
+// `home` is the user's home (UserHome): run as root, the program writes no
+// file outside it, whatever a link there points to.
+KeepPlan PlanKeep(const std::string& path, const PhoneSettings& settings, const std::string& home);
+
+// Whether the box must ask before the plan is carried out: an existing file
+// changes, or the file is reached through a link.
+bool PlanNeedsAsking(const KeepPlan& plan);
+
+// The text for the box that asks before the file changes:
 //   PATH will change:
 //     device: /dev/ttyUSB0 -> /dev/ttyACM0
 //     model: 6310i -> (none)
-//   The old file is kept as PATH.bak.
+//   PATH is a link: the file it points to, TARGET, is written.
+//   TARGET is read-only: it is replaced by a new file with the same permissions.
+//   The old file is kept as TARGET.bak.
 // "(none)" stands for a setting that is not there. Without changes it says
 // that the file already holds these settings.
-std::string DescribeChanges(const std::string& path, const std::vector<ConfigChange>& changes);
+std::string DescribePlan(const KeepPlan& plan);
 
 // What KeepSettings did.
 struct KeepResult {
   bool ok = false;
   std::string error;       // why not, for the user, when !ok
   bool changed = false;    // false: the file already held the settings, untouched
-  std::string backupPath;  // PATH.bak when an old file was kept, else empty
+  std::string target;      // the file written (the end of the links at the path)
+  std::string backupPath;  // where the old file is kept, when there was one, else empty
 };
 
 // Puts the settings into the configuration at `path` (the user has agreed to
-// the changes): the new text is written to a new file beside it, which is
-// then renamed over it, so the tool never reads half a file; the old file is
-// kept as `PATH.bak` (replacing an older backup) with its permissions, and the
-// new file gets them too. A missing file, and its folder, are created. Where
-// `path` is a symbolic link, the file it points to is updated.
-KeepResult KeepSettings(const std::string& path, const PhoneSettings& settings);
+// PlanKeep's plan), holding a lock beside the file against other writers for
+// the whole read, change and write: a second program writing at once works
+// on this one's result. The new text is written to a new file beside it,
+// which is then renamed over it, so the tool never reads half a file. The old
+// file is kept as `PATH.bak`, or where that is taken as the first free
+// `PATH.bak.N`: no earlier backup is ever replaced. The new file gets the old
+// one's permissions. A missing file, and its folder, are created. Where `path`
+// is a symbolic link, the file it points to is updated. New files left by a
+// writer that was killed part way are removed first.
+KeepResult KeepSettings(const std::string& path, const PhoneSettings& settings, const std::string& home);
+
+// Removes the new files beside `target` that a writer killed part way left
+// (`NAME.new-PID-N` of a process that is gone).
+void RemoveStrayNewFiles(const std::string& target);
+
+// The file a chain of symbolic links at `path` ends in (`path` itself when it
+// is no link).
+std::string LinkTarget(const std::string& path);
 
 }  // namespace quorvel::connect

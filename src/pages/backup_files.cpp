@@ -1,5 +1,11 @@
 #include "pages/backup_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
 #include <wx/filename.h>
 
 #include "phonedata/backup.h"
@@ -25,6 +31,21 @@ wxString BackupFileWord(const wxString& path, const wxString& workingFolder) {
   const wxString word = file.GetPath() == workingFolder ? file.GetFullName() : path;
   // A word without blanks is quoted only where the shell would read it.
   return word.Contains(" ") ? QuotePath(word) : QuoteTyped(word);
+}
+
+std::string SetAside(const std::string& path) {
+  std::string aside = path + ".quorvel-XXXXXX";
+  // Created here, exclusively: the rename below replaces only this new file.
+  const int fd = mkostemp(aside.data(), O_CLOEXEC);
+  if (fd < 0) return {};
+  close(fd);
+  if (std::rename(path.c_str(), aside.c_str()) != 0) {
+    const int error = errno;
+    unlink(aside.c_str());
+    errno = error;
+    return {};
+  }
+  return aside;
 }
 
 wxString Counted(std::size_t count, const wxString& none, const wxString& counted) {

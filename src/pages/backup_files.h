@@ -33,6 +33,12 @@ BackupContents PhoneBackupContents(const std::string& path);
 // shell word either way.
 wxString BackupFileWord(const wxString& path, const wxString& workingFolder);
 
+// Moves the file at `path` out of the way of a new one: to a new name of the
+// program's own in the same folder ("smsback.txt.quorvel-a1B2c3"), made for
+// it alone, so that it can never take the place of another file. Returns
+// that name, or nothing (errno says why) with the file where it was.
+std::string SetAside(const std::string& path);
+
 // `none` for no things, else `counted` ("%zu messages", in the form the
 // count asks for) with the count put in: "no messages", "1 message".
 wxString Counted(std::size_t count, const wxString& none, const wxString& counted);

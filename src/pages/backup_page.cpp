@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include <wx/translation.h>
 #include <wx/button.h>
@@ -25,6 +26,7 @@
 #include "phonedata/sms_backup.h"
 #include "runner/quote.h"
 #include "runner/translated.h"
+#include "runner/engine.h"
 #include "runner/runner.h"
 #include "runner/session.h"
 
@@ -150,32 +152,52 @@ void BackupPage::Backup(BackupKind& kind) {
                                 _("Replace file"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, Top()) != wxYES)
     return;
   // The tool writes over an existing file without emptying it first: the
-  // old backup steps aside, and comes back when no new one was written.
-  const std::string target = path.utf8_string(), aside = target + "~";
-  if (replacing && std::rename(target.c_str(), aside.c_str()) != 0) {
+  // old backup steps aside under a name of the program's own and comes back
+  // unless the new one holds something, also when the program is told to end
+  // meanwhile. No other file is touched.
+  const std::string target = path.utf8_string();
+  const std::string aside = replacing ? SetAside(target) : std::string();
+  if (replacing && aside.empty()) {
     wxMessageBox(wxString::Format(_("%s cannot be replaced. Nothing was backed up."), name),
                  wxGetTranslation(kind.backupTitle), wxOK | wxICON_ERROR, Top());
     return;
   }
+  std::optional<PutBackIfEnded> putBackIfEnded;
+  if (replacing) putBackIfEnded.emplace(aside, target);
   const RunOutcome outcome = runner_.Run(Command::Tool(kind.backupWords + BackupFileWord(path, here)));
   const bool written = outcome.ran && !outcome.stopped && Present(path);
-  if (replacing && written) {
-    std::remove(aside.c_str());
-  } else if (replacing) {
-    std::remove(target.c_str());
-    std::rename(aside.c_str(), target.c_str());
+  const BackupContents contents = written ? kind.contents(target) : BackupContents{};
+  // Where the old backup is when it is not back in its place.
+  wxString kept;
+  if (replacing) {
+    if (written && contents.readable && !contents.empty)
+      std::remove(aside.c_str());
+    else if (written && !contents.readable)
+      kept = wxString::FromUTF8(aside);  // what the tool wrote may still be worth having: both stay
+    else if (std::rename(aside.c_str(), target.c_str()) != 0)
+      kept = wxString::FromUTF8(aside);
   }
-  if (!outcome.ran) return;  // the runner has said why
-  if (!written) return Note(_("No backup was written."));
+  putBackIfEnded.reset();
+  // TRANSLATORS: %s is the full path of the file the old backup was moved to.
+  const wxString keptNote = kept.empty() ? wxString() : wxString::Format(_("The old backup is in %s."), kept);
+  const auto withKept = [&keptNote](const wxString& note) { return keptNote.empty() ? note : note + " " + keptNote; };
+  if (!outcome.ran) {
+    // The runner has said why the command did not run.
+    if (!keptNote.empty()) Note(keptNote);
+    return;
+  }
+  if (!written) return Note(withKept(_("No backup was written.")));
   kind.last = path;
-  const BackupContents contents = kind.contents(target);
-  if (!contents.readable)
-    Note(wxString::Format(_("%s cannot be read back: %s"), name, contents.words));
-  else if (contents.empty)
-    Note(name + ": " + wxGetTranslation(kind.nothing) + ".");
-  else
+  if (!contents.readable) {
+    Note(withKept(wxString::Format(_("%s cannot be read back: %s"), name, contents.words)));
+  } else if (contents.empty) {
+    wxString note = name + ": " + wxGetTranslation(kind.nothing) + ".";
+    if (replacing && kept.empty()) note += " " + wxString::Format(_("%s keeps the old backup."), name);
+    Note(withKept(note));
+  } else {
     // TRANSLATORS: a file's name, then what it holds, e.g. "7 messages".
     Note(wxString::Format(_("%s holds %s."), name, contents.words));
+  }
 }
 
 void BackupPage::Restore(const BackupKind& kind) {

@@ -68,10 +68,12 @@ class Section {
     const Entry* e = Find(key);
     return e ? AsUtf8(Unquote(e->value)) : std::string();
   }
+  // Every time in this backup is the phone's own clock (the tool's "Z"
+  // there does not make it UTC).
   Moment Time(std::string_view key) const {
     Moment m;
     if (const Entry* e = Find(key))
-      if (!m.Parse(e->value)) {
+      if (!m.Parse(e->value, true)) {
         // TRANSLATORS: the number of a line in the file, then what the line holds.
         Fail(e->line, Translated("This is not a backup of gammu: line %s holds \"%s\", which is no date and time."),
              AsUtf8(e->value));

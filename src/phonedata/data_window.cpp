@@ -32,9 +32,11 @@
 #include "phonedata/details.h"
 #include "phonedata/import_losses.h"
 #include "phonedata/restore_check.h"
+#include "phonedata/interchange.h"
 #include "phonedata/sms_places.h"
 #include "phonedata/tables.h"
 #include "phonedata/text.h"
+#include "runner/file_names.h"
 #include "runner/quote.h"
 #include "runner/runner.h"
 #include "runner/translated.h"
@@ -438,10 +440,12 @@ void DataWindow::SelectItems(const std::vector<std::size_t>& items) {
 }
 
 std::string DataWindow::ItemsText(const std::vector<std::size_t>& items) const {
+  // A NUL byte from a file would cut the details, the clipboard and a text
+  // export short: control characters show as their pictures.
   if (kind_ == kMessages) {
     std::vector<Message> chosen;
     for (std::size_t i : items) chosen.push_back(messages_[i]);
-    return MessagesAsText(chosen);
+    return VisibleControls(MessagesAsText(chosen));
   }
   std::string out;
   for (std::size_t i : items) {
@@ -450,7 +454,7 @@ std::string DataWindow::ItemsText(const std::vector<std::size_t>& items) const {
            : kind_ == kCalendar ? CalendarText(data_.calendar[i])
                                 : TodoText(data_.todos[i]);
   }
-  return out;
+  return VisibleControls(out);
 }
 
 void DataWindow::ShowDetails() {
@@ -643,15 +647,20 @@ wxString DataWindow::ChooseSave(const wxString& message, const std::vector<std::
 }
 
 bool DataWindow::Export(bool selectedOnly) {
+  const Table& table = *tables_[kind_];
   std::vector<std::size_t> items;
   if (selectedOnly) {
     items = SelectedItems();
     if (items.empty()) return false;
   } else {
-    items = tables_[kind_]->AllRows();
-    if (sortColumn_[kind_] >= 0)
-      items = tables_[kind_]->Sorted(std::move(items), sortColumn_[kind_], ascending_[kind_]);
+    items = table.AllRows();
+    if (sortColumn_[kind_] >= 0) items = table.Sorted(std::move(items), sortColumn_[kind_], ascending_[kind_]);
   }
+  // "Export all" means every entry of the kind: when the search or one
+  // conversation hides some of them, the dialog and the line afterwards
+  // say that all go, not only those on view.
+  const std::size_t shown = ShownItems().size();
+  const bool hidden = !selectedOnly && shown < items.size();
   std::vector<std::pair<wxString, wxString>> formats;
   // TRANSLATORS: a kind of file in the file dialog: text without any layout.
   if (kind_ == kMessages) formats = {{"CSV", "csv"}, {_("Plain text"), "txt"}};
@@ -659,46 +668,50 @@ bool DataWindow::Export(bool selectedOnly) {
   if (kind_ == kCalendar || kind_ == kTodo) formats = {{"iCalendar", "ics"}, {"CSV", "csv"}};
   const ExportTexts& texts = kExportTexts[kind_];
   const wxString failed = Translated(texts.failed);
+  wxString title = Translated(selectedOnly ? texts.selected : texts.all);
+  if (hidden) {
+    const wxString format =
+        // TRANSLATORS: after the title of the dialog that exports every entry, when a search or one conversation
+        // hides some: how many entries go, then how many are on view.
+        TranslatedPlural("(all %zu, not only the %zu shown)", "(all %zu, not only the %zu shown)", items.size());
+    title += " " + wxString::Format(format, items.size(), shown);
+  }
   wxString extension;
-  const wxString target =
-      ChooseSave(Translated(selectedOnly ? texts.selected : texts.all), formats, kFileNames[kind_], extension);
+  const wxString target = ChooseSave(title, formats, kFileNames[kind_], extension);
   if (target.empty()) return false;
 
   std::string bytes;
+  const ExportStamp stamp{data_.imei, static_cast<std::int64_t>(wxDateTime::Now().GetTicks())};
   if (extension == "csv") {
-    bytes = TableAsCsv(*tables_[kind_], items);
+    bytes = kind_ == kContacts ? ContactsAsCsv(data_.contacts, items) : TableAsCsv(table, items);
   } else if (extension == "txt") {
     bytes = ItemsText(items);
+  } else if (kind_ == kContacts) {
+    bytes = ContactsAsVCard(data_.contacts, items);
+  } else if (kind_ == kCalendar) {
+    bytes = CalendarAsICalendar(data_.calendar, items, stamp);
   } else {
-    // vCard and iCalendar are the tool's own conversion of the backup the
-    // tables were read from, cut to the entries asked for.
-    const std::string converted = Temp("export." + Bytes(extension));
-    unlink(converted.c_str());
-    const std::optional<std::string> said =
-        RunReading(" --convertbackup " + QuotePath(U(Temp("phone.backup"))) + " " + QuotePath(U(converted)));
-    if (!said) return false;
-    const std::optional<std::string> whole = ReadWhole(converted);
-    if (!whole) {
-      // TRANSLATORS: why an export failed, when the tool said nothing.
-      Fail(failed, FirstWords(*said).empty() ? _("the tool wrote nothing") : FirstWords(*said));
-      return false;
-    }
-    std::vector<bool> keep(tables_[kind_]->RowCount(), false);
-    for (std::size_t i : items) keep[i] = true;
-    try {
-      bytes = KeepBlocks(*whole, kind_ == kContacts ? "VCARD" : kind_ == kCalendar ? "VEVENT" : "VTODO", keep);
-    } catch (const FormatError& error) {
-      Fail(failed, U(error.what()));
-      return false;
-    }
+    bytes = TodosAsICalendar(data_.todos, items, stamp);
   }
-  if (!WriteWhole(Bytes(target), bytes)) {
-    Fail(failed, CannotWrite(target));
+  // A new file renamed into place: never through a link into another file,
+  // never into a pipe or a device, and a failed write leaves the old file.
+  const wxString why = WriteThroughNewFile(Bytes(target).c_str(), bytes);
+  if (!why.empty()) {
+    Fail(failed, why);
     return false;
   }
-  // TRANSLATORS: %zu is how many entries (messages, contacts, ...) were exported, %s the file they went to.
-  const wxString format = TranslatedPlural("Exported %zu to %s.", "Exported %zu to %s.", items.size());
-  Inform(wxString::Format(format, items.size(), target));
+  if (hidden) {
+    const wxString format =
+        // TRANSLATORS: how many entries were exported, the file they went to, then how many were on view (a search
+        // or one conversation hid the others).
+        TranslatedPlural("Exported %zu to %s (all of them, not only the %zu shown).",
+                         "Exported %zu to %s (all of them, not only the %zu shown).", items.size());
+    Inform(wxString::Format(format, items.size(), target, shown));
+  } else {
+    // TRANSLATORS: %zu is how many entries (messages, contacts, ...) were exported, %s the file they went to.
+    const wxString format = TranslatedPlural("Exported %zu to %s.", "Exported %zu to %s.", items.size());
+    Inform(wxString::Format(format, items.size(), target));
+  }
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "phonedata/text.h"
 #include "runner/translated.h"
 
 namespace quorvel::phonedata {
@@ -15,6 +16,22 @@ std::string Joined(const std::vector<std::string>& items) {
     out += item;
   }
   return out;
+}
+
+// A text from the phone as a cell: a control character (a NUL byte from a
+// file) shows as its visible picture, "␀", rather than cutting the cell
+// short in the list or reaching an export raw.
+Cell Shown(const std::string& text) {
+  for (char c : text) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if ((b < 0x20 && c != '\t' && c != '\n' && c != '\r') || b == 0x7F) {
+      Cell cell("");
+      cell.storage = VisibleControls(text);
+      cell.owned = true;
+      return cell;
+    }
+  }
+  return Cell(text);
 }
 
 }  // namespace
@@ -48,7 +65,7 @@ Table MessagesTable(const std::vector<Message>& messages) {
     if (!m.folderName.empty()) folder += " " + m.folderName;
     parts = m.reference < 0 ? std::string()
                             : TranslatedBytes(partsOf, {std::to_string(m.parts), std::to_string(m.totalParts)});
-    table.AddRow({Cell::At(m.date), folder, states[static_cast<int>(m.state)], m.number, m.text, parts});
+    table.AddRow({Cell::At(m.date), folder, states[static_cast<int>(m.state)], Shown(m.number), Shown(m.text), parts});
   }
   return table;
 }
@@ -72,8 +89,8 @@ Table ContactsTable(const std::vector<Contact>& contacts) {
   for (const Contact& c : contacts) {
     numbers.clear();
     for (const ContactNumber& n : c.numbers) numbers.push_back(TranslatedBytes(labelled, {n.Label(), n.number}));
-    table.AddRow({c.memory == ContactMemory::kSim ? sim : phone, Cell::Number(c.location), c.DisplayName(),
-                  Joined(numbers), Joined(c.emails), c.note});
+    table.AddRow({c.memory == ContactMemory::kSim ? sim : phone, Cell::Number(c.location), Shown(c.DisplayName()),
+                  Shown(Joined(numbers)), Shown(Joined(c.emails)), Shown(c.note)});
   }
   return table;
 }
@@ -92,7 +109,7 @@ Table CalendarTable(const std::vector<CalendarEntry>& entries) {
                // TRANSLATORS: a column of the calendar table: when the phone reminds of an entry.
                {TranslatedBytes("Alarm"), ColumnKind::kMoment}});
   for (const CalendarEntry& e : entries)
-    table.AddRow({e.kind, Cell::At(e.start), Cell::At(e.end), e.text, e.place, Cell::At(e.alarm)});
+    table.AddRow({Shown(e.kind), Cell::At(e.start), Cell::At(e.end), Shown(e.text), Shown(e.place), Cell::At(e.alarm)});
   return table;
 }
 
@@ -112,7 +129,7 @@ Table TodoTable(const std::vector<TodoEntry>& entries) {
   for (const TodoEntry& e : entries) {
     Cell priority(priorities[static_cast<int>(e.priority)]);
     priority.key = static_cast<std::int64_t>(e.priority);
-    table.AddRow({priority, Cell::At(e.due), e.text, e.completed ? done : ""});
+    table.AddRow({priority, Cell::At(e.due), Shown(e.text), e.completed ? done : ""});
   }
   return table;
 }

@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace quorvel::phonedata {
@@ -215,6 +216,31 @@ std::string LocalDisplayTime(std::int64_t secondsSinceEpoch) {
   char text[32];
   if (!localtime_r(&when, &local) || !std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local)) return {};
   return text;
+}
+
+std::string ClockDisplayTime(std::int64_t clockSeconds) {
+  const std::time_t when = static_cast<std::time_t>(clockSeconds);
+  std::tm fields{};
+  char text[32];
+  if (!gmtime_r(&when, &fields) || !std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &fields)) return {};
+  return text;
+}
+
+std::string VisibleControls(std::string_view text) {
+  const auto hidden = [](char c) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    return (b < 0x20 && c != '\t' && c != '\n' && c != '\r') || b == 0x7F;
+  };
+  if (std::none_of(text.begin(), text.end(), hidden)) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (char c : text) {
+    if (!hidden(c))
+      out += c;
+    else
+      AppendUtf8(out, c == 0x7F ? char32_t{0x2421} : char32_t{0x2400} + static_cast<unsigned char>(c));
+  }
+  return out;
 }
 
 }  // namespace quorvel::phonedata

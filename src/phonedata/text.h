@@ -47,5 +47,15 @@ bool ParseToolTime(std::string_view text, std::int64_t& secondsSinceEpoch);
 // "2026-12-14 06:45" in the machine's local time zone, as the tables show a
 // moment.
 std::string LocalDisplayTime(std::int64_t secondsSinceEpoch);
+// The same form of a clock time kept as if it were UTC: the fields as they
+// are, in no zone.
+std::string ClockDisplayTime(std::int64_t clockSeconds);
+
+// `text` with each control character but tab and line ends shown as its
+// visible picture (NUL as U+2400 "␀", U+0001 as "␁", ..., DEL as "␡"):
+// a NUL byte from a file would end the text early in a widget, and raw
+// control bytes in an exported file confuse the programs that read it.
+// Returns `text` unchanged when it holds none.
+std::string VisibleControls(std::string_view text);
 
 }  // namespace quorvel::phonedata

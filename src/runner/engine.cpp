@@ -1,11 +1,14 @@
 #include "runner/engine.h"
 
+#include <elf.h>
 #include <fcntl.h>
+#include <link.h>
 #include <limits.h>
 #include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,26 +56,69 @@ const std::string& WaitReporter() {
   return path;
 }
 
-// The shell's environment: ours with the reporter preloaded and, for a run
-// whose answer the program reads, the tool's words and dates in English and
-// UTF-8 whatever the user's language.
-std::vector<std::string> ShellEnvironment(bool englishAnswers) {
+// The shell every command runs in.
+constexpr const char* kShell = "/bin/sh";
+
+// The ELF header of the program in `path`; false when it is none.
+bool ReadElfHeader(int fd, ElfW(Ehdr) & header) {
+  return pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
+         std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0;
+}
+
+// Whether `shell` takes the preloaded reporter: a program of this machine's
+// kind that the system's loader starts (it names a program interpreter). A
+// statically linked shell (busybox-static) loads no library: it would hand
+// LD_PRELOAD and the report's descriptor on to every command it runs, and
+// the reporter would end up inside the tool. Looked at for every command, as
+// the shell may be replaced while the program runs.
+bool TakesPreload(const char* shell) {
+  static const int ownMachine = [] {
+    ElfW(Ehdr) own{};
+    const int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    const bool read = fd >= 0 && ReadElfHeader(fd, own);
+    if (fd >= 0) close(fd);
+    return read ? own.e_machine * 256 + own.e_ident[EI_CLASS] : -1;
+  }();
+  const int fd = open(shell, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ElfW(Ehdr) header{};
+  bool interpreter = false;
+  if (ReadElfHeader(fd, header) && header.e_machine * 256 + header.e_ident[EI_CLASS] == ownMachine &&
+      header.e_phentsize == sizeof(ElfW(Phdr)))
+    for (int i = 0; i < header.e_phnum && !interpreter; ++i) {
+      ElfW(Phdr) part{};
+      if (pread(fd, &part, sizeof part, static_cast<off_t>(header.e_phoff + i * sizeof part)) != sizeof part) break;
+      interpreter = part.p_type == PT_INTERP;
+    }
+  close(fd);
+  return interpreter;
+}
+
+// The shell's environment: ours with the reporter preloaded (`reporter`)
+// and, for a run whose answer the program reads, the tool's words and dates
+// in English and UTF-8 whatever the user's language.
+std::vector<std::string> ShellEnvironment(bool englishAnswers, bool reporter) {
   std::vector<std::string> entries;
   std::string preloaded;
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
     if (englishAnswers && (text.rfind("LANGUAGE=", 0) == 0 || text.rfind("LC_ALL=", 0) == 0)) continue;
-    if (!WaitReporter().empty() && text.rfind("LD_PRELOAD=", 0) == 0) {
+    if (reporter && text.rfind("LD_PRELOAD=", 0) == 0) {
       preloaded = text.substr(11);
       continue;
     }
     entries.push_back(text);
   }
   if (englishAnswers) entries.push_back("LC_ALL=C.UTF-8");
-  if (!WaitReporter().empty()) {
+  if (reporter) {
     entries.push_back("LD_PRELOAD=" + WaitReporter() + (preloaded.empty() ? "" : " " + preloaded));
     if (!preloaded.empty()) entries.push_back("QUORVEL_PRELOAD_BEFORE=" + preloaded);
     entries.push_back("QUORVEL_WAIT_REPORT=" + std::to_string(kReportFd));
+    // Which program the reporter belongs in: loaded into any other, it
+    // takes nothing and reports nothing.
+    struct stat shell;
+    if (stat(kShell, &shell) == 0)
+      entries.push_back("QUORVEL_WAIT_SHELL=" + std::to_string(shell.st_dev) + ":" + std::to_string(shell.st_ino));
   }
   return entries;
 }
@@ -103,13 +149,13 @@ int SpawnShell(const std::string& line, int input, int errors, int report, bool 
   sigfillset(&signals);
   posix_spawnattr_setsigdefault(&attributes, &signals);
 
-  std::vector<std::string> entries = ShellEnvironment(englishAnswers);
+  std::vector<std::string> entries = ShellEnvironment(englishAnswers, report >= 0);
   std::vector<char*> environment;
   for (std::string& entry : entries) environment.push_back(entry.data());
   environment.push_back(nullptr);
-  const char* const argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
+  const char* const argv[] = {kShell, "-c", line.c_str(), nullptr};
   const int error =
-      posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv), environment.data());
+      posix_spawn(&pid, kShell, &actions, &attributes, const_cast<char* const*>(argv), environment.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return error;
@@ -162,6 +208,29 @@ void CopyToOwnError(const char* bytes, std::size_t size) {
   }
 }
 
+// The step to undo when the program is told to end, kept where a signal
+// handler may read it: a file to remove, or one to rename back.
+constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
+constexpr std::size_t kUndoPathSize = 4096;
+char undoPath[kUndoPathSize];
+char undoBackTo[kUndoPathSize];
+
+// Only calls a signal handler may make.
+void UndoStep() {
+  if (undoPath[0] == '\0') return;
+  if (undoBackTo[0] != '\0')
+    rename(undoPath, undoBackTo);
+  else
+    unlink(undoPath);
+  undoPath[0] = '\0';
+}
+
+void UndoAndDie(int signal) {
+  UndoStep();
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
 // The process group of the command running now, for the signal handler: a
 // program told to end must not leave the tool running behind it, holding the
 // phone's device and writing gammu.tmp.
@@ -184,6 +253,9 @@ void EndRunningCommandAndDie(int signal) {
     for (int i = 0; i < kKillAfterMs / 10 && kill(-group, 0) == 0; ++i) nanosleep(&step, nullptr);
     kill(-group, SIGKILL);
   }
+  // The tool no longer writes: a file it was writing in place of another
+  // can be undone now.
+  UndoStep();
   std::signal(signal, SIG_DFL);
   raise(signal);
 }
@@ -216,7 +288,7 @@ class EndSignals {
   EndSignals& operator=(const EndSignals&) = delete;
 
  private:
-  static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGHUP, SIGINT};
+  static constexpr std::array<int, 3> kSignals = kEndingSignals;
   std::array<struct sigaction, 3> saved_{};
 };
 
@@ -302,9 +374,9 @@ int ToolProcess::Start(const std::string& line, const std::string& input, bool e
     return error;
   }
   // The shell's reporter tells through a third pipe which signals ended its
-  // commands; without a reporter there is none.
+  // commands; without a reporter, or a shell that takes it, there is none.
   int report[2] = {-1, -1};
-  if (!WaitReporter().empty() && MakePipe(report) != 0) report[0] = report[1] = -1;
+  if (!WaitReporter().empty() && TakesPreload(kShell) && MakePipe(report) != 0) report[0] = report[1] = -1;
   Signals().emplace();
   const int error = SpawnShell(line, toTool[0], fromTool[1], report[1], englishAnswers, pid_);
   close(toTool[0]);
@@ -325,8 +397,26 @@ int ToolProcess::Start(const std::string& line, const std::string& input, bool e
 #ifdef SYS_pidfd_open
   exitFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
 #endif
-  WriteAll(inputFd_, input.data(), input.size());
+  pending_ = input;
+  unwritten_ = 0;
+  endInput_ = !input.empty();
+  WriteInput();
   return 0;
+}
+
+void ToolProcess::WriteInput() {
+  while (inputFd_ >= 0 && unwritten_ < pending_.size()) {
+    const ssize_t done = write(inputFd_, pending_.data() + unwritten_, pending_.size() - unwritten_);
+    if (done < 0 && errno == EINTR) continue;
+    // The pipe is full: the rest goes once the tool has read some.
+    if (done < 0 && errno == EAGAIN) return;
+    // The tool closed its standard input: nothing more reaches it.
+    if (done <= 0) CloseFd(inputFd_);
+    if (done > 0) unwritten_ += static_cast<std::size_t>(done);
+  }
+  pending_.clear();
+  unwritten_ = 0;
+  if (endInput_) CloseFd(inputFd_);
 }
 
 int ToolProcess::NextDueMs() const {
@@ -337,7 +427,7 @@ int ToolProcess::NextDueMs() const {
   };
   int due = exitFd_ < 0 ? kExitPollMs : -1;
   const auto sooner = [&due](int ms) { due = due < 0 ? ms : std::min(due, ms); };
-  if (question_ && !asked_ && !stopped_) sooner(left(quietSince_, kQuestionQuietMs));
+  if (question_ && !asked_ && !stopped_ && inputFd_ >= 0) sooner(left(quietSince_, kQuestionQuietMs));
   if (stopped_ && !killed_) sooner(left(stoppedAt_, kKillAfterMs));
   return due;
 }
@@ -376,6 +466,7 @@ void ToolProcess::Reap() {
 }
 
 void ToolProcess::Step() {
+  WriteInput();
   ReadErrors();
   if (stopped_ && !killed_ && NextDueMs() == 0) {
     killed_ = true;
@@ -383,6 +474,9 @@ void ToolProcess::Step() {
   }
   Reap();
   if (ended_ || stopped_ || asked_ || !question_) return;
+  // No answer could reach a tool whose standard input has ended: it reads
+  // the end and goes on by itself.
+  if (inputFd_ < 0) return;
   const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - quietSince_).count();
   if (quiet < kQuestionQuietMs) return;
   asked_ = true;
@@ -394,8 +488,9 @@ void ToolProcess::Answer(const std::string& word) {
   asked_ = false;
   question_.reset();
   errors_.Answered();
-  const std::string line = word + "\n";
-  if (inputFd_ >= 0) WriteAll(inputFd_, line.data(), line.size());
+  if (inputFd_ < 0) return;
+  pending_ += word + "\n";
+  WriteInput();
 }
 
 void ToolProcess::Stop() {
@@ -435,40 +530,33 @@ ShellEnd RunToEnd(const std::string& line, const std::string& input,
   end.startError = process.Start(line, input, englishAnswers);
   if (end.startError != 0) return end;
   while (!process.Ended()) {
-    pollfd watched[2] = {{process.ErrorFd(), POLLIN, 0}, {process.ExitFd(), POLLIN, 0}};
-    poll(watched, 2, process.NextDueMs());
+    pollfd watched[3] = {
+        {process.ErrorFd(), POLLIN, 0}, {process.ExitFd(), POLLIN, 0}, {process.InputFd(), POLLOUT, 0}};
+    poll(watched, 3, process.NextDueMs());
     process.Step();
   }
   return process.Finish();
 }
 
-namespace {
-
-constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
-// The file to remove, kept where the handler may read it.
-char partFile[4096];
-
-void RemovePartAndDie(int signal) {
-  if (partFile[0] != '\0') unlink(partFile);
-  std::signal(signal, SIG_DFL);
-  raise(signal);
-}
-
-}  // namespace
-
-RemovedIfEnded::RemovedIfEnded(const std::string& path) : saved_(new struct sigaction[kEndingSignals.size()]) {
-  const std::size_t length = std::min(path.size(), sizeof partFile - 1);
-  std::memcpy(partFile, path.data(), length);
-  partFile[length] = '\0';
+EndingUndo::EndingUndo(const std::string& path, const std::string& backTo)
+    : saved_(new struct sigaction[kEndingSignals.size()]) {
+  const auto keep = [](char* place, const std::string& text) {
+    const std::size_t length = std::min(text.size(), kUndoPathSize - 1);
+    std::memcpy(place, text.data(), length);
+    place[length] = '\0';
+  };
+  keep(undoBackTo, backTo);
+  keep(undoPath, path);
   struct sigaction action {};
-  action.sa_handler = RemovePartAndDie;
+  action.sa_handler = UndoAndDie;
   sigemptyset(&action.sa_mask);
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &action, &saved_[i]);
 }
 
-RemovedIfEnded::~RemovedIfEnded() {
+EndingUndo::~EndingUndo() {
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &saved_[i], nullptr);
-  partFile[0] = '\0';
+  undoPath[0] = '\0';
+  undoBackTo[0] = '\0';
   delete[] saved_;
 }
 

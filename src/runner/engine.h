@@ -41,9 +41,13 @@ class ToolProcess {
   ToolProcess(const ToolProcess&) = delete;
   ToolProcess& operator=(const ToolProcess&) = delete;
 
-  // Starts `/bin/sh -c line` in a process group of its own with `input`
-  // first on its standard input; with `englishAnswers`, under LC_ALL=C.UTF-8
-  // and without LANGUAGE. Returns 0, or why it could not start.
+  // Starts `/bin/sh -c line` in a process group of its own; with
+  // `englishAnswers`, under LC_ALL=C.UTF-8 and without LANGUAGE. Returns 0,
+  // or why it could not start. Its standard input: without `input` it stays
+  // open for the answers to the tool's questions; with `input`, that is what
+  // the tool reads, of any size, written as the pipe drains, and then it
+  // ends (a tool reading to the end finishes). An answer to a question asked
+  // while it is being written follows it.
   int Start(const std::string& line, const std::string& input, bool englishAnswers);
 
   // Descriptors that become readable when there is something to do: the
@@ -51,6 +55,9 @@ class ToolProcess {
   // end; -1 where there is none and a timer must ask instead.
   int ErrorFd() const { return errorFd_; }
   int ExitFd() const { return exitFd_; }
+  // The tool's standard input while bytes wait for room in it: watch it for
+  // writing; -1 when nothing waits.
+  int InputFd() const { return unwritten_ < pending_.size() ? inputFd_ : -1; }
   // Milliseconds until Step() has something to do without a descriptor
   // (a question to ask, a kill after Stop, the end where there is no
   // pidfd); -1 for nothing.
@@ -74,6 +81,9 @@ class ToolProcess {
   using Clock = std::chrono::steady_clock;
 
   void ReadErrors();
+  // Writes what the pipe takes now of what waits for the tool's standard
+  // input; ends it once all is written when the command was given input.
+  void WriteInput();
   void Reap();
   // The signal that ended the last command the shell waited for, as the
   // shell's reporter said; 0 when none did.
@@ -85,6 +95,9 @@ class ToolProcess {
   int errorFd_ = -1;
   int exitFd_ = -1;
   int reportFd_ = -1;
+  std::string pending_;  // for the tool's standard input, written from `unwritten_` on
+  std::size_t unwritten_ = 0;
+  bool endInput_ = false;  // the standard input ends once `pending_` is written
   bool ended_ = false;
   bool stopped_ = false;
   bool killed_ = false;
@@ -102,17 +115,35 @@ ShellEnd RunToEnd(const std::string& line, const std::string& input,
                   const std::function<std::optional<std::string>(const ToolQuestion&)>& ask,
                   bool englishAnswers = false);
 
-// While it lives, the program told to end (SIGTERM, SIGHUP, SIGINT) first
-// removes `path`: a file it is part way through writing.
-class RemovedIfEnded {
+// While one of these lives, the program told to end (SIGTERM, SIGHUP,
+// SIGINT) first undoes the step it is part way through, after ending the
+// command it runs: the file named stays or goes as if the step had never
+// begun. One at a time.
+class EndingUndo {
  public:
-  explicit RemovedIfEnded(const std::string& path);
-  ~RemovedIfEnded();
-  RemovedIfEnded(const RemovedIfEnded&) = delete;
-  RemovedIfEnded& operator=(const RemovedIfEnded&) = delete;
+  EndingUndo(const EndingUndo&) = delete;
+  EndingUndo& operator=(const EndingUndo&) = delete;
+
+ protected:
+  // Removes `path`; or, with `backTo`, renames `path` to `backTo`.
+  EndingUndo(const std::string& path, const std::string& backTo);
+  ~EndingUndo();
 
  private:
   struct sigaction* saved_;
+};
+
+// Removes `path`: a file the program is part way through writing.
+class RemovedIfEnded : public EndingUndo {
+ public:
+  explicit RemovedIfEnded(const std::string& path) : EndingUndo(path, {}) {}
+};
+
+// Puts `aside` back as `path`: a file set aside while another is written
+// in its place.
+class PutBackIfEnded : public EndingUndo {
+ public:
+  PutBackIfEnded(const std::string& aside, const std::string& path) : EndingUndo(aside, path) {}
 };
 
 // "SEGV" for SIGSEGV.

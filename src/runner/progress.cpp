@@ -45,7 +45,12 @@ CommandProgress::CommandProgress(wxWindow* parent, const wxString& shown, std::f
     onStop_();
   });
   CentreOnParent();
-  stop->SetFocus();
+  // Stop has the keys whenever the window is in sight; made while a box of
+  // the run is open, the window must not take them from the box.
+  Bind(wxEVT_SHOW, [this, stop](wxShowEvent& event) {
+    event.Skip();
+    if (event.IsShown()) stop->SetFocus();
+  });
 }
 
 void CommandProgress::SetElapsedSeconds(long seconds) {

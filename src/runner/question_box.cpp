@@ -1,5 +1,7 @@
 #include "runner/question_box.h"
 
+#include <gtk/gtk.h>
+
 #include <wx/translation.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -66,6 +68,20 @@ QuestionBox::QuestionBox(wxWindow* parent, const ToolQuestion& question)
     SetDefaultItem(no);
     no->SetFocus();
   }
+  // Once shown, the box is on top and has the keys, whatever window had
+  // them while the command ran.
+  wxWindow* focus = no ? no : buttons_.empty() ? nullptr : buttons_.front();
+  Bind(wxEVT_SHOW, [this, focus](wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown()) return;
+    CallAfter([this, focus] {
+      // Raised and made the active window: asked of the window manager where
+      // there is one, done by the toolkit itself where there is none.
+      Raise();
+      gtk_window_present(GTK_WINDOW(GetHandle()));
+      if (focus) focus->SetFocus();
+    });
+  });
   CentreOnParent();
 }
 

@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/evtloopsrc.h>
@@ -27,13 +29,14 @@ constexpr int kTickMs = 100;
 // How often a wait without a process to watch looks whether it is over.
 constexpr int kWaitTickMs = 20;
 
-// Calls `onReady` whenever a descriptor has something to read, from the
-// event loop, until it goes.
+// Calls `onReady` whenever a descriptor has something to read (or, with
+// `forWriting`, room to write), from the event loop, until it goes.
 class FdWatch : public wxEventLoopSourceHandler {
  public:
-  FdWatch(int fd, std::function<void()> onReady) : onReady_(std::move(onReady)) {
+  FdWatch(int fd, std::function<void()> onReady, bool forWriting = false) : onReady_(std::move(onReady)) {
     if (fd >= 0)
-      source_.reset(wxEventLoopBase::AddSourceForFD(fd, this, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
+      source_.reset(wxEventLoopBase::AddSourceForFD(
+          fd, this, (forWriting ? wxEVENT_SOURCE_OUTPUT : wxEVENT_SOURCE_INPUT) | wxEVENT_SOURCE_EXCEPTION));
   }
   FdWatch(const FdWatch&) = delete;
   FdWatch& operator=(const FdWatch&) = delete;
@@ -41,7 +44,7 @@ class FdWatch : public wxEventLoopSourceHandler {
   void Forget() { source_.reset(); }
 
   void OnReadWaiting() override { onReady_(); }
-  void OnWriteWaiting() override {}
+  void OnWriteWaiting() override { onReady_(); }
   void OnExceptionWaiting() override { onReady_(); }
 
  private:
@@ -56,10 +59,16 @@ class FdWatch : public wxEventLoopSourceHandler {
 // stays as it was, and what the window shows stays what the next command
 // sends. Events handed to wx directly are kept out by the filter. Unlike
 // disabling every window, neither restyles the window.
+//
+// The keys that end the program (Alt+X, Ctrl+Q) are not lost meanwhile: they
+// are held and handed to the window they were meant for once the wait is
+// over. Without that, a user who ends the program right as its window shows
+// (while the start-up probe runs) would find the key ignored.
 class InputBlocker : public wxEventFilter {
  public:
   InputBlocker() : sink_(gtk_invisible_new()) {
     g_object_ref_sink(sink_);
+    g_signal_connect(sink_, "key-press-event", G_CALLBACK(OnKey), this);
     gtk_widget_show(sink_);
     gtk_grab_add(sink_);
     wxEvtHandler::AddFilter(this);
@@ -68,8 +77,13 @@ class InputBlocker : public wxEventFilter {
     wxEvtHandler::RemoveFilter(this);
     Allow(nullptr, false);
     gtk_grab_remove(sink_);
+    g_signal_handlers_disconnect_by_data(sink_, this);
     gtk_widget_destroy(sink_);
     g_object_unref(sink_);
+    for (GdkEvent* key : held_) {
+      gdk_event_put(key);
+      gdk_event_free(key);
+    }
   }
   InputBlocker(const InputBlocker&) = delete;
   InputBlocker& operator=(const InputBlocker&) = delete;
@@ -97,9 +111,18 @@ class InputBlocker : public wxEventFilter {
   }
 
  private:
+  static gboolean OnKey(GtkWidget*, GdkEventKey* key, InputBlocker* self) {
+    const guint modifiers = key->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK);
+    const guint letter = gdk_keyval_to_lower(key->keyval);
+    if ((letter == GDK_KEY_x && modifiers == GDK_MOD1_MASK) || (letter == GDK_KEY_q && modifiers == GDK_CONTROL_MASK))
+      self->held_.push_back(gdk_event_copy(reinterpret_cast<GdkEvent*>(key)));
+    return TRUE;
+  }
+
   GtkWidget* sink_;
   GtkWidget* granted_ = nullptr;
   wxWindow* allowed_ = nullptr;
+  std::vector<GdkEvent*> held_;
 };
 
 // What the user sees and can do while the program waits: no input reaches
@@ -111,17 +134,17 @@ class Waiting {
   Waiting(wxWindow* parent, const wxString& shown, std::function<void()> onStop)
       : parent_(parent), shown_(shown), onStop_(std::move(onStop)) {}
 
-  // Puts up the cursor and the window when their time has come.
+  // Puts up the cursor and the window when their time has come. The window
+  // stays away while a box of the run waits for an answer: over the box, as
+  // a window manager may stack it, it would hide the box's buttons.
   void Tick() {
     if (!busy_ && clock_.Time() >= kBusyCursorAfterMs) busy_.emplace();
     if (!window_ && clock_.Time() >= kProgressAfterMs) {
       window_ = std::make_unique<CommandProgress>(parent_, shown_, [this] { Stop(); });
       window_->SetToolLine(toolLine_);
-      window_->Show();
-      window_->Raise();
       window_->SetAsking(asking_ != nullptr);
-      if (!asking_) blocker_.Allow(window_.get(), true);
     }
+    Present();
     if (window_ && !stopped_) window_->SetElapsedSeconds(clock_.Time() / 1000);
   }
 
@@ -139,15 +162,12 @@ class Waiting {
     if (window_) window_->SetToolLine(text);
   }
 
-  // Input goes to `box` alone while it asks; with none, to the running
-  // window again.
+  // Input goes to `box` alone while it asks, the running window out of its
+  // way; with none, to the running window again, back in sight.
   void Asking(wxWindow* box) {
     asking_ = box;
     if (window_) window_->SetAsking(box != nullptr);
-    if (box)
-      blocker_.Allow(box, false);
-    else
-      blocker_.Allow(window_.get(), true);
+    Present();
   }
 
   ~Waiting() {
@@ -158,6 +178,36 @@ class Waiting {
   Waiting& operator=(const Waiting&) = delete;
 
  private:
+  // A modal box open over the wait besides the running window: the tool's
+  // question, or any other box shown meanwhile.
+  wxWindow* OpenBox() const {
+    if (asking_) return asking_;
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<wxDialog*>(window);
+      if (dialog && dialog != window_.get() && dialog->IsModal() && dialog->IsShown()) return dialog;
+    }
+    return nullptr;
+  }
+
+  // The running window in sight, with the input, unless a box is open: then
+  // the box has the input and the window is hidden until the box has gone.
+  void Present() {
+    wxWindow* box = OpenBox();
+    if (window_ && window_->IsShown() != (box == nullptr)) {
+      if (box) {
+        window_->Hide();
+      } else {
+        window_->Show();
+        window_->Raise();
+      }
+    }
+    wxWindow* allowed = box ? box : window_.get();
+    if (allowed != allowed_) {
+      allowed_ = allowed;
+      blocker_.Allow(allowed, allowed && allowed == window_.get());
+    }
+  }
+
   wxWindow* parent_;
   wxString shown_;
   std::function<void()> onStop_;
@@ -167,6 +217,7 @@ class Waiting {
   std::unique_ptr<CommandProgress> window_;
   wxString toolLine_;
   wxWindow* asking_ = nullptr;
+  wxWindow* allowed_ = nullptr;  // the one window input reaches
   bool stopped_ = false;
 };
 
@@ -208,6 +259,7 @@ class CommandWait {
     ask_.Stop();
     errorsWatch_.reset();
     exitWatch_.reset();
+    inputWatch_.reset();
     end = process_.Finish();
     if (waiting_.Stopped()) end.stopped = true;
     return end;
@@ -218,6 +270,14 @@ class CommandWait {
     process_.Step();
     // The tool closed its standard error: nothing more to watch there.
     if (errorsWatch_ && process_.ErrorFd() < 0) errorsWatch_->Forget();
+    // Standard input that waits for room is written as the tool reads.
+    if (process_.InputFd() != inputWatched_) {
+      inputWatched_ = process_.InputFd();
+      if (inputWatch_) inputWatch_->Forget();
+      if (inputWatched_ >= 0)
+        inputWatch_ = std::make_unique<FdWatch>(
+            inputWatched_, [this] { Step(); }, true);
+    }
     if (process_.Ended()) {
       // A question the tool can no longer take closes; the wait ends once
       // its box has gone (its own loop is the running one meanwhile).
@@ -260,7 +320,8 @@ class CommandWait {
   ToolProcess process_;
   Waiting waiting_;
   wxGUIEventLoop loop_;
-  std::unique_ptr<FdWatch> errorsWatch_, exitWatch_;
+  std::unique_ptr<FdWatch> errorsWatch_, exitWatch_, inputWatch_;
+  int inputWatched_ = -1;
   wxTimer tick_, due_, ask_;
   std::optional<ToolQuestion> question_;
   QuestionBox* box_ = nullptr;

@@ -8,22 +8,47 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 int report = -1;
 
+// Whether this process runs the shell the program started: the library is
+// meant for it alone. A shell that passes LD_PRELOAD on without loading it
+// (a statically linked one) would otherwise put it into the tool.
+bool InTheShell() {
+  const char* shell = std::getenv("QUORVEL_WAIT_SHELL");
+  struct stat self;
+  if (!shell || stat("/proc/self/exe", &self) != 0) return false;
+  char own[64];
+  std::snprintf(own, sizeof own, "%llu:%llu", static_cast<unsigned long long>(self.st_dev),
+                static_cast<unsigned long long>(self.st_ino));
+  return std::strcmp(own, shell) == 0;
+}
+
 __attribute__((constructor)) void TakeReportDescriptor() {
   if (const char* fd = std::getenv("QUORVEL_WAIT_REPORT")) {
-    report = std::atoi(fd);
-    if (fcntl(report, F_SETFD, FD_CLOEXEC) != 0) report = -1;
+    const int named = std::atoi(fd);
+    struct stat about;
+    if (InTheShell()) {
+      // The shell keeps the report; the commands it starts never get it.
+      report = named;
+      if (fcntl(report, F_SETFD, FD_CLOEXEC) != 0) report = -1;
+    } else if (named > 2 && fstat(named, &about) == 0 && S_ISFIFO(about.st_mode)) {
+      // The report's pipe, handed on by a shell that did not load this
+      // library: it is no descriptor of this program's.
+      close(named);
+    }
   }
   unsetenv("QUORVEL_WAIT_REPORT");
+  unsetenv("QUORVEL_WAIT_SHELL");
   // What was preloaded before this library stays preloaded for the commands.
   if (const char* before = std::getenv("QUORVEL_PRELOAD_BEFORE"))
     setenv("LD_PRELOAD", before, 1);

@@ -84,12 +84,12 @@ int GsmSeptets(char32_t c) {
   return 0;
 }
 
-SmsCount CountSms(const std::u32string& text) {
+SmsCount CountSms(const std::u32string& text, bool unicode) {
   SmsCount count;
   count.characters = text.size();
   for (char32_t c : text)
     if (!GsmSeptets(c) && count.outside.find(c) == std::u32string::npos) count.outside.push_back(c);
-  count.alphabet = count.outside.empty() ? SmsAlphabet::kGsm : SmsAlphabet::kUnicode;
+  count.alphabet = count.outside.empty() && !unicode ? SmsAlphabet::kGsm : SmsAlphabet::kUnicode;
   const bool gsm = count.alphabet == SmsAlphabet::kGsm;
   const std::vector<std::size_t> sizes = UnitSizes(text, count.alphabet);
   count.units = Sum(sizes);
@@ -97,9 +97,11 @@ SmsCount CountSms(const std::u32string& text) {
   return count;
 }
 
-SmsCount CountSms(const wxString& text) { return CountSms(CodePoints(text)); }
+SmsCount CountSms(const wxString& text, bool unicode) { return CountSms(CodePoints(text), unicode); }
 
-SmsCount CountSms(const std::string& utf8) { return CountSms(wxString::FromUTF8(utf8.data(), utf8.size())); }
+SmsCount CountSms(const std::string& utf8, bool unicode) {
+  return CountSms(wxString::FromUTF8(utf8.data(), utf8.size()), unicode);
+}
 
 std::size_t CharactersSent(const std::u32string& text, const SmsSending& how) {
   std::size_t sent = 0;

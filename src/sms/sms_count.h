@@ -25,10 +25,12 @@ struct SmsCount {
 // are never split between parts, so a part can end one unit short.
 constexpr std::size_t kGsmSingle = 160, kGsmPart = 153, kUnicodeSingle = 70, kUnicodePart = 67;
 
-SmsCount CountSms(const std::u32string& text);
-SmsCount CountSms(const wxString& text);
+// With `unicode` (the tool's -unicode) the text goes in Unicode whatever
+// letters it holds; without, in GSM unless a letter needs Unicode.
+SmsCount CountSms(const std::u32string& text, bool unicode = false);
+SmsCount CountSms(const wxString& text, bool unicode = false);
 // Text that is not valid UTF-8 counts as empty, as wx converts it.
-SmsCount CountSms(const std::string& utf8);
+SmsCount CountSms(const std::string& utf8, bool unicode = false);
 
 // Septets a character takes in the GSM alphabet: 1 in the default alphabet,
 // 2 in its extension table (escape and character), 0 outside both.

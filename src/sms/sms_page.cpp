@@ -68,7 +68,6 @@ SmsPage::SmsPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs
   // What the text makes, under it, as the user types.
   count_ = MakeLabel(this, "", {10, 97}, "SMSCountLabel", {178, 13}, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
   text_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ShowCount(); });
-  ShowCount();
   MakeBox(this, _("Special options"), {5, 110}, {180, 110}, "SMSOptionBox");
   check(this, wxTRANSLATE("Class 0 (blinking)"), {10, 122}, "SMSClass0CheckBox", &SmsOptions::class0, " -flash ", " ");
   MakeCheck(this, _("Void message"), {10, 138}, "SMSVoidCheckBox");
@@ -128,6 +127,8 @@ SmsPage::SmsPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs
   }
   MakeBox(this, "", {460, 85}, {130, 80}, "SMSOther2StaticBox");
   unicode_ = MakeCheck(this, _("Unicode"), {470, 100}, "SMSUnicodeCheckBox");
+  // Ticked, the tool sends in Unicode whatever the letters: the counter says so.
+  unicode_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ShowCount(); });
   inputUnicode_ = MakeCheck(this, _("Input unicode"), {470, 135}, "SMSInputUnicodeCheckBox");
   MakeButton(this, _("Send"), {470, 170}, wxDefaultSize, "SMSSendButton")->Bind(wxEVT_BUTTON, &SmsPage::SendSMS, this);
   MakeButton(this, _("Save to phone"), {465, 200}, wxDefaultSize, "SMSSaveButton")
@@ -141,6 +142,7 @@ SmsPage::SmsPage(wxNotebook* tabs, Runner& runner, Session& session) : Page(tabs
   lenText_->ChangeValue("160");
   cSetRadio_->SetValue(true);
   cSetText_->ChangeValue("1");
+  ShowCount();
 }
 
 wxString CountText(const SmsCount& count) {
@@ -153,7 +155,7 @@ wxString CountText(const SmsCount& count) {
 }
 
 void SmsPage::ShowCount() {
-  const wxString text = CountText(CountSms(text_->GetValue()));
+  const wxString text = CountText(CountSms(text_->GetValue(), unicode_->GetValue()));
   count_->SetLabelText(text);
   DescribeWindow(count_, text, nullptr);
 }
@@ -173,6 +175,7 @@ SmsSending SmsPage::Sending() const {
 
 SmsPage::Loss SmsPage::AskAboutLoss(SmsSending how) {
   wholeLength_.clear();
+  wholeUnicode_ = false;
   const wxString text = text_->GetValue();
   const auto notes = [&text](const SmsSending& sending) {
     wxString said = ReplacedNote(CountSms(text), sending);
@@ -203,7 +206,7 @@ SmsPage::Loss SmsPage::AskAboutLoss(SmsSending how) {
   const int answer = box.ShowModal();
   if (answer == wxID_NO) return Loss::kAsItIs;
   if (answer != wxID_YES) return Loss::kCancel;
-  if (whole.unicode) unicode_->SetValue(true);
+  wholeUnicode_ = whole.unicode;
   wholeLength_ = how.length == SmsLength::kNone ? whole.lengthValue : wxString();
   return Loss::kWhole;
 }
@@ -228,7 +231,7 @@ wxString SmsPage::Recipient() const { return Typed(recipient_); }
 wxString SmsPage::Sender() const { return Typed(from_); }
 
 void SmsPage::ComputeUnicode() {
-  options_.unicode = unicode_->GetValue() ? " -unicode " : " ";
+  options_.unicode = unicode_->GetValue() || wholeUnicode_ ? " -unicode " : " ";
   options_.inputUnicode = inputUnicode_->GetValue() ? " -inputunicode " : " ";
 }
 

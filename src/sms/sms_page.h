@@ -37,8 +37,9 @@ class SmsPage : public Page {
   // How the page would send the text now.
   SmsSending Sending() const;
   // When the tool would cut or change the text, a box says what would reach
-  // the phone and offers to send it whole (Unicode ticked, a length given:
-  // kept in wholeLength_ for the caller), as it is, or not at all.
+  // the phone and offers to send it whole (in Unicode, kept in wholeUnicode_,
+  // and with a length given, kept in wholeLength_, for the caller), as it
+  // is, or not at all.
   enum class Loss { kNone, kWhole, kAsItIs, kCancel };
   Loss AskAboutLoss(SmsSending how);
   // Writes the editor's text to sms.txt; on failure tells the user that
@@ -60,6 +61,10 @@ class SmsPage : public Page {
   wxTextCtrl* text_ = nullptr;
   wxStaticText* count_ = nullptr;
   wxString wholeLength_;
+  // This message goes in Unicode, whatever the box says: the answer to the
+  // box is about this message, and the next one starts from the page's own
+  // choice.
+  bool wholeUnicode_ = false;
   wxTextCtrl* from_ = nullptr;
   wxTextCtrl* recipient_ = nullptr;
   wxRadioButton* cSetRadio_ = nullptr;

@@ -195,12 +195,11 @@ TEST_F(ConnectTest, SearchListsWhatGammuDetectFoundBesideTheDeviceNodes) {
     std::vector<std::string> detected;  // the lines before the nodes
   };
   const Row rows[] = {
-      {"two places found",
+      {"the simulator's own phone found",
        nullptr,
        false,
-       "gammu-detect found 2; pick one.",
-       {"/dev/ttyUSB0  -  Phone on USB serial port HUAWEI_Technology HUAWEI_Mobile  (at)",
-        "00:1A:7D:DA:71:13  -  Nokia 6310i  (blueat)"}},
+       "gammu-detect found 1; pick one.",
+       {"phonesim  -  Quorvel phone simulator (no real phone)  (none)"}},
       {"nothing found",
        "PHONESIM_DETECT_NONE",
        false,
@@ -245,14 +244,15 @@ TEST_F(ConnectTest, SearchListsWhatGammuDetectFoundBesideTheDeviceNodes) {
 
   // What was found fills the fields: the first at once, another when picked.
   hand.Press("ConnectSearchButton");
-  EXPECT_EQ(hand.Find<wxTextCtrl>("ConnectDeviceText")->GetValue(), "/dev/ttyUSB0");
-  EXPECT_EQ(hand.Find<wxChoice>("ConnectConnectionChoice")->GetStringSelection(), "at");
-  hand.Pick(1);
-  EXPECT_EQ(hand.Find<wxTextCtrl>("ConnectDeviceText")->GetValue(), "00:1A:7D:DA:71:13");
+  EXPECT_EQ(hand.Find<wxTextCtrl>("ConnectDeviceText")->GetValue(), "phonesim");
+  EXPECT_EQ(hand.Find<wxChoice>("ConnectConnectionChoice")->GetStringSelection(), "none");
+  hand.Pick(3);
+  EXPECT_EQ(hand.Find<wxTextCtrl>("ConnectDeviceText")->GetValue(), dev + "/rfcomm0");
   EXPECT_EQ(hand.Find<wxChoice>("ConnectConnectionChoice")->GetStringSelection(), "blueat");
   EXPECT_EQ(hand.Text("ConnectConnectionHint"), connect::FindConnectionType("blueat")->hint);
-  hand.Pick(4);
-  EXPECT_EQ(hand.Find<wxTextCtrl>("ConnectDeviceText")->GetValue(), dev + "/rfcomm0");
+  hand.Pick(1);
+  EXPECT_EQ(hand.Find<wxTextCtrl>("ConnectDeviceText")->GetValue(), dev + "/ttyUSB1");
+  EXPECT_EQ(hand.Find<wxChoice>("ConnectConnectionChoice")->GetStringSelection(), "at");
 }
 
 TEST_F(ConnectTest, ConnectionChoiceOffersTheToolsTypesWithAHintEach) {
@@ -272,7 +272,9 @@ TEST_F(ConnectTest, ConnectionChoiceOffersTheToolsTypesWithAHintEach) {
 }
 
 // Each way a Test ends, as the tool answers it (the simulator plays what this
-// machine cannot produce), with the next step in the user's words.
+// machine cannot produce), with the next step in the user's words. The
+// simulator's own phone answers, but is never offered for keeping; on any
+// other device it plays no phone.
 TEST_F(ConnectTest, TestSaysWhatAnsweredOrWhyNotAndWhatToDoNext) {
   WriteBytes(Path("port"), "");
   const std::string port = Path("port"), missing = Path("no-such-port");
@@ -286,9 +288,16 @@ TEST_F(ConnectTest, TestSaysWhatAnsweredOrWhyNotAndWhatToDoNext) {
     bool canUse;
   };
   const Row rows[] = {
-      {"a phone answers", port, nullptr, nullptr,
+      {"the simulator's phone answers", "phonesim", nullptr, nullptr,
        "The phone answered.\nManufacturer: Nokia\nModel: 6310i (NPL-1)\nIMEI: 350000123456789",
-       "Next: \"Use this phone\" keeps these settings.", true},
+       "This answer came from Quorvel's phone simulator, not from a phone, so these settings cannot be kept in your "
+       "configuration. To connect a phone, install gammu (sudo apt-get install gammu) and start Quorvel again.",
+       false},
+      {"a file of the machine: the simulator invents no phone there", port, nullptr, nullptr,
+       "The tool could not talk to the phone on " + port + ".",
+       "The tool said: Error: the phone simulator has no phone on " + port +
+           "; its own phone is on device \"phonesim\". A real phone needs the real gammu.",
+       false},
       {"no such device", missing, nullptr, nullptr, "There is no device " + missing + ".",
        "Next: is it plugged in? pick another device", false},
       {"permission refused", port, "PHONESIM_DEVICE_DENIED", "1", "You are not allowed to open " + port + ".",
@@ -331,7 +340,7 @@ TEST_F(ConnectTest, TestSaysWhatAnsweredOrWhyNotAndWhatToDoNext) {
 // is the user's alone.
 TEST_F(ConnectTest, TestFileHoldsExactlyTheChosenSettings) {
   Hand hand = Open();
-  hand.Enter(Port(), "blueat", "6310i");
+  hand.Enter("phonesim", "blueat", "6310i");
   setenv("PHONESIM_DELAY_MS", "600", 1);
   std::string seen;
   mode_t mode = 0;
@@ -345,16 +354,17 @@ TEST_F(ConnectTest, TestFileHoldsExactlyTheChosenSettings) {
   });
   timer.StartOnce(300);
   hand.Press("ConnectTestButton");
-  EXPECT_EQ(seen, "[gammu]\ndevice = " + Path("port") + "\nconnection = blueat\nmodel = 6310i\n");
+  unsetenv("PHONESIM_DELAY_MS");
+  EXPECT_EQ(seen, "[gammu]\ndevice = phonesim\nconnection = blueat\nmodel = 6310i\n");
   EXPECT_EQ(mode, 0600u);
-  EXPECT_TRUE(hand.CanUse());
+  EXPECT_TRUE(hand.Text("ConnectResultText").StartsWith("The phone answered.")) << hand.Text("ConnectResultText");
 }
 
-TEST_F(ConnectTest, UseNeedsTheSettingsThatAnswered) {
-  WriteBytes(Path("port"), "");
+// Settings the configuration cannot take run nothing; what only the
+// simulator answered is never written, whatever presses "Use this phone".
+TEST_F(ConnectTest, UseNeedsSettingsAPhoneAnswered) {
   Hand hand = Open();
   EXPECT_FALSE(hand.CanUse()) << "nothing tested yet";
-  // Settings the file cannot take run nothing.
   const std::size_t calls = Calls().size();
   hand.Enter("", "at", "");
   hand.Press("ConnectTestButton");
@@ -365,18 +375,15 @@ TEST_F(ConnectTest, UseNeedsTheSettingsThatAnswered) {
   EXPECT_TRUE(hand.Text("ConnectResultText").StartsWith("The model must be one line of text"));
   EXPECT_EQ(Calls().size(), calls);
 
-  hand.Enter(Path("port"), "at", "");
+  hand.Enter("phonesim", "none", "");
   hand.Press("ConnectTestButton");
-  ASSERT_TRUE(hand.CanUse());
-  hand.Type("ConnectModelText", "E52");
-  EXPECT_FALSE(hand.CanUse()) << "another model was not tested";
-  hand.Type("ConnectModelText", "");
-  EXPECT_TRUE(hand.CanUse());
-  hand.Connection("fbus");
+  EXPECT_TRUE(hand.Text("ConnectResultText").StartsWith("The phone answered."));
   EXPECT_FALSE(hand.CanUse());
-  hand.Connection("at");
-  hand.Type("ConnectDeviceText", Path("other"));
-  EXPECT_FALSE(hand.CanUse());
+  hand.Press("ConnectUseButton");  // as an accessible click on the disabled button would
+  EXPECT_FALSE(Exists(Path("home/.gammurc")));
+  EXPECT_FALSE(Exists(Path("home/.config/gammu/config")));
+  EXPECT_EQ(probes_, 0);
+  EXPECT_EQ(hand.Text("ConnectKeepText"), "A phone that answered the test can be kept.");
 }
 
 TEST_F(ConnectTest, StopEndsATestNothingAnswers) {
@@ -392,72 +399,6 @@ TEST_F(ConnectTest, StopEndsATestNothingAnswers) {
   EXPECT_EQ(hand.Text("ConnectResultText"), "The test was stopped.");
   EXPECT_TRUE(Status().EndsWith(" identify (stopped)")) << Status();
   EXPECT_FALSE(hand.CanUse());
-}
-
-// Keep writes the tested settings into the file the tool reads first, after
-// saying what changes; here the simulator's phone, in a home of the test's.
-TEST_F(ConnectTest, UseWritesTheFileTheToolReadsFirstAfterAsking) {
-  const std::string xdg = Path("home/.config/gammu/config");
-  struct Row {
-    const char* what;
-    bool xdg;              // XDG_CONFIG_HOME set, its file there
-    std::string existing;  // the file's text before; empty: no file
-    int answer;            // to the question, when one comes
-    std::string path;      // the file written
-  };
-  const Row rows[] = {
-      {"no file: written without a question", false, "", 0, Path("home/.gammurc")},
-      {"an old file: asked, answered no", false, "[gammu]\ndevice = /dev/ttyS0\nconnection = fbus\n", wxID_NO,
-       Path("home/.gammurc")},
-      {"an old file: asked, answered yes", false, "[gammu]\ndevice = /dev/ttyS0\nconnection = fbus\n", wxID_YES,
-       Path("home/.gammurc")},
-      {"the XDG file comes first", true, "[gammu]\ndevice = /dev/ttyS0\nconnection = fbus\n", wxID_YES, xdg},
-  };
-  Hand hand = Open();
-  const std::string port = Port();
-  hand.Enter(port, "at", "");
-  hand.Press("ConnectTestButton");
-  ASSERT_TRUE(hand.CanUse());
-  const connect::PhoneSettings settings{port, "at", ""};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    std::filesystem::remove_all(Path("home"));
-    mkdir(Path("home").c_str(), 0755);
-    if (row.xdg) {
-      std::filesystem::create_directories(Path("home/.config/gammu"));
-      setenv("XDG_CONFIG_HOME", Path("home/.config").c_str(), 1);
-    } else {
-      unsetenv("XDG_CONFIG_HOME");
-    }
-    if (!row.existing.empty()) WriteBytes(row.path, row.existing);
-    const int probesBefore = probes_;
-    if (row.existing.empty()) {
-      hand.Press("ConnectUseButton");
-    } else {
-      const connect::ConfigUpdate update = connect::UpdateConfigText(row.existing, settings);
-      wxTEST_DIALOG(hand.Press("ConnectUseButton"),
-                    ExpectAsked(connect::DescribeChanges(row.path, update.changes), row.answer));
-    }
-    if (row.answer == wxID_NO) {
-      EXPECT_EQ(ReadBytes(row.path), row.existing);
-      EXPECT_FALSE(Exists(row.path + ".bak"));
-      EXPECT_EQ(probes_, probesBefore) << "nothing changed: no need to ask the tool";
-      continue;
-    }
-    EXPECT_EQ(ReadBytes(row.path), connect::UpdateConfigText(row.existing, settings).text);
-    EXPECT_EQ(probes_, probesBefore + 1) << "the tool is asked again";
-    wxString said = "Written to " + wxString::FromUTF8(row.path) + ".";
-    if (!row.existing.empty()) {
-      EXPECT_EQ(ReadBytes(row.path + ".bak"), row.existing);
-      said += " The old file is kept as " + wxString::FromUTF8(row.path) + ".bak.";
-    }
-    EXPECT_EQ(hand.Text("ConnectKeepText"), said);
-    EXPECT_EQ(hand.Text("ConnectNowText"),
-              wxString::FromUTF8("Now: The tool talks to Manufacturer: Nokia, Model: 6310i (NPL-1), IMEI: "
-                                 "350000123456789 on " +
-                                 port + " (connection at), set in " + row.path + "."));
-  }
-  unsetenv("XDG_CONFIG_HOME");
 }
 
 // Every field says what it is to a screen reader; Enter tests, Escape closes.
@@ -533,6 +474,118 @@ class ConnectRealTool : public RealToolTest {
       "The phone answered.\nManufacturer: Gammu\nModel: unknown (Dummy)\nIMEI: 999999999999999";
 };
 
+// The window over a main window started with the real tool, wired as in
+// ConnectTest so that the probe after keeping is counted; its dummy phone
+// in a folder outside the home, which the cases empty.
+class ConnectKeep : public ConnectRealTool {
+ protected:
+  void SetUp() override {
+    ConnectRealTool::SetUp();
+    ASSERT_NE(Start(), nullptr);
+  }
+  void TearDown() override {
+    if (window_) window_->Destroy();
+    window_ = nullptr;
+    ConnectRealTool::TearDown();
+  }
+  Hand Open() {
+    window_ = new ConnectWindow(
+        frame_, {frame_->GetRunner(), [this] { return frame_->ToolConfigured(); }, [this] { ++probes_; }, Path("dev")});
+    window_->Show();
+    return Hand(window_);
+  }
+  std::string KeptPhone() {
+    mkdir(Path("kept phone").c_str(), 0755);
+    return Path("kept phone");
+  }
+
+  ConnectWindow* window_ = nullptr;
+  int probes_ = 0;
+};
+
+// Keep writes the tested settings into the file the tool reads first, after
+// saying what changes; here the dummy phone, in a home of the test's.
+TEST_F(ConnectKeep, UseWritesTheFileTheToolReadsFirstAfterAsking) {
+  const std::string xdg = Path("home/.config/gammu/config");
+  struct Row {
+    const char* what;
+    bool xdg;              // XDG_CONFIG_HOME set, its file there
+    std::string existing;  // the file's text before; empty: no file
+    int answer;            // to the question, when one comes
+    std::string path;      // the file written
+  };
+  const Row rows[] = {
+      {"no file: written without a question", false, "", 0, Path("home/.gammurc")},
+      {"an old file: asked, answered no", false, "[gammu]\ndevice = /dev/ttyS0\nconnection = fbus\n", wxID_NO,
+       Path("home/.gammurc")},
+      {"an old file: asked, answered yes", false, "[gammu]\ndevice = /dev/ttyS0\nconnection = fbus\n", wxID_YES,
+       Path("home/.gammurc")},
+      {"the XDG file comes first", true, "[gammu]\ndevice = /dev/ttyS0\nconnection = fbus\n", wxID_YES, xdg},
+  };
+  Hand hand = Open();
+  const std::string port = KeptPhone();
+  hand.Enter(port, "none", "dummy");
+  hand.Press("ConnectTestButton");
+  ASSERT_TRUE(hand.CanUse()) << hand.Text("ConnectResultText");
+  const connect::PhoneSettings settings{port, "none", "dummy"};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove_all(Path("home"));
+    mkdir(Path("home").c_str(), 0755);
+    if (row.xdg) {
+      std::filesystem::create_directories(Path("home/.config/gammu"));
+      setenv("XDG_CONFIG_HOME", Path("home/.config").c_str(), 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+    if (!row.existing.empty()) WriteBytes(row.path, row.existing);
+    const int probesBefore = probes_;
+    if (row.existing.empty()) {
+      hand.Press("ConnectUseButton");
+    } else {
+      const connect::KeepPlan plan = connect::PlanKeep(row.path, settings, Path("home"));
+      wxTEST_DIALOG(hand.Press("ConnectUseButton"), ExpectAsked(connect::DescribePlan(plan), row.answer));
+    }
+    if (row.answer == wxID_NO) {
+      EXPECT_EQ(ReadBytes(row.path), row.existing);
+      EXPECT_FALSE(Exists(row.path + ".bak"));
+      EXPECT_EQ(probes_, probesBefore) << "nothing changed: no need to ask the tool";
+      continue;
+    }
+    EXPECT_EQ(ReadBytes(row.path), connect::UpdateConfigText(row.existing, settings).text);
+    EXPECT_EQ(probes_, probesBefore + 1) << "the tool is asked again";
+    wxString said = "Written to " + wxString::FromUTF8(row.path) + ".";
+    if (!row.existing.empty()) {
+      EXPECT_EQ(ReadBytes(row.path + ".bak"), row.existing);
+      said += " The old file is kept as " + wxString::FromUTF8(row.path) + ".bak.";
+    }
+    EXPECT_EQ(hand.Text("ConnectKeepText"), said);
+    EXPECT_EQ(hand.Text("ConnectNowText"),
+              wxString::FromUTF8("Now: The tool talks to Manufacturer: Gammu, Model: unknown (Dummy), IMEI: "
+                                 "999999999999999 on " +
+                                 port + " (connection none, model dummy), set in " + row.path + "."));
+  }
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+// Only the settings that answered can be kept: a change to any of them
+// takes "Use this phone" away until they are tested again.
+TEST_F(ConnectKeep, UseNeedsTheSettingsThatAnswered) {
+  Hand hand = Open();
+  hand.Enter(KeptPhone(), "none", "dummy");
+  hand.Press("ConnectTestButton");
+  ASSERT_TRUE(hand.CanUse()) << hand.Text("ConnectResultText");
+  hand.Type("ConnectModelText", "E52");
+  EXPECT_FALSE(hand.CanUse()) << "another model was not tested";
+  hand.Type("ConnectModelText", "dummy");
+  EXPECT_TRUE(hand.CanUse());
+  hand.Connection("at");
+  EXPECT_FALSE(hand.CanUse());
+  hand.Connection("none");
+  hand.Type("ConnectDeviceText", Path("other"));
+  EXPECT_FALSE(hand.CanUse());
+}
+
 // A tool without configuration: the window opens by itself, and the dummy
 // phone entered there tests, is written and changes the title.
 TEST_F(ConnectRealTool, OpensByItselfWithoutConfigurationAndKeepsTheDummyPhone) {
@@ -601,6 +654,94 @@ TEST_F(ConnectRealTool, KeepsTheOldFileAsBakAndItsOtherSections) {
                      "/dev/ttyUSB0\nconnection = at\n\n[smsd]\nservice = files\n");
   EXPECT_NE(Tool("identify").find("Device               : " + phone + "\n"), std::string::npos);
   EXPECT_EQ(frame_->GetTitle(), title) << "the same tool answers the same version";
+}
+
+// Files as people and other programs leave them: the header says what the
+// tool reads from them, and after "Use this phone" the tool itself talks to
+// the new phone; a link and a read-only file are named in the box first.
+TEST_F(ConnectRealTool, UseTakesEffectWhateverTheFileLooksLike) {
+  const std::string path = Path("home/.gammurc"), dotfile = Path("home/dotfiles/gammurc");
+  const std::string phone = Path("second phone");
+  ASSERT_EQ(mkdir(phone.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(Path("home/dotfiles").c_str(), 0755), 0);
+  struct Row {
+    const char* what;
+    std::string text;
+    bool link;
+    mode_t mode;
+  };
+  const Row rows[] = {
+      {"a byte-order mark", "\xEF\xBB\xBF[gammu]\ndevice = " + phone_ + "\nconnection = none\nmodel = dummy\n", false,
+       0644},
+      {"lines ended by a CR alone", "[gammu]\rdevice = " + phone_ + "\rconnection = none\rmodel = dummy\r", false,
+       0644},
+      {"two [gammu] sections",
+       "[gammu]\ndevice = " + phone_ + "\nconnection = none\n\n[gammu]\ndevice = /dev/ttyUSB0\nmodel = dummy\n", false,
+       0644},
+      {"a link", "[gammu]\ndevice = " + phone_ + "\nconnection = none\nmodel = dummy\n", true, 0644},
+      {"a read-only file", "[gammu]\ndevice = " + phone_ + "\nconnection = none\nmodel = dummy\n", false, 0444},
+  };
+  ASSERT_NE(Start(), nullptr);
+  const connect::PhoneSettings settings{phone, "none", "dummy"};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const std::string& file : {path, path + ".bak", dotfile, dotfile + ".bak"}) unlink(file.c_str());
+    const std::string target = row.link ? dotfile : path;
+    WriteBytes(target, row.text);
+    ASSERT_EQ(chmod(target.c_str(), row.mode), 0);
+    if (row.link) {
+      ASSERT_EQ(symlink("dotfiles/gammurc", path.c_str()), 0);
+    }
+    OpenFromMenu([&](const Hand& hand) {
+      EXPECT_EQ(hand.Text("ConnectNowText"),
+                wxString::FromUTF8("Now: The tool talks to " + phone_ + " (connection none, model dummy), set in " +
+                                   path + "."));
+      hand.Enter(phone, "none", "dummy");
+      hand.Press("ConnectTestButton");
+      const connect::KeepPlan plan = connect::PlanKeep(path, settings, Path("home"));
+      EXPECT_EQ(plan.target, target);
+      EXPECT_EQ(plan.readOnly, row.mode == 0444);
+      wxTEST_DIALOG(hand.Press("ConnectUseButton"), ExpectAsked(connect::DescribePlan(plan), wxID_YES));
+      EXPECT_EQ(hand.Text("ConnectKeepText"),
+                wxString::FromUTF8("Written to " + target + ". The old file is kept as " + target + ".bak."));
+      EXPECT_TRUE(
+          hand.Text("ConnectNowText")
+              .EndsWith(wxString::FromUTF8(" on " + phone + " (connection none, model dummy), set in " + path + ".")))
+          << hand.Text("ConnectNowText");
+    });
+    EXPECT_NE(Tool("identify").find("Device               : " + phone + "\n"), std::string::npos) << ReadBytes(target);
+    EXPECT_EQ(ReadBytes(target + ".bak"), row.text);
+    EXPECT_EQ(std::filesystem::is_symlink(path), row.link);
+    struct stat about;
+    ASSERT_EQ(stat(target.c_str(), &about), 0);
+    EXPECT_EQ(about.st_mode & 0777, row.mode);
+    chmod(target.c_str(), 0644);
+  }
+}
+
+// The tool runs with other settings than the program sees (here a wrapper
+// gives it another home): the window says the tool did not take the kept
+// settings, and the header shows what the tool said instead.
+TEST_F(ConnectRealTool, UseSaysSoWhenTheToolStillTalksToAnotherPhone) {
+  const std::string elsewhere = Path("elsewhere"), bin = Path("bin"), phone = Path("second phone");
+  for (const std::string& folder : {elsewhere, bin, phone}) ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  WriteBytes(elsewhere + "/.gammurc", "[gammu]\ndevice = " + phone_ + "\nconnection = none\nmodel = dummy\n");
+  const std::string search = std::getenv("PATH");
+  WriteBytes(bin + "/gammu", "#!/bin/sh\nHOME='" + elsewhere + "' XDG_CONFIG_HOME='" + elsewhere + "/.config' PATH='" +
+                                 search + "' exec gammu \"$@\"\n");
+  ASSERT_EQ(chmod((bin + "/gammu").c_str(), 0755), 0);
+  setenv("PATH", (bin + ":" + search).c_str(), 1);
+  ASSERT_NE(Start(), nullptr);
+  OpenFromMenu([&](const Hand& hand) {
+    hand.Enter(phone, "none", "dummy");
+    hand.Press("ConnectTestButton");
+    wxTEST_DIALOG(hand.Press("ConnectUseButton"), wxExpectModal<wxMessageDialog>(wxYES));
+    const wxString said =
+        "The tool still talks to " + wxString::FromUTF8(phone_) + ": it reads other settings than these.";
+    EXPECT_TRUE(hand.Text("ConnectKeepText").EndsWith("\n" + said)) << hand.Text("ConnectKeepText");
+    EXPECT_EQ(hand.Text("ConnectNowText"), "Now: " + said);
+  });
+  EXPECT_NE(ReadBytes(Path("home/.gammurc")).find("device = " + phone + "\n"), std::string::npos);
 }
 
 // A missing device and a refused permission, as the real tool answers them;

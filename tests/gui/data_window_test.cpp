@@ -1,11 +1,15 @@
 // The Phone data window on real widgets: with the simulator's demo phone for
 // the window's own behaviour, and with the real tool's dummy phone (seeded
 // by the tool itself) for what the tables hold and what reaches the phone.
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -21,6 +25,8 @@
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <libical/ical.h>
 
 #include "gui/fixture.h"
 #include "phonedata/backup.h"
@@ -244,6 +250,100 @@ TEST_F(DataWindowSim, ConversationViewShowsOneNumberOldestFirst) {
   // The search works within the conversation.
   Search(window_, "no such thing at all");
   EXPECT_TRUE(window_->ShownItems().empty());
+}
+
+void ChooseConversation(DataWindow* window, const wxString& which) {
+  auto* view = In<wxChoice>(window, "DataConversation");
+  const int at = view->FindString(which);
+  ASSERT_NE(at, wxNOT_FOUND) << which;
+  view->SetSelection(at);
+  wxCommandEvent choose(wxEVT_CHOICE, view->GetId());
+  choose.SetEventObject(view);
+  choose.SetInt(at);
+  view->GetEventHandler()->ProcessEvent(choose);
+}
+
+TEST_F(DataWindowSim, ExportAllSaysItWritesEveryEntryWhenASearchOrAConversationHidesSome) {
+  ASSERT_TRUE(Read());
+  const std::string info = "DataInfo";
+  struct Case {
+    DataWindow::Kind kind;
+    const char* search;
+    const char* conversation;  // empty: all messages
+    const char* file;
+  } cases[] = {
+      {DataWindow::kContacts, "иван", "", "contacts.csv"},
+      {DataWindow::kMessages, "", "+420777000111 (7 messages)", "conversation.csv"},
+      {DataWindow::kMessages, "", "", "unfiltered.csv"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    window_->ShowKind(c.kind);
+    if (c.kind == DataWindow::kMessages)
+      ChooseConversation(window_, *c.conversation ? wxString(c.conversation) : wxString("All messages, by folder"));
+    Search(window_, wxString::FromUTF8(c.search));
+    const std::size_t all = window_->ShownTable().RowCount(), shown = window_->ShownItems().size();
+    ExpectFile::Seen seen;
+    wxTEST_DIALOG(EXPECT_TRUE(window_->Export(false)), ExpectFile(wxString::FromUTF8(Path(c.file)), wxID_OK, &seen));
+    EXPECT_EQ(phonedata::ReadCsv(ReadBytes(Path(c.file))).size(), all + 1) << "every entry, whatever the view";
+    const wxString said = In<wxStaticText>(window_, info)->GetLabel();
+    if (shown < all) {
+      EXPECT_TRUE(seen.message.EndsWith(wxString::Format("(all %zu, not only the %zu shown)", all, shown)))
+          << seen.message;
+      EXPECT_TRUE(said.Contains(wxString::Format("(all of them, not only the %zu shown)", shown))) << said;
+    } else {
+      EXPECT_FALSE(seen.message.Contains("not only")) << seen.message;
+      EXPECT_EQ(said, wxString::Format("Exported %zu to %s.", all, wxString::FromUTF8(Path(c.file))));
+    }
+    Search(window_, "");
+  }
+}
+
+TEST_F(DataWindowSim, ExportNeverWritesThroughALinkOrIntoAFifoAndAFailedWriteKeepsTheOldFile) {
+  ASSERT_TRUE(Read());
+  const std::string old = "the user's old file\n";
+  // A link: refused, so that neither the file it points to nor the link
+  // changes; writing through it would land in another file, and replacing
+  // it would silently undo what the user made it for.
+  WriteBytes(Path("elsewhere.txt"), old);
+  ASSERT_EQ(symlink(Path("elsewhere.txt").c_str(), Path("link.csv").c_str()), 0);
+  wxString said;
+  wxTEST_DIALOG(EXPECT_FALSE(window_->Export(false)), ExpectFile(wxString::FromUTF8(Path("link.csv"))),
+                ExpectMessageStarting("The messages were not exported", &said));
+  EXPECT_TRUE(said.Contains("link.csv is a symbolic link")) << said;
+  EXPECT_EQ(ReadBytes(Path("elsewhere.txt")), old);
+  struct stat about;
+  ASSERT_EQ(lstat(Path("link.csv").c_str(), &about), 0);
+  EXPECT_TRUE(S_ISLNK(about.st_mode));
+
+  // A FIFO: refused at once (nothing reads it, so opening it would hang).
+  ASSERT_EQ(mkfifo(Path("pipe.csv").c_str(), 0600), 0);
+  wxTEST_DIALOG(EXPECT_FALSE(window_->Export(false)), ExpectFile(wxString::FromUTF8(Path("pipe.csv"))),
+                ExpectMessageStarting("The messages were not exported", &said));
+  EXPECT_TRUE(said.Contains("pipe.csv is not a regular file")) << said;
+  EXPECT_TRUE(In<wxStaticText>(window_, "DataInfo")->GetLabel().StartsWith("The messages were not exported"));
+
+  // A write that fails half-way (the file-size limit stops it): the old
+  // file stays as it was, and no half-written file is left beside it.
+  WriteBytes(Path("kept.csv"), old);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  wxTEST_DIALOG(EXPECT_FALSE(window_->Export(false)), ExpectFile(wxString::FromUTF8(Path("kept.csv"))),
+                ExpectMessageStarting("The messages were not exported", &said));
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(said.Contains("File too large")) << said;
+  EXPECT_EQ(ReadBytes(Path("kept.csv")), old);
+  for (const auto& entry : std::filesystem::directory_iterator(Path("")))
+    EXPECT_EQ(entry.path().filename().string().rfind("kept.csv.", 0), std::string::npos) << entry.path();
+
+  // The same name afterwards: written whole.
+  wxTEST_DIALOG(EXPECT_TRUE(window_->Export(false)), ExpectFile(wxString::FromUTF8(Path("kept.csv"))));
+  EXPECT_EQ(phonedata::ReadCsv(ReadBytes(Path("kept.csv"))).size(), window_->Messages().size() + 1);
 }
 
 TEST_F(DataWindowSim, ReplyPutsTheNumberIntoTheSmsPage) {
@@ -567,7 +667,11 @@ TEST_F(DataWindowReal, CsvRoundTripsCommasQuotesAndLineBreaks) {
   ASSERT_EQ(records.size(), table.RowCount() + 1);
   for (std::size_t c = 0; c < table.Columns().size(); ++c) EXPECT_EQ(records[0][c], table.Columns()[c].title);
   for (std::size_t r = 0; r < table.RowCount(); ++r)
-    for (std::size_t c = 0; c < table.Columns().size(); ++c) EXPECT_EQ(records[r + 1][c], table.CellText(r, c));
+    for (std::size_t c = 0; c < table.Columns().size(); ++c) {
+      // A number's plus would make a spreadsheet read a formula: a quote goes first.
+      const std::string cell(table.CellText(r, c));
+      EXPECT_EQ(records[r + 1][c], (cell[0] == '+' ? "'" : "") + cell);
+    }
   std::set<std::string> texts;
   for (std::size_t r = 1; r < records.size(); ++r) texts.insert(records[r][4]);
   EXPECT_TRUE(texts.count("On my way, \"quoted\", commas"));
@@ -582,7 +686,27 @@ TEST_F(DataWindowReal, CsvRoundTripsCommasQuotesAndLineBreaks) {
   EXPECT_EQ(text.find(window->Messages()[1].text), std::string::npos);
 }
 
-TEST_F(DataWindowReal, VCardAndICalendarExportsReadBackThroughTheTool) {
+// The unfolded content lines of an iCalendar or vCard file, and whether
+// every line is ended by CR LF, at most 75 octets and not blank.
+std::vector<std::string> ContentLines(const std::string& text, bool& wellFormed) {
+  std::vector<std::string> lines;
+  wellFormed = text.size() >= 2 && text.substr(text.size() - 2) == "\r\n";
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size(), wellFormed = false;
+    const std::string line = text.substr(at, end - at);
+    if (line.empty() || line.size() > 75 || line.find('\n') != std::string::npos) wellFormed = false;
+    if (!line.empty() && line[0] == ' ' && !lines.empty())
+      lines.back() += line.substr(1);
+    else
+      lines.push_back(line);
+    at = end + 2;
+  }
+  return lines;
+}
+
+TEST_F(DataWindowReal, VCardAndICalendarExportsAreTheProgramsOwnAndReadBackEverywhere) {
   Seed();
   DataWindow* window = OpenAndRead();
   ASSERT_NE(window, nullptr);
@@ -594,10 +718,54 @@ TEST_F(DataWindowReal, VCardAndICalendarExportsReadBackThroughTheTool) {
   wxTEST_DIALOG(EXPECT_TRUE(window->Export(true)), ExpectFile(wxString::FromUTF8(Path("one.vcf"))));
   window->ShowKind(DataWindow::kCalendar);
   wxTEST_DIALOG(EXPECT_TRUE(window->Export(false)), ExpectFile(wxString::FromUTF8(Path("calendar.ics"))));
+  window->SelectItems({0, 2});
+  wxTEST_DIALOG(EXPECT_TRUE(window->Export(true)), ExpectFile(wxString::FromUTF8(Path("two.ics"))));
   window->ShowKind(DataWindow::kTodo);
   wxTEST_DIALOG(EXPECT_TRUE(window->Export(false)), ExpectFile(wxString::FromUTF8(Path("todo.ics"))));
 
-  // Into plain names: the tool takes an extension anywhere in the path.
+  // Well-formed lines, no quoted-printable, no blank runs around a selection.
+  for (const char* file : {"all.vcf", "one.vcf", "calendar.ics", "two.ics", "todo.ics"}) {
+    bool wellFormed = false;
+    const std::string bytes = ReadBytes(Path(file));
+    ContentLines(bytes, wellFormed);
+    EXPECT_TRUE(wellFormed) << file << ":\n" << bytes;
+    EXPECT_EQ(bytes.find("QUOTED-PRINTABLE"), std::string::npos) << file;
+  }
+
+  // libical reads the calendar back with every text byte for byte, a UID each.
+  icalcomponent* calendar = icalparser_parse_string(ReadBytes(Path("calendar.ics")).c_str());
+  ASSERT_NE(calendar, nullptr);
+  std::set<std::string> uids;
+  std::size_t i = 0;
+  for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); e;
+       e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT), ++i) {
+    ASSERT_LT(i, data.calendar.size());
+    EXPECT_EQ(std::string(icalcomponent_get_summary(e)), data.calendar[i].text);
+    uids.insert(icalcomponent_get_uid(e));
+    EXPECT_EQ(icalcomponent_count_properties(e, ICAL_STATUS_PROPERTY), 0);
+  }
+  EXPECT_EQ(i, data.calendar.size());
+  EXPECT_EQ(uids.size(), data.calendar.size());
+  EXPECT_EQ(icalcomponent_count_components(calendar, ICAL_VTODO_COMPONENT), 0);
+  icalcomponent_free(calendar);
+  icalcomponent* two = icalparser_parse_string(ReadBytes(Path("two.ics")).c_str());
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(icalcomponent_count_components(two, ICAL_VEVENT_COMPONENT), 2);
+  icalcomponent_free(two);
+
+  // The vCard: one TEL a number, of its kind.
+  bool wellFormed = false;
+  std::vector<std::size_t> tels;
+  for (const std::string& line : ContentLines(ReadBytes(Path("all.vcf")), wellFormed)) {
+    if (line == "BEGIN:VCARD") tels.push_back(0);
+    if (line.rfind("TEL;TYPE=", 0) == 0) ++tels.back();
+  }
+  ASSERT_EQ(tels.size(), data.contacts.size());
+  for (std::size_t c = 0; c < tels.size(); ++c) EXPECT_EQ(tels[c], data.contacts[c].numbers.size()) << c;
+  EXPECT_NE(ReadBytes(Path("all.vcf")).find("\r\nTEL;TYPE=CELL:+420777000111\r\n"), std::string::npos);
+
+  // And the tool takes them back with the same texts (into plain names:
+  // the tool takes an extension anywhere in the path).
   int backs = 0;
   const auto back = [&](const std::string& file) {
     const std::string target = Path("back" + std::to_string(++backs) + ".backup");
@@ -608,35 +776,92 @@ TEST_F(DataWindowReal, VCardAndICalendarExportsReadBackThroughTheTool) {
   };
   const auto all = back("all.vcf");
   ASSERT_EQ(all.contacts.size(), data.contacts.size());
-  for (std::size_t i = 0; i < all.contacts.size(); ++i) {
-    EXPECT_EQ(all.contacts[i].DisplayName(), data.contacts[i].DisplayName());
-    ASSERT_EQ(all.contacts[i].numbers.size(), data.contacts[i].numbers.size());
-    for (std::size_t n = 0; n < all.contacts[i].numbers.size(); ++n)
-      EXPECT_EQ(all.contacts[i].numbers[n].number, data.contacts[i].numbers[n].number);
+  for (std::size_t c = 0; c < all.contacts.size(); ++c) {
+    EXPECT_EQ(all.contacts[c].DisplayName(), data.contacts[c].DisplayName());
+    ASSERT_EQ(all.contacts[c].numbers.size(), data.contacts[c].numbers.size());
+    for (std::size_t n = 0; n < all.contacts[c].numbers.size(); ++n)
+      EXPECT_EQ(all.contacts[c].numbers[n].number, data.contacts[c].numbers[n].number);
   }
   const auto one = back("one.vcf");
   ASSERT_EQ(one.contacts.size(), 1u);
   EXPECT_EQ(one.contacts[0].DisplayName(), data.contacts[1].DisplayName());
-  // The tool reads its own iCalendar texts back without undoing their
-  // quoted-printable form: the entries must come back as they do from the
-  // tool's own conversion of the phone's backup.
-  Tool("backup " + Path("direct") + " -yes");
-  Tool("convertbackup " + Path("direct") + " " + Path("direct.ics"));
-  const auto direct = back("direct.ics");
-  const auto calendar = back("calendar.ics");
-  EXPECT_TRUE(calendar.todos.empty());
-  ASSERT_EQ(calendar.calendar.size(), data.calendar.size());
-  ASSERT_EQ(direct.calendar.size(), data.calendar.size());
-  for (std::size_t i = 0; i < calendar.calendar.size(); ++i) {
-    EXPECT_EQ(calendar.calendar[i].text, direct.calendar[i].text);
-    EXPECT_EQ(calendar.calendar[i].start.utcSeconds, data.calendar[i].start.utcSeconds);
+  const auto events = back("calendar.ics");
+  EXPECT_TRUE(events.todos.empty());
+  ASSERT_EQ(events.calendar.size(), data.calendar.size());
+  for (std::size_t e = 0; e < events.calendar.size(); ++e) {
+    EXPECT_EQ(events.calendar[e].text, data.calendar[e].text);
+    EXPECT_EQ(events.calendar[e].start.utcSeconds, data.calendar[e].start.utcSeconds);
   }
-  EXPECT_EQ(calendar.calendar[0].text, data.calendar[0].text);
   const auto todo = back("todo.ics");
   EXPECT_TRUE(todo.calendar.empty());
   ASSERT_EQ(todo.todos.size(), data.todos.size());
-  for (std::size_t i = 0; i < todo.todos.size(); ++i) EXPECT_EQ(todo.todos[i].text, direct.todos[i].text);
-  EXPECT_EQ(todo.todos[0].text, data.todos[0].text);
+  for (std::size_t t = 0; t < todo.todos.size(); ++t) EXPECT_EQ(todo.todos[t].text, data.todos[t].text);
+}
+
+// The machine's zone for one case, put back afterwards.
+class ZoneFor {
+ public:
+  explicit ZoneFor(const char* zone) {
+    const char* tz = std::getenv("TZ");
+    had_ = tz != nullptr;
+    saved_ = tz ? tz : "";
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ZoneFor() {
+    had_ ? setenv("TZ", saved_.c_str(), 1) : unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool had_ = false;
+  std::string saved_;
+};
+
+TEST_F(DataWindowReal, CalendarTimesShowAsThePhoneHoldsThemInEveryZoneAndMessagesConvert) {
+  WriteBytes(Path("times.ics"),
+             "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+             "BEGIN:VEVENT\r\nCATEGORIES:MEETING\r\nSUMMARY:Porada\r\nDTSTART:20260301T080000\r\n"
+             "DTEND:20260301T090000\r\nEND:VEVENT\r\n"
+             "BEGIN:VEVENT\r\nCATEGORIES:MEMO\r\nSUMMARY:Celý den\r\nDTSTART;VALUE=DATE:20260301\r\nEND:VEVENT\r\n"
+             "END:VCALENDAR\r\n");
+  int status = -1;
+  Tool("addnew " + Path("times.ics") + " -yes", &status);
+  ASSERT_EQ(status, 0);
+  Save("Ahoj", "-sender +420123456789 -read -folder 1");
+  ASSERT_NE(Start(), nullptr);
+  DataWindow* window = OpenFromMenu(frame_);
+  ASSERT_NE(window, nullptr);
+  std::set<std::string> messageTimes;
+  for (const char* zone : {"Europe/Prague", "America/New_York"}) {
+    SCOPED_TRACE(zone);
+    const ZoneFor inZone(zone);
+    ASSERT_TRUE(window->ReadPhone());
+    window->ShowKind(DataWindow::kCalendar);
+    EXPECT_EQ(Column(window, "Start"), (std::vector<std::string>{"2026-03-01 08:00", "2026-03-01 00:00"}));
+    EXPECT_EQ(Column(window, "End"), (std::vector<std::string>{"2026-03-01 09:00", ""}));
+    wxTEST_DIALOG(EXPECT_TRUE(window->Export(false)), ExpectFile(wxString::FromUTF8(Path("times.csv"))));
+    const auto csv = phonedata::ReadCsv(ReadBytes(Path("times.csv")));
+    ASSERT_EQ(csv.size(), 3u);
+    EXPECT_EQ(csv[1][1], "2026-03-01 08:00");
+    EXPECT_EQ(csv[2][1], "2026-03-01 00:00");
+    wxTEST_DIALOG(EXPECT_TRUE(window->Export(false)), ExpectFile(wxString::FromUTF8(Path("times-out.ics"))));
+    const std::string ics = ReadBytes(Path("times-out.ics"));
+    EXPECT_NE(ics.find("\r\nDTSTART:20260301T080000\r\n"), std::string::npos) << ics;
+    EXPECT_NE(ics.find("\r\nDTSTART;VALUE=DATE:20260301\r\n"), std::string::npos) << ics;
+
+    // A message's time is UTC in the tool's file and shows in the zone.
+    window->ShowKind(DataWindow::kMessages);
+    ASSERT_EQ(window->Messages().size(), 1u);
+    const std::time_t when = static_cast<std::time_t>(window->Messages()[0].date.utcSeconds);
+    std::tm local{};
+    char expected[32];
+    ASSERT_TRUE(localtime_r(&when, &local));
+    std::strftime(expected, sizeof expected, "%Y-%m-%d %H:%M", &local);
+    EXPECT_EQ(Column(window, "Date"), (std::vector<std::string>{expected}));
+    messageTimes.insert(expected);
+  }
+  EXPECT_EQ(messageTimes.size(), 2u) << "Prague and New York see the message at other clock times";
 }
 
 TEST_F(DataWindowReal, ImportOfAVCardAddsItsContactsAndDeletesNothing) {

@@ -110,6 +110,27 @@ TEST_F(ProcessTest, AltXEndsWithStatusZero) {
   EXPECT_EQ(ReadBytes(Path("errors.txt")), "");
 }
 
+// The keys that end the program work from the moment its window shows,
+// while the start-up probe may still be running.
+TEST_F(ProcessTest, AltXAndCtrlQRightAfterTheWindowShowsEndEveryLaunch) {
+  for (int launch = 0; launch < 20; ++launch) {
+    const char* keys = launch % 2 == 0 ? "alt+x" : "ctrl+q";
+    SCOPED_TRACE(std::to_string(launch) + " " + keys);
+    const pid_t pid = Launch();
+    // The main window's title, whether the probe has answered or not.
+    EXPECT_TRUE(SendKeys(pid, "^Quorvel v", keys)) << "the window never came up";
+    int status = 0;
+    const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5000);
+    EXPECT_TRUE(ended) << "the key was lost";
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+  }
+}
+
 // Started by a launcher that never reads the program's standard error, the
 // window does not freeze when the tool writes much there.
 TEST_F(ProcessTest, AStandardErrorNobodyReadsHoldsNothingUp) {

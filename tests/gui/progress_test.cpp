@@ -75,7 +75,7 @@ TEST_F(ProgressTest, StopEndsTheToolAndShowsWhatItWrote) {
   EXPECT_GE(took, 0);
   EXPECT_LT(took, 1000);
   EXPECT_FALSE(Running("stopmarker1"));
-  EXPECT_TRUE(Pane().StartsWith("Device               : /dev/simulated0\n"));
+  EXPECT_TRUE(Pane().StartsWith("Device               : phonesim\n"));
   EXPECT_EQ(Status(), "GAMMU command line:   " + line + " (stopped)");
   EXPECT_EQ(frame_->GetRunner().Cli(), line);
   EXPECT_TRUE(frame_->IsEnabled());

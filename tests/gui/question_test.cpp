@@ -157,6 +157,59 @@ TEST_F(QuestionTest, StopIsNotOfferedWhileAQuestionIsOpen) {
   EXPECT_TRUE(Status().EndsWith(" (stopped)")) << Status();
 }
 
+// A box the user must answer is never covered: the running window stays out
+// of sight while the tool's question is open (asked before the window's
+// second had passed or after the window came up), and is back once it is
+// answered while the tool goes on; the box has the keys, on its No.
+TEST_F(QuestionTest, TheRunningWindowStaysAwayWhileAQuestionIsOpen) {
+  struct Case {
+    const char* what;
+    const char* before;  // seconds before the tool asks
+  };
+  const Case cases[] = {{"asked at once", "0"}, {"asked once the running window is up", "1.2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool boxSeen = false, coveredWhileOpen = false, shownBefore = false, backAfter = false;
+    wxWindow* focus = nullptr;
+    wxWindow* no = nullptr;
+    wxString focusName = "nothing";
+    wxLongLong openedAt = 0;
+    bool answered = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      wxWindow* progress = wxWindow::FindWindowByName("CommandProgress");
+      const bool progressShown = progress && progress->IsShown();
+      auto* box = dynamic_cast<QuestionBox*>(wxWindow::FindWindowByName("QuestionBox"));
+      if (box && box->IsShown() && !answered) {
+        if (!boxSeen) openedAt = wxGetLocalTimeMillis();
+        boxSeen = true;
+        coveredWhileOpen = coveredWhileOpen || progressShown;
+        // Open past the running window's second either way, then answered.
+        if (wxGetLocalTimeMillis() - openedAt < 1300) return;
+        focus = wxWindow::FindFocus();
+        no = box->Buttons().at(1);
+        if (focus) focusName = focus->GetName() + " in " + wxGetTopLevelParent(focus)->GetName();
+        answered = true;
+        Click(box->Buttons().at(0));
+        return;
+      }
+      if (!boxSeen) shownBefore = shownBefore || progressShown;
+      if (answered) backAfter = backAfter || progressShown;
+    });
+    timer.Start(50);
+    frame_->GetRunner().Run(
+        Command::Line(std::string(": > gammu.tmp; sleep ") + c.before +
+                      "; printf 'Go on? (yes/no) ' >&2; read a; sleep 1.5; echo \"$a\" > gammu.tmp"));
+    timer.Stop();
+    EXPECT_TRUE(boxSeen);
+    EXPECT_FALSE(coveredWhileOpen) << "the running window was up over the question";
+    EXPECT_EQ(shownBefore, std::string(c.before) != "0");
+    EXPECT_TRUE(backAfter) << "the running window did not come back after the answer";
+    EXPECT_EQ(focus, no) << focusName;
+    EXPECT_EQ(Pane(), "yes\n");
+  }
+}
+
 // A line holding "&" shows in the running window as it runs.
 TEST_F(QuestionTest, TheRunningWindowShowsTheLineLiterally) {
   wxString shown;

@@ -1,3 +1,8 @@
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -184,14 +189,33 @@ TEST_F(RingtoneBackupTest, BackupThenRestoreReadsBackWhatWasWritten) {
 
 // A backup never replaces another silently: the dated name is proposed, an
 // existing file is replaced only when the user says so (and then wholly),
-// and a stopped backup leaves the old file as it was. An empty backup is
-// told.
+// and a stopped or empty backup leaves the old file as it was. No other file
+// is touched: the user's own "smsback.txt~" stays, and nothing is left
+// behind. An empty backup is told.
 TEST_F(RingtoneBackupTest, BackupsReplaceNothingUnaskedAndTellWhatTheyHold) {
+  WriteBytes(Path("smsback.txt~"), "the user's own file\n");
+  // Every file in the folder but the simulator's log.
+  const auto files = [this] {
+    std::vector<std::string> names;
+    DIR* folder = opendir(dir_.c_str());
+    while (dirent* entry = folder ? readdir(folder) : nullptr) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != ".." && name.rfind("phonesim", 0) != 0) names.push_back(name);
+    }
+    if (folder) closedir(folder);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto untouched = [&] {
+    EXPECT_EQ(ReadBytes(Path("smsback.txt~")), "the user's own file\n");
+    for (const std::string& name : files()) EXPECT_EQ(name.find("quorvel"), std::string::npos) << name;
+  };
   wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt")), ExpectQuestion("no"),
                 ExpectQuestion("ALL"));
   const std::string first = ReadBytes(Path("smsback.txt"));
   ASSERT_FALSE(first.empty());
   const wxString dated = "smsback-" + wxDateTime::Now().FormatISODate() + ".txt";
+  const std::vector<std::string> before = files();
 
   ExpectFile::Seen seen;
   std::size_t calls = Calls().size();
@@ -206,8 +230,21 @@ TEST_F(RingtoneBackupTest, BackupsReplaceNothingUnaskedAndTellWhatTheyHold) {
   wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt")),
                 ExpectMessageStarting("smsback.txt already exists.", nullptr, wxID_YES), ExpectQuestion(""));
   EXPECT_EQ(ReadBytes(Path("smsback.txt")), first);
-  EXPECT_FALSE(Exists(Path("smsback.txt~")));
+  EXPECT_TRUE(Status().StartsWith("No backup was written.   ")) << Status();
   EXPECT_TRUE(Status().EndsWith(" (stopped)")) << Status();
+  untouched();
+  EXPECT_EQ(files(), before);
+
+  // Every folder answered No: the new backup holds nothing, and the old one
+  // is kept in its place.
+  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt")),
+                ExpectMessageStarting("smsback.txt already exists.", nullptr, wxID_YES), ExpectQuestion("no"),
+                ExpectQuestion("NONE"));
+  EXPECT_TRUE(Status().StartsWith("smsback.txt: the phone gave no messages. smsback.txt keeps the old backup.   "))
+      << Status();
+  EXPECT_EQ(ReadBytes(Path("smsback.txt")), first);
+  untouched();
+  EXPECT_EQ(files(), before);
 
   // Replaced: the new backup alone, not added to the old one.
   wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt")),
@@ -215,9 +252,10 @@ TEST_F(RingtoneBackupTest, BackupsReplaceNothingUnaskedAndTellWhatTheyHold) {
                 ExpectQuestion("ONLY"));
   EXPECT_TRUE(Status().StartsWith("smsback.txt holds 3 messages.   ")) << Status();
   EXPECT_NE(ReadBytes(Path("smsback.txt")), first);
-  EXPECT_FALSE(Exists(Path("smsback.txt~")));
+  untouched();
+  EXPECT_EQ(files(), before);
 
-  // Every folder answered No: the backup holds nothing, and says so.
+  // A new file that holds nothing: said so.
   wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path(dated.utf8_string()), wxID_OK, &seen), ExpectQuestion("no"),
                 ExpectQuestion("NONE"));
   EXPECT_EQ(seen.filename, dated);
@@ -230,6 +268,40 @@ TEST_F(RingtoneBackupTest, BackupsReplaceNothingUnaskedAndTellWhatTheyHold) {
   EXPECT_TRUE(Status().StartsWith(
       "settback.txt: the phone gave no contacts, calendar entries or to-do entries.   GAMMU command line:"))
       << Status();
+}
+
+// When the old backup cannot go back (its name was taken meanwhile), the
+// status bar says where it is, and nothing is lost.
+TEST_F(RingtoneBackupTest, AnOldBackupThatCannotGoBackIsNamed) {
+  WriteBytes(Path("smsback.txt"), "old backup\n");
+  // The tool is stopped at its question; by then a folder has taken the
+  // file's name, which no rename can replace.
+  class ExpectQuestionAndBlock : public wxExpectModalBase<QuestionBox> {
+   public:
+    explicit ExpectQuestionAndBlock(std::string path) : path_(std::move(path)) {}
+
+   protected:
+    int OnInvoked(QuestionBox*) const override {
+      std::remove(path_.c_str());
+      mkdir(path_.c_str(), 0755);
+      mkdir((path_ + "/inside").c_str(), 0755);
+      return wxID_CANCEL;
+    }
+
+   private:
+    std::string path_;
+  };
+  wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt")),
+                ExpectMessageStarting("smsback.txt already exists.", nullptr, wxID_YES),
+                ExpectQuestionAndBlock(Path("smsback.txt")));
+  const wxString status = Status();
+  const wxString said = "No backup was written. The old backup is in ";
+  ASSERT_TRUE(status.StartsWith(said)) << status;
+  wxString aside = status.Mid(said.length()).BeforeFirst(' ');
+  ASSERT_TRUE(aside.EndsWith(".")) << status;
+  aside.RemoveLast();
+  EXPECT_EQ(aside.utf8_string().rfind(Path("smsback.txt.quorvel-"), 0), 0u) << aside;
+  EXPECT_EQ(ReadBytes(aside.utf8_string()), "old backup\n");
 }
 
 TEST_F(RingtoneBackupTest, UploadSendsTheChosenFileAndTheTypedPieces) {

@@ -127,7 +127,7 @@ TEST_F(RunnerTest, IdentifyThroughTheSimulatorShowsItsAnswer) {
   R().Run(Command::Tool(" --identify").Shown(Command::Look::kIdentify));
   EXPECT_EQ(Status(), "GAMMU command line:  gammu text --identify > gammu.tmp");
   EXPECT_EQ(R().Cli(), "gammu text --identify > gammu.tmp");
-  EXPECT_TRUE(Pane().StartsWith("Device               : /dev/simulated0\nManufacturer"));
+  EXPECT_TRUE(Pane().StartsWith("Device               : phonesim\nManufacturer"));
   const auto calls = Calls();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[1].args, (std::vector<std::string>{"gammu", "text", "--identify"}));
@@ -166,6 +166,20 @@ TEST_F(RunnerTest, TheLineReachesTheShellAsUtf8WithEmptyStdinAndNothingElseOfOur
   ASSERT_EQ(ignored.rfind("SigIgn:", 0), 0u) << ignored;
   const unsigned long long mask = std::stoull(ignored.substr(7), nullptr, 16);
   EXPECT_EQ(mask & (1ull << (SIGPIPE - 1)), 0u) << ignored;
+}
+
+// Standard input larger than a pipe holds reaches the tool while the window
+// waits, a slow reader's too, and then ends: a tool reading to the end
+// finishes by itself.
+TEST_F(RunnerTest, StandardInputOfAnySizeReachesTheTool) {
+  std::string input;
+  for (int i = 0; input.size() < 200 * 1000; ++i) input += std::to_string(i) + "\n";
+  R().Run(Command::Line("wc -c > gammu.tmp").Input(input));
+  EXPECT_EQ(Pane(), std::to_string(input.size()) + "\n");
+  R().Run(Command::Line("while read -r n; do case $n in *000) sleep 0.02;; esac; echo \"$n\"; done | tail -n 1 > "
+                        "gammu.tmp")
+              .Input(input));
+  EXPECT_EQ(Pane(), input.substr(input.rfind('\n', input.size() - 2) + 1));
 }
 
 TEST_F(RunnerTest, ShellCallStaysPaintedBusyAndBlocksInput) {

@@ -215,26 +215,42 @@ TEST_F(SmsTest, OtherListsTheCommandsToCome) {
   EXPECT_EQ(Calls().size(), 1u);  // the probe only
 }
 
-// The counter under the message says what the text makes, as it is typed.
-TEST_F(SmsTest, TheCounterFollowsTheText) {
+// The counter under the message says what the text makes, as it is typed,
+// in the alphabet the tool will send it in: Unicode once the box is ticked.
+TEST_F(SmsTest, TheCounterFollowsTheTextAndTheUnicodeBox) {
   struct Row {
     std::string text;
+    bool unicode;
     const char* count;
   };
   const Row rows[] = {
-      {"", "0 characters, GSM, 1 SMS"},
-      {std::string(160, 'a'), "160 characters, GSM, 1 SMS"},
-      {std::string(161, 'a'), "161 characters, GSM, 2 SMS"},
-      {"\xE2\x82\xAC[", "2 characters, GSM, 1 SMS"},
-      {"\xD0\x96", "1 characters, Unicode, 1 SMS"},
-      {std::string(70, 'a') + "\xF0\x9F\x98\x80", "71 characters, Unicode, 2 SMS"},
+      {"", false, "0 characters, GSM, 1 SMS"},
+      {std::string(160, 'a'), false, "160 characters, GSM, 1 SMS"},
+      {std::string(161, 'a'), false, "161 characters, GSM, 2 SMS"},
+      {"\xE2\x82\xAC[", false, "2 characters, GSM, 1 SMS"},
+      {"\xD0\x96", false, "1 characters, Unicode, 1 SMS"},
+      {std::string(70, 'a') + "\xF0\x9F\x98\x80", false, "71 characters, Unicode, 2 SMS"},
+      {std::string(100, 'a'), false, "100 characters, GSM, 1 SMS"},
+      {std::string(100, 'a'), true, "100 characters, Unicode, 2 SMS"},
+      {std::string(70, 'a'), true, "70 characters, Unicode, 1 SMS"},
+      {"", true, "0 characters, Unicode, 1 SMS"},
+      {"\xD0\x96", true, "1 characters, Unicode, 1 SMS"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.count);
-    // As typed: the field tells of every change.
+    // As typed and clicked: the field and the box tell of every change.
+    if (Find<wxCheckBox>("SMSUnicodeCheckBox")->GetValue() != row.unicode) Tick("SMSUnicodeCheckBox");
     Find<wxTextCtrl>("SMSText")->SetValue(wxString::FromUTF8(row.text));
     EXPECT_EQ(Find<wxStaticText>("SMSCountLabel")->GetLabelText(), row.count);
   }
+  // The box alone changes the count of the text there.
+  Tick("SMSUnicodeCheckBox");
+  EXPECT_EQ(Find<wxStaticText>("SMSCountLabel")->GetLabelText(), "1 characters, Unicode, 1 SMS");
+  Find<wxTextCtrl>("SMSText")->SetValue(wxString('a', 100));
+  Tick("SMSUnicodeCheckBox");
+  EXPECT_EQ(Find<wxStaticText>("SMSCountLabel")->GetLabelText(), "100 characters, Unicode, 2 SMS");
+  Tick("SMSUnicodeCheckBox");
+  EXPECT_EQ(Find<wxStaticText>("SMSCountLabel")->GetLabelText(), "100 characters, GSM, 1 SMS");
 }
 
 // A box comes exactly when the tool would strip letters or cut the text;
@@ -263,11 +279,15 @@ TEST_F(SmsTest, TheSendBoxAppearsWhenTextWouldBeLostAndEachAnswerGivesItsLine) {
   EXPECT_EQ(shown, plain) << "as it is";
   wxTEST_DIALOG(Click(Find<wxWindow>("SMSSendButton")), wxExpectModal<wxMessageDialog>(wxID_YES),
                 ExpectMessageStarting("gammu ", &shown));
-  EXPECT_EQ(shown.utf8_string(), unicode.utf8_string()) << "whole: Unicode ticked";
-  EXPECT_TRUE(Find<wxCheckBox>("SMSUnicodeCheckBox")->GetValue());
+  EXPECT_EQ(shown.utf8_string(), unicode.utf8_string()) << "whole: in Unicode";
+  // Whole was the answer for that message: the next one starts from the
+  // page's own choice, and so does its count.
+  EXPECT_FALSE(Find<wxCheckBox>("SMSUnicodeCheckBox")->GetValue());
+  Find<wxTextCtrl>("SMSText")->SetValue(wxString::FromUTF8("Hello [there] \xE2\x82\xAC"));
+  EXPECT_EQ(Find<wxStaticText>("SMSCountLabel")->GetLabelText(), "15 characters, GSM, 1 SMS");
+  EXPECT_EQ(Press("SMSSendButton"), plain);
 
   // A stored message longer than one SMS: whole gives the tool its length.
-  Find<wxCheckBox>("SMSUnicodeCheckBox")->SetValue(false);
   Type("SMSText", wxString('a', 200));
   wxTEST_DIALOG(Click(Find<wxWindow>("SMSSaveButton")), wxExpectModal<wxMessageDialog>(wxID_YES),
                 ExpectMessageStarting("gammu ", &shown));

@@ -301,7 +301,10 @@ TEST_F(StartupTest, WindowCannotBeResizedMinimisedOrMaximised) {
   EXPECT_TRUE(style & wxCAPTION);
   EXPECT_TRUE(style & wxSYSTEM_MENU);
   EXPECT_TRUE(style & wxCLOSE_BOX);
-  EXPECT_EQ(frame_->GetSize(), wxSize(640, 441));
+  // The layout's client area, whatever the menu bar, the status bar and a
+  // window manager add around it (the journey window_layout checks it under
+  // one).
+  EXPECT_EQ(frame_->GetClientSize(), wxSize(640, 376));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -198,6 +200,15 @@ TEST(ReadPhoneSettings, TakesTheGammuSectionAsTheToolDoes) {
        "[gammu]\ndevice = /dev/a\ndevice = /dev/b\nconnection = at\n",
        {"/dev/b", "at", ""}},
       {"keys outside the section count for nothing", "device = /dev/x\n[smsd]\ndevice = /dev/y\n", {}},
+      {"a byte-order mark before the section",
+       "\xEF\xBB\xBF[gammu]\ndevice = /dev/a\nconnection = at\n",
+       {"/dev/a", "at", ""}},
+      {"lines ended by a CR alone", "[gammu]\rdevice = /dev/a\rconnection = at\r", {"/dev/a", "at", ""}},
+      {"two [gammu] sections: the first wins, the second fills in",
+       "[gammu]\ndevice = /dev/a\ndevice = /dev/b\n[gammu]\ndevice = /dev/c\nconnection = at\nmodel = x\n",
+       {"/dev/b", "at", "x"}},
+      {"blanks inside the brackets make another section", "[ gammu ]\ndevice = /dev/a\n", {}},
+      {"words after the brackets do not", "[gammu] ; mine\ndevice = /dev/a\n", {"/dev/a", "", ""}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -344,21 +355,37 @@ TEST(UpdateConfigText, PutsTheSettingsInAndKeepsEverythingElse) {
   }
 }
 
-TEST(DescribeChanges, OneLineAChangeForTheBox) {
-  EXPECT_EQ(
-      DescribeChanges("/home/u/.gammurc",
-                      {{"device", "/dev/ttyACM0", "/dev/ttyUSB0"}, {"connection", "", "at"}, {"model", "6110", ""}}),
-      "/home/u/.gammurc will change:\n"
-      "  device: /dev/ttyACM0 -> /dev/ttyUSB0\n"
-      "  connection: (none) -> at\n"
-      "  model: 6110 -> (none)\n"
-      "The old file is kept as /home/u/.gammurc.bak.");
-  EXPECT_EQ(DescribeChanges("/home/u/.gammurc", {}), "/home/u/.gammurc already holds these settings.");
+TEST(DescribePlan, OneLineAChangeAndWhatElseHappensForTheBox) {
+  KeepPlan plan;
+  plan.path = plan.target = "/home/u/.gammurc";
+  plan.exists = plan.writes = true;
+  plan.backupPath = "/home/u/.gammurc.bak.2";
+  plan.update.changes = {{"device", "/dev/ttyACM0", "/dev/ttyUSB0"}, {"connection", "", "at"}, {"model", "6110", ""}};
+  EXPECT_EQ(DescribePlan(plan),
+            "/home/u/.gammurc will change:\n"
+            "  device: /dev/ttyACM0 -> /dev/ttyUSB0\n"
+            "  connection: (none) -> at\n"
+            "  model: 6110 -> (none)\n"
+            "The old file is kept as /home/u/.gammurc.bak.2.");
+  plan.target = "/home/u/dotfiles/gammurc";
+  plan.readOnly = true;
+  plan.update.changes.resize(1);
+  EXPECT_EQ(DescribePlan(plan),
+            "/home/u/.gammurc will change:\n"
+            "  device: /dev/ttyACM0 -> /dev/ttyUSB0\n"
+            "/home/u/.gammurc is a link: the file it points to, /home/u/dotfiles/gammurc, is written.\n"
+            "/home/u/dotfiles/gammurc is read-only: it is replaced by a new file with the same permissions.\n"
+            "The old file is kept as /home/u/.gammurc.bak.2.");
+  plan.update.changes.clear();
+  plan.writes = false;
+  plan.readOnly = false;
+  plan.target = plan.path;
+  EXPECT_EQ(DescribePlan(plan), "/home/u/.gammurc already holds these settings.");
 }
 
 TEST_F(ConfigFiles, KeepWritesANewFileWhereNoneWas) {
   const std::string path = dir_ + "/home/.config/gammu/config";
-  const KeepResult kept = KeepSettings(path, {"/dev/ttyUSB0", "at", ""});
+  const KeepResult kept = KeepSettings(path, {"/dev/ttyUSB0", "at", ""}, dir_);
   ASSERT_TRUE(kept.ok) << kept.error;
   EXPECT_TRUE(kept.changed);
   EXPECT_EQ(kept.backupPath, "");
@@ -374,20 +401,27 @@ TEST_F(ConfigFiles, KeepReplacesTheFileAndKeepsTheOldOneBesideIt) {
   struct stat before;
   ASSERT_EQ(stat(path.c_str(), &before), 0);
 
-  const KeepResult kept = KeepSettings(path, {"/dev/ttyUSB1", "at115200", "E52"});
+  const KeepResult kept = KeepSettings(path, {"/dev/ttyUSB1", "at115200", "E52"}, dir_);
   ASSERT_TRUE(kept.ok) << kept.error;
   EXPECT_TRUE(kept.changed);
-  EXPECT_EQ(kept.backupPath, path + ".bak");
+  // The earlier backup stays; this one takes the next number.
+  EXPECT_EQ(kept.backupPath, path + ".bak.1");
   EXPECT_EQ(Read(path), "[gammu]\ndevice = /dev/ttyUSB1\nconnection = at115200\nlogfile = x\nmodel = E52\n");
-  EXPECT_EQ(Read(path + ".bak"), old);
+  EXPECT_EQ(Read(path + ".bak"), "an older backup");
+  EXPECT_EQ(Read(path + ".bak.1"), old);
   struct stat after, backup;
   ASSERT_EQ(stat(path.c_str(), &after), 0);
-  ASSERT_EQ(stat((path + ".bak").c_str(), &backup), 0);
+  ASSERT_EQ(stat((path + ".bak.1").c_str(), &backup), 0);
   EXPECT_NE(after.st_ino, before.st_ino) << "written in place, not through a new file";
   EXPECT_EQ(after.st_mode & 07777, 0640u);
   EXPECT_EQ(backup.st_mode & 07777, 0640u);
-  // Nothing left over beside them.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+  // Nothing left over beside them: no new file, no lock.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+  // A third write keeps the second's file too.
+  const KeepResult again = KeepSettings(path, {"/dev/ttyUSB2", "at", ""}, dir_);
+  ASSERT_TRUE(again.ok) << again.error;
+  EXPECT_EQ(again.backupPath, path + ".bak.2");
+  EXPECT_EQ(Read(path + ".bak.2"), "[gammu]\ndevice = /dev/ttyUSB1\nconnection = at115200\nlogfile = x\nmodel = E52\n");
 }
 
 TEST_F(ConfigFiles, KeepLeavesAFileAloneThatAlreadyHoldsTheSettings) {
@@ -395,7 +429,7 @@ TEST_F(ConfigFiles, KeepLeavesAFileAloneThatAlreadyHoldsTheSettings) {
   Write(path, "[gammu]\ndevice = /dev/ttyUSB0\nconnection = at\n");
   struct stat before, after;
   ASSERT_EQ(stat(path.c_str(), &before), 0);
-  const KeepResult kept = KeepSettings(path, {"/dev/ttyUSB0", "at", ""});
+  const KeepResult kept = KeepSettings(path, {"/dev/ttyUSB0", "at", ""}, dir_);
   ASSERT_TRUE(kept.ok) << kept.error;
   EXPECT_FALSE(kept.changed);
   EXPECT_EQ(kept.backupPath, "");
@@ -409,7 +443,7 @@ TEST_F(ConfigFiles, KeepUpdatesTheFileALinkPointsTo) {
   const std::string target = dir_ + "/dotfiles/gammurc", link = dir_ + "/.gammurc";
   Write(target, "[gammu]\ndevice = /dev/ttyACM0\nconnection = at\n");
   fs::create_symlink("dotfiles/gammurc", link);
-  const KeepResult kept = KeepSettings(link, {"/dev/ttyUSB0", "at", ""});
+  const KeepResult kept = KeepSettings(link, {"/dev/ttyUSB0", "at", ""}, dir_);
   ASSERT_TRUE(kept.ok) << kept.error;
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(Read(target), "[gammu]\ndevice = /dev/ttyUSB0\nconnection = at\n");
@@ -419,14 +453,14 @@ TEST_F(ConfigFiles, KeepUpdatesTheFileALinkPointsTo) {
 
 TEST_F(ConfigFiles, KeepRefusesAndWritesNothing) {
   fs::create_directory(dir_ + "/folder");
-  KeepResult kept = KeepSettings(dir_ + "/folder", {"/dev/ttyUSB0", "at", ""});
+  KeepResult kept = KeepSettings(dir_ + "/folder", {"/dev/ttyUSB0", "at", ""}, dir_);
   EXPECT_FALSE(kept.ok);
   EXPECT_NE(kept.error.find("not a regular file"), std::string::npos) << kept.error;
-  kept = KeepSettings(dir_ + "/.gammurc", {"/dev/ttyUSB0\nmodel = x", "at", ""});
+  kept = KeepSettings(dir_ + "/.gammurc", {"/dev/ttyUSB0\nmodel = x", "at", ""}, dir_);
   EXPECT_FALSE(kept.ok);
   EXPECT_NE(kept.error.find("one line"), std::string::npos) << kept.error;
   Write(dir_ + "/blocker", "a file where a folder should be");
-  kept = KeepSettings(dir_ + "/blocker/gammu/config", {"/dev/ttyUSB0", "at", ""});
+  kept = KeepSettings(dir_ + "/blocker/gammu/config", {"/dev/ttyUSB0", "at", ""}, dir_);
   EXPECT_FALSE(kept.ok);
   EXPECT_NE(kept.error.find(dir_ + "/blocker"), std::string::npos) << kept.error;
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
@@ -441,10 +475,229 @@ TEST_F(ConfigFiles, TheRealToolReadsTheKeptFile) {
         "; my settings\n[gammu]\ndevice = /dev/ttyUSB9\nconnection = at\nsynchronizetime = no\n\n[gammu1]\n"
         "device = /dev/ttyACM0\nconnection = at\n");
   ASSERT_EQ(RunShell(RealGammu() + " -c '" + path + "' identify >/dev/null 2>&1 </dev/null").code, 104);
-  ASSERT_TRUE(KeepSettings(path, {dir_ + "/phone", "none", "dummy"}).ok);
+  ASSERT_TRUE(KeepSettings(path, {dir_ + "/phone", "none", "dummy"}, dir_).ok);
   const test::ShellResult r = RunShell(RealGammu() + " -c '" + path + "' identify 2>&1 </dev/null");
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("Manufacturer         : Gammu"), std::string::npos) << r.out;
+}
+
+// The device the real tool talks to with the configuration `path`, or
+// "(none)" when it names none it could use.
+std::string ToolDevice(const std::string& path) {
+  const test::ShellResult r = RunShell(RealGammu() + " -c '" + path + "' identify 2>&1 </dev/null");
+  const std::size_t at = r.out.find("Device               : ");
+  return at == std::string::npos ? "(none)" : r.out.substr(at + 23, r.out.find('\n', at) - at - 23);
+}
+
+// Files as people and other programs leave them: what the program reads is
+// what the real tool reads, and after the update the tool reads the new
+// settings, the file's other lines untouched.
+TEST_F(ConfigFiles, ReadAndWrittenAsTheRealToolReads) {
+  if (RealGammu().empty()) GTEST_SKIP() << "no real gammu installed";
+  const std::string old = dir_ + "/old", other = dir_ + "/other", fresh = dir_ + "/fresh";
+  for (const std::string& folder : {old, other, fresh}) fs::create_directory(folder);
+  struct Row {
+    const char* what;
+    std::string text;
+  };
+  const Row rows[] = {
+      {"a byte-order mark", "\xEF\xBB\xBF[gammu]\ndevice = " + old + "\nconnection = none\n[smsd]\nx = 1\n"},
+      {"lines ended by a CR alone", "; mine\r[gammu]\rdevice = " + old + "\rconnection = none\r[smsd]\rx = 1\r"},
+      {"CR LF lines", "[gammu]\r\ndevice = " + old + "\r\nconnection = none\r\n"},
+      {"two [gammu] sections", "[gammu]\ndevice = " + old + "\nconnection = none\n\n[gammu]\ndevice = " + other +
+                                   "\nconnection = at\nmodel = dummy\n"},
+      {"the device in the second [gammu] section only",
+       "[gammu]\nconnection = none\n[gammu]\ndevice = " + other + "\nmodel = dummy\n"},
+      {"repeated keys", "[gammu]\ndevice = " + other + "\ndevice = " + old + "\nconnection = none\n"},
+      {"a look-alike section", "[ gammu ]\ndevice = " + other + "\nconnection = none\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string path = dir_ + "/config";
+    Write(path, row.text);
+    const std::string read = ReadPhoneSettings(row.text).device;
+    EXPECT_EQ(read.empty() ? "(none)" : read, ToolDevice(path));
+    for (const char* model : {"", "dummy"}) {
+      const ConfigUpdate update = UpdateConfigText(row.text, {fresh, "none", model});
+      Write(path, update.text);
+      EXPECT_EQ(ToolDevice(path), fresh) << update.text;
+      const PhoneSettings now = ReadPhoneSettings(update.text);
+      EXPECT_EQ(now.device, fresh);
+      EXPECT_EQ(now.connection, "none");
+      EXPECT_EQ(now.model, model) << update.text;
+      // The mark stays first, the file's line ends stay its own.
+      EXPECT_EQ(update.text.rfind("\xEF\xBB\xBF", 0) == 0, row.text.rfind("\xEF\xBB\xBF", 0) == 0);
+      EXPECT_EQ(update.text.find('\n') == std::string::npos, row.text.find('\n') == std::string::npos);
+      if (row.text.find("[smsd]") != std::string::npos) {
+        EXPECT_NE(update.text.find("[smsd]"), std::string::npos);
+      }
+    }
+  }
+}
+
+// HOME unset or empty: the tool takes the account's home folder from the
+// system, and so does the program.
+TEST(UserConfigPath, WithoutHomeTakesTheAccountsHome) {
+  struct Row {
+    const char* what;
+    ToolHomes homes;
+    std::vector<std::string> candidates;
+  };
+  const Row rows[] = {
+      {"HOME set", {std::nullopt, "/h", "/acct"}, {"/h/.config/gammu/config", "/h/.gammurc", "/acct/.gammurc"}},
+      {"HOME unset", {std::nullopt, std::nullopt, "/acct"}, {"/acct/.gammurc"}},
+      {"HOME unset, XDG set", {"/x", std::nullopt, "/acct"}, {"/x/gammu/config", "/acct/.gammurc"}},
+      {"HOME empty", {std::nullopt, "", "/acct"}, {"/.config/gammu/config", "/.gammurc", "/acct/.gammurc"}},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ConfigCandidates(row.homes), row.candidates) << row.what;
+    // Nothing exists there: the new file goes where the tool looks first.
+    const std::string expected = row.homes.home && !row.homes.home->empty() ? "/h/.gammurc" : "/acct/.gammurc";
+    EXPECT_EQ(UserConfigPath(row.homes), expected) << row.what;
+  }
+}
+
+// The files the real tool tries, as the system sees it open them, are the
+// program's candidates, then the system's file.
+TEST_F(ConfigFiles, CandidatesAreTheFilesTheRealToolTries) {
+  if (RealGammu().empty()) GTEST_SKIP() << "no real gammu installed";
+  if (RunShell("command -v strace >/dev/null").code != 0) GTEST_SKIP() << "strace is not installed";
+  const ToolHomes here = CurrentToolHomes();
+  if (fs::exists(here.accountHome + "/.gammurc")) GTEST_SKIP() << "the account's own ~/.gammurc would be read";
+  const std::string home = dir_ + "/home", xdg = dir_ + "/xdg";
+  struct Row {
+    std::string environment;
+    ToolHomes homes;
+  };
+  const Row rows[] = {
+      {"HOME='" + home + "' env -u XDG_CONFIG_HOME", {std::nullopt, home, here.accountHome}},
+      {"HOME='" + home + "' XDG_CONFIG_HOME='" + xdg + "'", {xdg, home, here.accountHome}},
+      {"env -u HOME -u XDG_CONFIG_HOME", {std::nullopt, std::nullopt, here.accountHome}},
+      {"XDG_CONFIG_HOME='" + xdg + "' env -u HOME", {xdg, std::nullopt, here.accountHome}},
+  };
+  for (const Row& row : rows) {
+    const test::ShellResult r = RunShell(row.environment + " strace -f -e trace=open,openat " + RealGammu() +
+                                         " --version 2>&1 >/dev/null </dev/null");
+    std::vector<std::string> tried;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t quote = line.find('"');
+      if (quote == std::string::npos) continue;
+      const std::string file = line.substr(quote + 1, line.find('"', quote + 1) - quote - 1);
+      if (file.find("gammurc") != std::string::npos || file.find("gammu/config") != std::string::npos)
+        tried.push_back(file);
+    }
+    std::vector<std::string> expected = ConfigCandidates(row.homes);
+    expected.push_back("/etc/gammurc");
+    EXPECT_EQ(tried, expected) << row.environment;
+  }
+}
+
+// A link is followed only after the box says so; as root, never out of the
+// user's home.
+TEST_F(ConfigFiles, ALinkIsNamedInThePlanAndRootStaysHome) {
+  const std::string home = dir_ + "/home", outside = dir_ + "/system";
+  fs::create_directories(home + "/dotfiles");
+  fs::create_directories(outside);
+  Write(home + "/dotfiles/gammurc", "[gammu]\ndevice = /dev/ttyACM0\nconnection = at\n");
+  fs::create_symlink("dotfiles/gammurc", home + "/.gammurc");
+  KeepPlan plan = PlanKeep(home + "/.gammurc", {"/dev/ttyUSB0", "at", ""}, home);
+  EXPECT_EQ(plan.refusal, "");
+  EXPECT_EQ(plan.target, home + "/dotfiles/gammurc");
+  EXPECT_TRUE(PlanNeedsAsking(plan));
+  EXPECT_NE(DescribePlan(plan).find("is a link: the file it points to, " + home + "/dotfiles/gammurc, is written"),
+            std::string::npos);
+  // A link to a file that is not there yet is asked about too.
+  fs::create_symlink(home + "/nowhere", home + "/dangling");
+  EXPECT_TRUE(PlanNeedsAsking(PlanKeep(home + "/dangling", {"/dev/ttyUSB0", "at", ""}, home)));
+
+  if (geteuid() != 0) return;
+  Write(outside + "/passwd", "root:x:0:0\n");
+  fs::remove(home + "/.gammurc");
+  fs::create_symlink(outside + "/passwd", home + "/.gammurc");
+  plan = PlanKeep(home + "/.gammurc", {"/dev/ttyUSB0", "at", ""}, home);
+  EXPECT_NE(plan.refusal.find("run as root, the program writes no file there"), std::string::npos) << plan.refusal;
+  const KeepResult kept = KeepSettings(home + "/.gammurc", {"/dev/ttyUSB0", "at", ""}, home);
+  EXPECT_FALSE(kept.ok);
+  EXPECT_EQ(Read(outside + "/passwd"), "root:x:0:0\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+}
+
+TEST_F(ConfigFiles, AReadOnlyFileIsSaidAndKeepsItsPermissions) {
+  const std::string path = dir_ + "/.gammurc";
+  Write(path, "[gammu]\ndevice = /dev/ttyACM0\nconnection = at\n");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  const KeepPlan plan = PlanKeep(path, {"/dev/ttyUSB0", "at", ""}, dir_);
+  EXPECT_TRUE(plan.readOnly);
+  EXPECT_NE(DescribePlan(plan).find(path + " is read-only"), std::string::npos);
+  const KeepResult kept = KeepSettings(path, {"/dev/ttyUSB0", "at", ""}, dir_);
+  ASSERT_TRUE(kept.ok) << kept.error;
+  struct stat about;
+  ASSERT_EQ(stat(path.c_str(), &about), 0);
+  EXPECT_EQ(about.st_mode & 07777, 0444u);
+  EXPECT_EQ(Read(kept.backupPath), "[gammu]\ndevice = /dev/ttyACM0\nconnection = at\n");
+}
+
+// Programs writing at once each work on the others' result: every value
+// written is in the file or one of the backups, and the rest of the file
+// is whole.
+TEST_F(ConfigFiles, WritersAtOnceLoseNothing) {
+  const std::string path = dir_ + "/.gammurc";
+  Write(path, "[gammu]\ndevice = /dev/start\nconnection = at\n\n[smsd]\nkept = yes\n");
+  constexpr int kWriters = 4, kWrites = 15;
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0; i < kWrites; ++i)
+        if (!KeepSettings(path, {"/dev/w" + std::to_string(w) + "-" + std::to_string(i), "at", ""}, dir_).ok) _exit(1);
+      _exit(0);
+    }
+    writers.push_back(child);
+  }
+  for (pid_t writer : writers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::string all;
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == ".gammurc" || name.rfind(".gammurc.bak", 0) == 0) << "left over: " << name;
+    const std::string text = Read(entry.path().string());
+    EXPECT_NE(text.find("[smsd]\nkept = yes\n"), std::string::npos) << name;
+    all += text;
+    ++files;
+  }
+  EXPECT_EQ(files, 1 + kWriters * kWrites);
+  EXPECT_NE(all.find("device = /dev/start\n"), std::string::npos);
+  for (int w = 0; w < kWriters; ++w)
+    for (int i = 0; i < kWrites; ++i)
+      EXPECT_NE(all.find("device = /dev/w" + std::to_string(w) + "-" + std::to_string(i) + "\n"), std::string::npos)
+          << w << "-" << i;
+}
+
+// A write killed part way left its new file; the next write removes it, but
+// never one of a writer still running.
+TEST_F(ConfigFiles, NewFilesOfAKilledWriteGo) {
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string path = dir_ + "/.gammurc";
+  const std::string stray = path + ".new-" + std::to_string(gone) + "-0",
+                    running = path + ".new-" + std::to_string(getppid()) + "-3";
+  Write(stray, "[gammu]\ndevice = /dev/half");
+  Write(running, "being written");
+  ASSERT_TRUE(KeepSettings(path, {"/dev/ttyUSB0", "at", ""}, dir_).ok);
+  EXPECT_FALSE(fs::exists(stray));
+  EXPECT_TRUE(fs::exists(running));
+  fs::remove(running);
+  Write(stray, "[gammu]\ndevice = /dev/half");
+  RemoveStrayNewFiles(path);
+  EXPECT_FALSE(fs::exists(stray));
 }
 
 }  // namespace

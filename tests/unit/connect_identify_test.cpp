@@ -168,6 +168,37 @@ TEST(ReadIdentifyAnswer, HeadlinesAndNextStepsInTheUsersWords) {
   }
 }
 
+// The simulator answers for its own device only, and says it is no phone;
+// the same lines without that say are a phone's.
+class Simulator : public test::TempDirTest {};
+
+TEST_F(Simulator, ItsAnswerIsKnownFromAPhones) {
+  std::ofstream(dir_ + "/own.cfg") << "[gammu]\ndevice = phonesim\nconnection = none\n";
+  std::filesystem::create_directory(dir_ + "/folder");
+  std::ofstream(dir_ + "/folder.cfg") << "[gammu]\ndevice = " << dir_ << "/folder\nconnection = none\n";
+  const std::string run = "cd '" + dir_ + "' && PHONESIM_STATE=state " PHONESIM_DIR "/gammu -c ";
+  test::ShellResult r = RunShell(run + "own.cfg identify 2>/dev/null </dev/null");
+  TestOutcome outcome = ReadIdentifyAnswer(r.out, r.code);
+  EXPECT_EQ(outcome.result, TestResult::kAnswered) << r.out;
+  EXPECT_TRUE(outcome.standIn) << r.out;
+
+  std::string withoutSay;
+  for (std::size_t at = 0, end; at < r.out.size(); at = end + 1) {
+    end = r.out.find('\n', at);
+    if (end == std::string::npos) end = r.out.size();
+    if (r.out.compare(at, 8, "Stand-in") != 0) withoutSay += r.out.substr(at, end - at) + "\n";
+  }
+  outcome = ReadIdentifyAnswer(withoutSay, 0);
+  EXPECT_EQ(outcome.result, TestResult::kAnswered);
+  EXPECT_FALSE(outcome.standIn);
+
+  // A real folder gets no invented phone.
+  r = RunShell(run + "folder.cfg identify 2>/dev/null </dev/null");
+  outcome = ReadIdentifyAnswer(r.out, r.code);
+  EXPECT_EQ(outcome.result, TestResult::kOther) << r.out;
+  EXPECT_FALSE(outcome.standIn);
+}
+
 TEST(SaysNoConfiguration, ReadsTheProbesFirstLine) {
   EXPECT_TRUE(SaysNoConfiguration("Warning: No configuration file found!"));
   EXPECT_TRUE(SaysNoConfiguration("Warning: No configuration file found!\r"));
@@ -201,6 +232,7 @@ TEST_F(RealTool, ItsAnswersReadAsExpected) {
   EXPECT_EQ(outcome.identity.manufacturer, "Gammu");
   EXPECT_EQ(outcome.identity.model, "unknown (Dummy)");
   EXPECT_EQ(outcome.identity.imei, "999999999999999");
+  EXPECT_FALSE(outcome.standIn) << "a real tool's answer is a phone's";
 
   r = RunShell(RealGammu() + " -c '" + Config(dir_ + "/no-such-device", "at", "") +
                "' identify 2>/dev/null </dev/null");

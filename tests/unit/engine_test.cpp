@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +13,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <fstream>
 #include <iterator>
@@ -98,6 +102,55 @@ TEST_F(EngineTest, StandardInputComesFirstAndAnAnswerRunIsInEnglish) {
   unsetenv("LC_ALL");
 }
 
+// Standard input larger than a pipe holds reaches the tool as it reads it,
+// and then ends: a tool reading to the end finishes by itself.
+TEST_F(EngineTest, StandardInputOfAnySizeReachesTheToolAndThenEnds) {
+  std::string input;
+  for (int i = 0; input.size() < 200 * 1000; ++i) input += "line " + std::to_string(i) + "\n";
+  std::vector<ToolQuestion> asked;
+  const auto ask = [&](const ToolQuestion& question) -> std::optional<std::string> {
+    asked.push_back(question);
+    return "yes";
+  };
+  struct Case {
+    const char* what;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"read at once", "cat > '" + dir_ + "/got'"},
+      {"read slowly, a piece at a time",
+       "while IFS= read -r l; do echo \"$l\"; case $l in *000) sleep 0.01;; esac; done > '" + dir_ + "/got'"},
+      // The tool asks once it has read everything: the input has ended, so
+      // no answer could reach it; the question is not put, and the tool
+      // reads the end as its answer.
+      {"a question after the input",
+       "cat > '" + dir_ + "/got'; printf 'Go on? (yes/no) ' >&2; read a; echo \"[$a]\" > '" + dir_ + "/answer'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove((dir_ + "/got").c_str());
+    const ShellEnd end = RunToEnd(c.line, input, ask);
+    EXPECT_FALSE(end.stopped);
+    EXPECT_EQ(end.startError, 0);
+    const std::string got = Read("got");
+    EXPECT_EQ(got.size(), input.size());
+    EXPECT_TRUE(got == input) << "the bytes differ";
+  }
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(Read("answer"), "[]\n");
+
+  // Answers go on the same stream, after the input: a question asked while
+  // some of it still waits for room is answered once it has gone through.
+  asked.clear();
+  const ShellEnd end = RunToEnd("IFS= read -r first; echo \"$first\" > '" + dir_ +
+                                    "/first'; printf 'Go on? (yes/no) ' >&2; sleep 0.5; cat > '" + dir_ + "/got'",
+                                input, ask);
+  EXPECT_FALSE(end.stopped);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(Read("first"), "line 0\n");
+  EXPECT_TRUE(Read("got") == input.substr(7) + "yes\n") << "the answer does not follow the input";
+}
+
 // A tool ended by SIGINT or SIGPIPE is told from one that exits with 130 or
 // 141 (which the shell reports alike), and the shell's helper for that is
 // invisible to the commands, whatever was preloaded before.
@@ -124,6 +177,63 @@ TEST_F(EngineTest, EveryEndingSignalIsToldAndNoExitStatusIs) {
   RunToEnd(seen, "", never);
   unsetenv("LD_PRELOAD");
   EXPECT_EQ(Read("seen"), "libm.so.6|none\n");
+}
+
+// The shell's reporter is the shell's alone: the tool gets neither its
+// descriptor nor the library nor its environment, whatever shell /bin/sh is.
+// A statically linked shell (busybox) loads no library and would hand all of
+// it on: a private mount puts one in place of /bin/sh for a child process.
+TEST_F(EngineTest, TheReporterNeverReachesTheTool) {
+  const auto never = [](const ToolQuestion&) -> std::optional<std::string> { return std::nullopt; };
+  const std::string tool = FDLIST;
+  for (const char* shell : {"", "/bin/busybox"}) {
+    SCOPED_TRACE(*shell ? shell : "the system's shell");
+    struct stat about;
+    if (*shell && stat(shell, &about) != 0) {
+      ADD_FAILURE() << shell << " is missing (Debian: busybox-static)";
+      continue;
+    }
+    std::remove((dir_ + "/seen").c_str());
+    std::remove((dir_ + "/last").c_str());
+    std::remove((dir_ + "/marker").c_str());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      struct stat sh;
+      if (*shell && (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                     mount(shell, "/bin/sh", nullptr, MS_BIND, nullptr) != 0 || stat("/bin/sh", &sh) != 0 ||
+                     sh.st_size != about.st_size))
+        _exit(77);
+      // The tool once among others, and once as the line's last command,
+      // which a shell may run in its own place.
+      const ShellEnd end = RunToEnd("grep -c ld-linux /proc/$$/maps > '" + dir_ + "/marker'; " + tool + " > '" + dir_ +
+                                        "/seen'; " + tool + " > '" + dir_ + "/last'",
+                                    "", never);
+      _exit(end.startError == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+      ADD_FAILURE() << "could not put " << shell << " in place of /bin/sh in a private mount";
+      continue;
+    }
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    // A statically linked shell has no loader among its mappings.
+    EXPECT_EQ(Read("marker") == "0\n", *shell != '\0') << "not the shell meant: " << Read("marker");
+    EXPECT_EQ(Read("seen"), "");
+    EXPECT_EQ(Read("last"), "");
+  }
+}
+
+// Loaded into a program that is not the shell (a shell that handed
+// LD_PRELOAD on), the reporter takes nothing and leaves no descriptor open.
+TEST_F(EngineTest, TheReporterOutsideTheShellClosesTheReport) {
+  const auto never = [](const ToolQuestion&) -> std::optional<std::string> { return std::nullopt; };
+  RunToEnd(std::string("LD_PRELOAD=") + WAIT_REPORTER +
+               " QUORVEL_WAIT_REPORT=5 QUORVEL_WAIT_SHELL=0:0 " FDLIST " 5<&0 > '" + dir_ + "/seen'",
+           "", never);
+  EXPECT_EQ(Read("seen"), std::string("loaded ") + WAIT_REPORTER + "\n");
 }
 
 TEST_F(EngineTest, WhatTheCommandLeftRunningInItsGroupEndsWithIt) {
@@ -166,6 +276,37 @@ TEST_F(EngineTest, AFilePartWayWrittenGoesWhenTheProgramIsEnded) {
     std::ifstream left(part);
     EXPECT_FALSE(left.good()) << "the part of the file was left behind";
   }
+}
+
+// The program told to end while a new file is written in place of one set
+// aside puts the old one back, over whatever the tool wrote, also while the
+// tool is still running (which ends first).
+TEST_F(EngineTest, AFileSetAsideIsBackWhenTheProgramIsEnded) {
+  const std::string target = dir_ + "/smsback.txt", aside = dir_ + "/smsback.txt.quorvel-x1";
+  for (const bool toolRunning : {false, true})
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + (toolRunning ? ", while the tool runs" : ""));
+      std::ofstream(aside) << "old backup";
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        PutBackIfEnded putBack(aside, target);
+        std::ofstream(target) << "half of a new one";
+        if (toolRunning) {
+          ToolProcess process({{}, {}});
+          if (process.Start("echo started > '" + dir_ + "/started'; sleep 30", "", false) != 0) _exit(2);
+          for (int i = 0; i < 500 && access((dir_ + "/started").c_str(), F_OK) != 0; ++i) usleep(10000);
+        }
+        raise(signal);
+        _exit(0);  // not reached
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+      EXPECT_EQ(Read("smsback.txt"), "old backup");
+      EXPECT_NE(access(aside.c_str(), F_OK), 0) << "the old file stayed under the other name";
+      std::remove((dir_ + "/started").c_str());
+    }
 }
 
 }  // namespace

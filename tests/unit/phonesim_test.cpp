@@ -479,9 +479,10 @@ TEST_F(PhoneSim, StateChangesLeaveNoHalfWrittenFiles) {
   EXPECT_EQ(listing.out, "phone.state\n");
 }
 
-// Called as gammu-detect, it lists a USB modem and a Bluetooth phone in the
-// tool's layout, probing nothing.
-TEST_F(PhoneSim, DetectListsAModemAndAPhone) {
+// Called as gammu-detect, it lists its own phone alone in the tool's layout,
+// probing nothing: a device of the machine listed here would be a phone the
+// simulator had to invent.
+TEST_F(PhoneSim, DetectListsItsOwnPhoneAlone) {
   program_ = "gammu-detect";
   const Result found = Gammu("");
   EXPECT_EQ(found.code, 0);
@@ -490,14 +491,9 @@ TEST_F(PhoneSim, DetectListsAModemAndAPhone) {
             "; Please check The Gammu Manual for more information.\n"
             "\n"
             "[gammu]\n"
-            "device = /dev/ttyUSB0\n"
-            "name = Phone on USB serial port HUAWEI_Technology HUAWEI_Mobile\n"
-            "connection = at\n"
-            "\n"
-            "[gammu1]\n"
-            "device = 00:1A:7D:DA:71:13\n"
-            "name = Nokia 6310i\n"
-            "connection = blueat\n");
+            "device = phonesim\n"
+            "name = Quorvel phone simulator (no real phone)\n"
+            "connection = none\n");
   EXPECT_NE(Log().find("arg\t" PHONESIM_DIR "/gammu-detect\n"), std::string::npos) << Log();
   // With nothing to find, the tool prints nothing.
   const Result none = Gammu("", "PHONESIM_DETECT_NONE=1");
@@ -506,20 +502,26 @@ TEST_F(PhoneSim, DetectListsAModemAndAPhone) {
 }
 
 // -c FILE: the device of the file's [gammu] section decides whether the
-// phone answers, in the tool's words and with its statuses.
+// phone answers, in the tool's words and with its statuses; the phone is
+// only on the simulator's own device, never on a real device or folder.
 TEST_F(PhoneSim, ConfigurationFileNamesTheDevice) {
   std::filesystem::create_directory(dir_ + "/phone");
   const auto config = [&](const std::string& name, const std::string& text) {
     Write(name, text);
     return name;
   };
-  config("phone.cfg", "; mine\n[Gammu]\nDevice = " + dir_ + "/phone\nconnection = at\n");
+  config("phone.cfg", "; mine\n[Gammu]\nDevice = phonesim\nconnection = none\n");
+  config("folder.cfg", "[gammu]\ndevice = " + dir_ + "/phone\nconnection = none\nmodel = dummy\n");
   config("missing.cfg", "[gammu]\ndevice = " + dir_ + "/ttyUSB9\nconnection = at\n");
   config("bluetooth.cfg", "[gammu]\ndevice = 00:1A:7D:DA:71:13\nconnection = blueat\n");
-  config("second.cfg", "[smsd]\ndevice = " + dir_ + "/ttyUSB9\n\n[gammu]\ndevice = " + dir_ + "/phone\n");
-  config("only1.cfg", "[gammu1]\ndevice = " + dir_ + "/phone\n");
+  config("second.cfg", "[smsd]\ndevice = " + dir_ + "/ttyUSB9\n\n[gammu]\ndevice = phonesim\n");
+  config("only1.cfg", "[gammu1]\ndevice = phonesim\n");
   const std::string missing = "Error opening device, it doesn't exist.\n";
   const std::string denied = "Error opening device, you don't have the required permission.\n";
+  const auto notHere = [](const std::string& device) {
+    return "Error: the phone simulator has no phone on " + device +
+           "; its own phone is on device \"phonesim\". A real phone needs the real gammu.\n";
+  };
   const std::string warnings =
       "Warning: No configuration file found!\nWarning: No configuration read, using builtin defaults!\n";
   struct Case {
@@ -529,12 +531,14 @@ TEST_F(PhoneSim, ConfigurationFileNamesTheDevice) {
     std::string out;  // the whole answer, or its first line when it ends with "..."
   };
   const Case cases[] = {
-      {"-c phone.cfg identify", "", 0, "Device               : " + dir_ + "/phone\n..."},
-      {"-c phone.cfg nothing --identify", "", 0, "Device               : " + dir_ + "/phone\n..."},
+      {"-c phone.cfg identify", "", 0, "Device               : phonesim\n..."},
+      {"-c phone.cfg nothing --identify", "", 0, "Device               : phonesim\n..."},
       {"--config phone.cfg --getalarm", "", 0, "Alarm time           : 07:30\n..."},
-      {"-c second.cfg identify", "", 0, "Device               : " + dir_ + "/phone\n..."},
-      {"-c only1.cfg identify", "", 0, "Device               : " + dir_ + "/phone\n..."},
-      {"-c bluetooth.cfg identify", "", 0, "Device               : 00:1A:7D:DA:71:13\n..."},
+      {"-c second.cfg identify", "", 0, "Device               : phonesim\n..."},
+      {"-c only1.cfg identify", "", 0, "Device               : phonesim\n..."},
+      {"-c folder.cfg identify", "", 1, notHere(dir_ + "/phone")},
+      {"-c folder.cfg nothing --getallsms", "", 1, notHere(dir_ + "/phone")},
+      {"-c bluetooth.cfg identify", "", 1, notHere("00:1A:7D:DA:71:13")},
       {"-c missing.cfg identify", "", 104, missing},
       {"-c missing.cfg nothing --getallsms", "", 104, missing},
       {"-c nowhere.cfg identify", "", 104, warnings + missing},
@@ -545,8 +549,8 @@ TEST_F(PhoneSim, ConfigurationFileNamesTheDevice) {
       {"-c missing.cfg --version", "", 0, "Quorvel phone simulator 0.1 (stand-in for Gammu 1.42.0)\n..."},
       {"-c nowhere.cfg --version", "", 0, warnings + "Quorvel phone simulator 0.1 (stand-in for Gammu 1.42.0)\n..."},
       // Without -c the phone answers as before, with or without dashes.
-      {"identify", "PHONESIM_DEVICE_DENIED=1", 0, "Device               : /dev/simulated0\n..."},
-      {"nothing --identify", "", 0, "Device               : /dev/simulated0\n..."},
+      {"identify", "PHONESIM_DEVICE_DENIED=1", 0, "Device               : phonesim\n..."},
+      {"nothing --identify", "", 0, "Device               : phonesim\n..."},
   };
   for (const Case& c : cases) {
     const Result r = Gammu(c.args, c.env);
@@ -557,6 +561,10 @@ TEST_F(PhoneSim, ConfigurationFileNamesTheDevice) {
     else
       EXPECT_EQ(r.out, expected) << c.args << " " << c.env;
   }
+  // Its identify answer says it is no phone, in a line the tool never prints.
+  EXPECT_NE(
+      Gammu("-c phone.cfg identify").out.find("\nStand-in             : Quorvel phone simulator, no phone connected\n"),
+      std::string::npos);
 }
 
 TEST_F(PhoneSim, ADeviceThatCannotBeOpenedIsRefused) {

@@ -28,6 +28,7 @@ TEST(CountSms, CharactersAlphabetUnitsAndMessages) {
     std::size_t characters;
     SmsAlphabet alphabet;
     std::size_t units, messages;
+    bool unicode = false;  // the page's Unicode box ticked
   };
   const auto gsm = SmsAlphabet::kGsm;
   const auto uni = SmsAlphabet::kUnicode;
@@ -57,16 +58,22 @@ TEST(CountSms, CharactersAlphabetUnitsAndMessages) {
       {"35 emoji fill one message", Repeat(U"😀", 35), 35, uni, 70, 1},
       {"an emoji is not split: 66 units a part", Repeat(U"😀", 66), 66, uni, 132, 2},
       {"67 emoji need a third part", Repeat(U"😀", 67), 67, uni, 134, 3},
+      // Ticked, the tool sends Unicode whatever the letters: one unit each.
+      {"Unicode ticked: 100 letters a", Repeat(U"a", 100), 100, uni, 100, 2, true},
+      {"Unicode ticked: 70 fill one message", Repeat(U"a", 70), 70, uni, 70, 1, true},
+      {"Unicode ticked: an extension character is one unit", U"€[", 2, uni, 2, 1, true},
+      {"Unicode ticked: empty", U"", 0, uni, 0, 1, true},
+      {"Unicode ticked: letters that need it anyway", Repeat(U"Ж", 71), 71, uni, 71, 2, true},
   };
   for (const Case& c : cases) {
-    const SmsCount n = CountSms(c.text);
+    const SmsCount n = CountSms(c.text, c.unicode);
     EXPECT_EQ(n.characters, c.characters) << c.what;
     EXPECT_EQ(Name(n.alphabet), std::string(Name(c.alphabet))) << c.what;
     EXPECT_EQ(n.units, c.units) << c.what;
     EXPECT_EQ(n.messages, c.messages) << c.what;
     // The three ways in agree.
-    const SmsCount fromWx = CountSms(Wx(c.text));
-    const SmsCount fromUtf8 = CountSms(std::string(Wx(c.text).utf8_str()));
+    const SmsCount fromWx = CountSms(Wx(c.text), c.unicode);
+    const SmsCount fromUtf8 = CountSms(std::string(Wx(c.text).utf8_str()), c.unicode);
     for (const SmsCount& other : {fromWx, fromUtf8}) {
       EXPECT_EQ(other.characters, n.characters) << c.what;
       EXPECT_EQ(other.units, n.units) << c.what;
