@@ -1,7 +1,11 @@
 #include "pages/backup_page.h"
 
+#include <stdlib.h>
+
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 #include <wx/translation.h>
@@ -17,6 +21,11 @@
 
 #include "runner/accessible.h"
 #include "pages/ringtone_reads.h"
+#include "phonedata/backup.h"
+#include "phonedata/restore_check.h"
+#include "phonedata/sms_backup.h"
+#include "runner/quote.h"
+#include "runner/translated.h"
 #include "runner/engine.h"
 #include "runner/runner.h"
 #include "runner/session.h"
@@ -228,7 +237,115 @@ void BackupPage::Restore(const BackupKind& kind) {
                    wxGetTranslation(kind.restoreTitle),
                    wxYES_NO | wxNO_DEFAULT | (contents.readable ? wxICON_QUESTION : wxICON_WARNING), Top()) != wxYES)
     return;
-  runner_.Run(Command::Tool(kind.restoreWords + BackupFileWord(path, here)));
+  const bool sms = &kind == &sms_;
+  // An SMS restore adds every message it is given: those the phone holds
+  // already may stay out, through a private backup of the others.
+  std::string privateDir;
+  wxString restored = path;
+  std::size_t held = 0, total = 0;
+  std::vector<phonedata::Message> messages;
+  try {
+    if (sms) messages = phonedata::ReadSmsBackupFile(path.utf8_string());
+  } catch (const phonedata::FormatError&) {
+    messages.clear();  // the tool says what it makes of the file
+  }
+  const auto removePrivate = [&privateDir] {
+    if (!privateDir.empty()) wxFileName::Rmdir(wxString::FromUTF8(privateDir), wxPATH_RMDIR_RECURSIVE);
+  };
+  if (sms && !messages.empty()) {
+    std::string pattern = (std::string(wxFileName::GetTempDir().utf8_str()).find('.') == std::string::npos
+                               ? std::string(wxFileName::GetTempDir().utf8_str())
+                               : std::string("/tmp")) +
+                          "/quorvel-restore-XXXXXX";
+    if (mkdtemp(pattern.data())) privateDir = pattern;
+    const std::string onPhone = privateDir + "/phone-messages";
+    std::vector<phonedata::Message> now;
+    if (!privateDir.empty()) {
+      const RunOutcome read =
+          runner_.Run(Command::Tool(" --backupsms " + QuotePath(wxString::FromUTF8(onPhone)) + " -all")
+                          .ReadInto(wxString::FromUTF8(privateDir + "/answer")));
+      if (!read || read.stopped) return removePrivate();
+      try {
+        now = phonedata::ReadSmsBackupFile(onPhone);
+      } catch (const phonedata::FormatError&) {
+        now.clear();  // a phone without messages writes no file: nothing is doubled
+      }
+    }
+    std::vector<bool> keep = phonedata::HeldAlready(messages, now);
+    total = messages.size();
+    for (std::size_t i = 0; i < keep.size(); ++i) {
+      if (keep[i]) ++held;
+      keep[i] = !keep[i];
+    }
+    if (held > 0) {
+      const wxString format =
+          // TRANSLATORS: %zu is how many messages of the backup are on the phone already.
+          TranslatedPlural("%zu of its messages is on the phone already: restoring it again would put it there twice.",
+                           "%zu of its messages are on the phone already: restoring them again would put them there "
+                           "twice.",
+                           held);
+      wxMessageDialog box(Top(), wxString::Format(format, held), wxGetTranslation(kind.restoreTitle),
+                          wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
+      box.SetYesNoCancelLabels(_("&Skip those"), _("Restore &all"), _("Cancel"));
+      const int chosen = box.ShowModal();
+      if (chosen == wxID_CANCEL) return removePrivate();
+      if (chosen == wxID_YES) {
+        if (held == total) {
+          removePrivate();
+          // TRANSLATORS: %s is a file's name.
+          return Note(wxString::Format(_("Nothing to restore: the phone holds every message of %s already."), name));
+        }
+        std::ifstream in(path.utf8_string(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        restored = wxString::FromUTF8(privateDir + "/restore-messages");
+        std::ofstream out(privateDir + "/restore-messages", std::ios::binary | std::ios::trunc);
+        out << phonedata::SmsBackupOf(bytes, messages, keep);
+        out.close();
+        if (!out) {
+          removePrivate();
+          return Note(_("Nothing was restored: the messages to restore could not be written."));
+        }
+      } else {
+        held = 0;
+      }
+    }
+  }
+  const phonedata::RestoreQuestions asked;
+  const RunOutcome outcome =
+      runner_.Run(Command::Tool(kind.restoreWords + BackupFileWord(restored, here)).Answering(asked));
+  removePrivate();
+  if (!outcome || outcome.stopped) return;
+  if (outcome.exitStatus != 0) {
+    // What the tool said and what it never came to, over this page.
+    std::ifstream in(kOutputFile, std::ios::binary);
+    const std::string answer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    wxString why = wxString::FromUTF8(phonedata::LastWords(answer));
+    if (why.empty()) why = wxString::Format(_("the tool ended with status %d"), outcome.exitStatus);
+    wxString missed;
+    if (sms) {
+      const std::size_t reached = phonedata::MessagesAsked(asked.Asked());
+      const std::size_t count = held > 0 ? total - held : messages.size();
+      if (reached < count) missed = wxString::Format(_("messages %zu to %zu"), reached + 1, count);
+    } else {
+      try {
+        for (const std::string& what :
+             phonedata::KindsNotReached(phonedata::ReadBackupFile(path.utf8_string()), asked.Asked()))
+          missed += (missed.empty() ? "" : ", ") + wxString::FromUTF8(what);
+      } catch (const phonedata::FormatError&) {
+        missed.clear();  // what the file held is not known; the tool's words stand alone
+      }
+    }
+    const wxString text = wxString::Format(_("The tool stopped restoring %s"), name) + ":\n" + why +
+                          (missed.empty() ? wxString() : "\n" + wxString::Format(_("Not restored: %s."), missed));
+    Note(wxString::Format(_("The tool stopped restoring %s"), name) + ": " + why);
+    wxMessageBox(text, wxGetTranslation(kind.restoreTitle), wxOK | wxICON_ERROR, Top());
+    return;
+  }
+  if (held > 0) {
+    const wxString format = TranslatedPlural("%zu message the phone held already was left out.",
+                                             "%zu messages the phone held already were left out.", held);
+    Note(wxString::Format(format, held));
+  }
 }
 
 }  // namespace quorvel

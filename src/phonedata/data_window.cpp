@@ -32,6 +32,8 @@
 #include "phonedata/csv.h"
 #include "phonedata/data_model.h"
 #include "phonedata/details.h"
+#include "phonedata/import_losses.h"
+#include "phonedata/restore_check.h"
 #include "phonedata/interchange.h"
 #include "phonedata/sms_places.h"
 #include "phonedata/tables.h"
@@ -800,14 +802,43 @@ bool DataWindow::Import() {
   }
   // TRANSLATORS: a file's name, then what of it goes where, e.g. "2 contacts go to the phone's memory (not the SIM)".
   const wxString question = _("From %s, %s.\nThey are added: nothing on the phone is deleted or replaced.");
-  if (!Ask(this, wxString::Format(question, name, where), _("Import to phone"))) return false;
+  wxString text = wxString::Format(question, name, where);
+  // What the phone cannot take, said before anything goes.
+  const std::vector<std::string> losses = vcard ? VCardLosses(*bytes) : ICalendarLosses(*bytes);
+  if (!losses.empty()) {
+    // TRANSLATORS: before a list of entries, one a line, each with what of it the phone will not get.
+    text += "\n\n" + _("The phone does not take everything; this stays behind:");
+    constexpr std::size_t kShown = 12;
+    for (std::size_t i = 0; i < losses.size() && i < kShown; ++i) text += "\n- " + U(losses[i]);
+    if (losses.size() > kShown) {
+      const std::size_t more = losses.size() - kShown;
+      // TRANSLATORS: after a list cut short: how many more entries lose something.
+      text += "\n" + wxString::Format(TranslatedPlural("and %zu entry more", "and %zu entries more", more), more);
+    }
+  }
+  if (!Ask(this, text, _("Import to phone"))) return false;
   // Under a plain name of the program's own: the tool reads the format
   // from the name.
   const std::string copy = Temp(vcard ? "import.vcf" : "import.ics");
   if (!WriteWhole(copy, *bytes)) return false;
-  const std::optional<std::string> said =
-      RunReading(" --addnew " + QuotePath(U(copy)) + " -yes" + (vcard ? " -memory ME" : ""));
-  if (!said) return false;
+  // The tool's questions are answered here: yes to adding what the file
+  // holds, no to setting the phone's clock (which "-yes" would answer yes).
+  const std::string answer = Temp("answer");
+  const RunOutcome outcome = runner_.Run(Command::Tool(" --addnew " + QuotePath(U(copy)) + (vcard ? " -memory ME" : ""))
+                                             .ReadInto(U(answer))
+                                             .Answering([](const ToolQuestion& asked) -> std::optional<std::string> {
+                                               if (asked.text.rfind("Add ", 0) == 0) return "yes";
+                                               if (asked.text.find("set phone date/time") != std::string::npos)
+                                                 return "no";
+                                               return std::nullopt;  // anything else is the user's to answer
+                                             }));
+  if (!outcome || outcome.stopped) return false;
+  if (outcome.exitStatus != 0) {
+    const wxString said = FirstWords(ReadWhole(answer).value_or(std::string()));
+    // TRANSLATORS: why an import failed when the tool said nothing; %d is its exit status.
+    Fail(_("The import did not finish"),
+         said.empty() ? wxString::Format(_("the tool ended with status %d"), outcome.exitStatus) : said);
+  }
   Read read;
   const wxString why = ReadData(read, Temp("reading.backup"));
   if (!why.empty()) {
@@ -817,6 +848,7 @@ bool DataWindow::Import() {
   rename(Temp("reading.backup").c_str(), Temp("phone.backup").c_str());
   Apply(read, false, true);
   ShowKind(vcard ? kContacts : events > 0 ? kCalendar : kTodo);
+  if (outcome.exitStatus != 0) return false;  // said above; the tables show what the phone holds now
   // TRANSLATORS: a file's name, then what of it went where, e.g. "2 contacts go to the phone's memory (not the SIM)".
   const wxString imported = _("Imported from %s: %s.");
   Inform(wxString::Format(imported, name, where) + " " + info_->GetLabel());
@@ -835,19 +867,41 @@ bool DataWindow::DeleteSelected() {
   if (wxMessageBox(wxString::Format(question, n), _("Delete messages"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING,
                    this) != wxYES)
     return false;
-  // The backup holds no places: the tool's listing of the phone gives them.
+  // The backup holds no places: the tool's listing of the phone gives them,
+  // and every part must be there as it was read.
   const std::optional<std::string> listing = RunReading(" --getallsms");
   if (!listing) return false;
-  std::vector<SmsPlace> places;
-  try {
-    places = PlacesOf(messages_, selected, ParseSmsListing(*listing), folderNames_);
-  } catch (const FormatError& error) {
-    Fail(_("Nothing was deleted"), U(error.what()));
+  const Placement placement = PlaceMessages(messages_, selected, *listing, folderNames_);
+  if (!placement.unplaced.empty()) {
+    wxString which;
+    for (std::size_t i : placement.unplaced) {
+      const Message& m = messages_[i];
+      wxString start = U(m.text).BeforeFirst('\n');
+      if (start.length() > 40) start = start.Left(39) + wxString::FromUTF8("…");
+      // TRANSLATORS: one message in a list of messages that were not found on the phone: its number, its date and
+      // the start of its text.
+      which += "\n" + wxString::Format(_("%s, %s: \"%s\""), U(m.number), U(m.date.Display()), start);
+    }
+    const wxString why =
+        // TRANSLATORS: why nothing was deleted; a list of messages follows, one a line.
+        TranslatedPlural("the phone no longer holds this message as it was read (read the phone again):",
+                         "the phone no longer holds these messages as they were read (read the phone again):",
+                         placement.unplaced.size());
+    Fail(_("Nothing was deleted"), why + which);
     return false;
   }
+  const std::vector<SmsPlace>& places = placement.places;
   std::size_t done = 0;
+  wxString refused;  // the tool's words when it would not delete a place
   for (const SmsPlace& place : places) {
-    if (!RunReading(wxString::Format(" --deletesms %d %d", place.folder, place.location))) break;
+    const std::string answer = Temp("answer");
+    const RunOutcome outcome = runner_.Run(
+        Command::Tool(wxString::Format(" --deletesms %d %d", place.folder, place.location)).ReadInto(U(answer)));
+    if (!outcome || outcome.stopped) break;
+    if (outcome.exitStatus != 0) {
+      refused = FirstWords(ReadWhole(answer).value_or(std::string()));
+      break;
+    }
     ++done;
   }
   Read read;
@@ -858,8 +912,18 @@ bool DataWindow::DeleteSelected() {
   }
   // TRANSLATORS: %zu is how many messages were deleted from the phone.
   const wxString deleted = wxString::Format(TranslatedPlural("Deleted %zu message.", "Deleted %zu messages.", n), n);
-  Inform((done == places.size() ? deleted : _("Deleting was stopped.")) + " " + info_->GetLabel());
-  return done == places.size();
+  if (done == places.size()) {
+    Inform(deleted + " " + info_->GetLabel());
+    return true;
+  }
+  if (refused.empty()) {
+    Inform(_("Deleting was stopped.") + " " + info_->GetLabel());
+    return false;
+  }
+  // TRANSLATORS: %zu is how many of the chosen messages' parts were deleted before the tool refused one.
+  const wxString format = TranslatedPlural("Deleting stopped after %zu part", "Deleting stopped after %zu parts", done);
+  Fail(wxString::Format(format, done), refused);
+  return false;
 }
 
 bool DataWindow::Reply() {
@@ -946,6 +1010,14 @@ bool DataWindow::RestoreBackup() {
     Fail(_("Nothing was restored: the phone could not be read first"), why);
     return false;
   }
+  // Messages the phone holds already would be doubled: they may stay out.
+  std::vector<bool> keep(messages.size(), true);
+  std::size_t held = 0;
+  if (!data) {
+    const std::vector<bool> there = HeldAlready(messages, now.messages);
+    for (std::size_t i = 0; i < there.size(); ++i)
+      if (there[i]) keep[i] = false, ++held;
+  }
   wxString question;
   if (data) {
     const wxString format =
@@ -962,16 +1034,76 @@ bool DataWindow::RestoreBackup() {
           "(All answers every one).");
     question = wxString::Format(format, name, MessagesCount(messages.size()), MessagesCount(now.messages.size()));
   }
-  if (!Ask(this, question + "\n\n" + _("Restore?"), title)) return false;
+  bool skip = false;
+  if (held > 0) {
+    const wxString format =
+        // TRANSLATORS: %zu is how many messages of the backup are on the phone already, the same text, number, date
+        // and folder.
+        TranslatedPlural("%zu of them is on the phone already: restoring it again would put it there twice.",
+                         "%zu of them are on the phone already: restoring them again would put them there twice.",
+                         held);
+    wxMessageDialog box(this, question + "\n\n" + wxString::Format(format, held), title,
+                        wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
+    // TRANSLATORS: buttons of the box before restoring messages some of which the phone holds already.
+    box.SetYesNoCancelLabels(_("&Skip those"), _("Restore &all"), _("Cancel"));
+    const int chosen = box.ShowModal();
+    if (chosen == wxID_CANCEL) return false;
+    skip = chosen == wxID_YES;
+    if (skip && held == messages.size()) {
+      // TRANSLATORS: %s is a file's name.
+      Inform(wxString::Format(_("Nothing to restore: the phone holds every message of %s already."), name));
+      return true;
+    }
+  } else if (!Ask(this, question + "\n\n" + _("Restore?"), title)) {
+    return false;
+  }
   const std::string copy = Temp(data ? "restore.backup" : "restore-messages");
-  if (!wxCopyFile(path, U(copy))) {
+  bool copied = false;
+  if (skip) {
+    const std::optional<std::string> bytes = ReadWhole(Bytes(path));
+    copied = bytes && WriteWhole(copy, SmsBackupOf(*bytes, messages, keep));
+  } else {
+    copied = wxCopyFile(path, U(copy));
+  }
+  if (!copied) {
     Fail(_("Nothing was restored"), CannotRead(path));
     return false;
   }
-  // Not read into a file: the tool's questions go to the user.
-  const RunOutcome outcome = runner_.Run(Command::Tool((data ? " --restore " : " --restoresms ") + QuotePath(U(copy))));
+  // Not read into a file: the tool's questions go to the user, and what
+  // they were tells afterwards how far it came.
+  const RestoreQuestions asked;
+  const RunOutcome outcome =
+      runner_.Run(Command::Tool((data ? " --restore " : " --restoresms ") + QuotePath(U(copy))).Answering(asked));
   if (!outcome) return false;
-  return ReadPhone();
+  const bool failed = !outcome.stopped && outcome.exitStatus != 0;
+  const std::string answer = ReadWhole(kOutputFile).value_or(std::string());
+  const bool read = ReadPhone();
+  if (failed) {
+    wxString why = U(LastWords(answer));
+    // TRANSLATORS: what the tool said when it stopped is not known; %d is its exit status.
+    if (why.empty()) why = wxString::Format(_("the tool ended with status %d"), outcome.exitStatus);
+    wxString missed;
+    if (data) {
+      for (const std::string& kind : KindsNotReached(*data, asked.Asked()))
+        missed += (missed.empty() ? "" : ", ") + U(kind);
+    } else {
+      const std::size_t reached = MessagesAsked(asked.Asked());
+      // TRANSLATORS: which messages a restore did not come to: the first one's number, then how many the file holds.
+      if (reached < messages.size()) missed = wxString::Format(_("messages %zu to %zu"), reached + 1, messages.size());
+    }
+    // TRANSLATORS: a restore that the tool ended early; what it said follows after a colon.
+    wxString text = wxString::Format(_("The tool stopped restoring %s"), name);
+    // TRANSLATORS: after what the tool said when it stopped a restore: what it never came to.
+    Fail(text, why + (missed.empty() ? wxString() : "\n" + wxString::Format(_("Not restored: %s."), missed)));
+    return false;
+  }
+  if (skip) {
+    // TRANSLATORS: %zu is how many messages were left out of a restore because the phone held them already.
+    const wxString format = TranslatedPlural("%zu message the phone held already was left out.",
+                                             "%zu messages the phone held already were left out.", held);
+    Inform(wxString::Format(format, held) + " " + info_->GetLabel());
+  }
+  return read && !outcome.stopped;
 }
 
 }  // namespace quorvel

@@ -177,6 +177,8 @@ std::vector<Message> JoinParts(std::vector<Part>& parts) {
     Message& m = p.message;
     if (m.reference < 0) {
       m.sections.push_back(section);
+      m.partTexts.push_back(m.text);
+      m.partDates.push_back(m.date);
       out.push_back(std::move(m));
       continue;
     }
@@ -191,6 +193,8 @@ std::vector<Message> JoinParts(std::vector<Part>& parts) {
       pieceOf[found->second] = pieces.size() - 1;
     }
     out[found->second].sections.push_back(section);
+    out[found->second].partTexts.push_back(m.text);
+    out[found->second].partDates.push_back(m.date);
     auto& list = pieces[pieceOf[found->second]];
     // A part the file holds twice is taken once.
     if (std::none_of(list.begin(), list.end(), [&](const auto& piece) { return piece.first == p.part; })) {

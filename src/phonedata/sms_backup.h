@@ -44,6 +44,9 @@ struct Message {
   // is one stored part, and so one place on the phone (a part the file
   // holds twice counts both times).
   std::vector<std::size_t> sections;
+  // Each of those parts' own text and date, in the same order.
+  std::vector<std::string> partTexts;
+  std::vector<Moment> partDates;
 
   bool Complete() const { return parts == totalParts; }
   bool Unicode() const { return coding.rfind("Unicode", 0) == 0; }

@@ -78,6 +78,11 @@ Command& Command::ReadInto(const wxString& file) {
   return *this;
 }
 
+Command& Command::Answering(std::function<std::optional<std::string>(const ToolQuestion&)> answerWith) {
+  answer = std::move(answerWith);
+  return *this;
+}
+
 namespace {
 
 wxString Redirection(const Command& command) {

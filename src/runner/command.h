@@ -3,9 +3,13 @@
 // The runner turns it into the shell line (adding the tool's name, the debug
 // word and the redirection of the answer) and into the status text, through
 // the functions below and nowhere else. No widgets here.
+#include <functional>
+#include <optional>
 #include <string>
 
 #include <wx/string.h>
+
+#include "runner/tool_errors.h"
 
 namespace quorvel {
 
@@ -47,6 +51,9 @@ struct Command {
   // the pane, the last command and gammu.tmp are left alone, and the tool
   // answers in English whatever the user's language.
   Command& ReadInto(const wxString& file);
+  // The program answers the tool's questions itself where `answer` gives a
+  // word; a question it gives nothing for is put to the user as usual.
+  Command& Answering(std::function<std::optional<std::string>(const ToolQuestion&)> answer);
 
   wxString program = "gammu";
   bool debugWord = true;
@@ -68,6 +75,7 @@ struct Command {
   bool freshOutput = false;     // the last answer goes before anything else, a question too
   bool showRedirection = true;  // the shown line ends as the run line does
   bool englishAnswers = false;  // LC_ALL=C.UTF-8 with LANGUAGE unset
+  std::function<std::optional<std::string>(const ToolQuestion&)> answer;
 };
 
 // The line the shell runs, with the debug word of the moment.

@@ -504,6 +504,7 @@ ShellEnd ToolProcess::Finish() {
   ShellEnd end;
   CloseFd(inputFd_);
   end.stopped = stopped_;
+  if (ended_ && WIFEXITED(status_)) end.exitStatus = WEXITSTATUS(status_);
   // The shell is gone; whatever it started that ignored the request goes now.
   if (stopped_) kill(-pid_, SIGKILL);
   ReadErrors();

@@ -33,6 +33,7 @@ struct ShellEnd {
   int signal = 0;          // the signal that ended the tool, when one did
   // The tool's questions the user answered, in order.
   std::vector<GivenAnswer> answers;
+  int exitStatus = -1;  // the shell's exit status (the tool's, as the shell passes it on); -1 when none
 };
 
 class ToolProcess {

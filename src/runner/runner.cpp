@@ -63,7 +63,8 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
   // the file afresh, and a file planted there (a link, a pipe) goes.
   const bool shownAnswer = command.into != Command::Into::kCallerFile;
   RemoveFile(shownAnswer ? kOutputFile : static_cast<const char*>(command.answerFile.utf8_str()));
-  const ShellEnd end = ShellCall(RunLine(command, debugWord), shown, frame_, command.input, command.englishAnswers);
+  const ShellEnd end =
+      ShellCall(RunLine(command, debugWord), shown, frame_, command.input, command.englishAnswers, command.answer);
   const bool started = end.startError == 0;
   if (!started || !end.shellError.empty()) {
     if (pane_ && shownAnswer) pane_->Clear();
@@ -91,6 +92,7 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
   outcome.stopped = end.stopped;
   outcome.signal = end.signal;
   outcome.answers = end.answers;
+  outcome.exitStatus = end.exitStatus;
   return outcome;
 }
 

@@ -24,6 +24,7 @@ struct RunOutcome {
   int signal = 0;        // the signal that ended the tool, when one did
   // The tool's questions the user answered, in order.
   std::vector<GivenAnswer> answers;
+  int exitStatus = -1;  // the tool's exit status as the shell passed it on; -1 when it had none
   explicit operator bool() const { return ran; }
 };
 

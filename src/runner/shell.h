@@ -4,6 +4,7 @@
 // put to the user in a box, and a command still running after a second gets
 // a small window with the line, the tool's latest progress line and Stop.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <wx/string.h>
@@ -19,9 +20,11 @@ namespace quorvel {
 // bytes whatever the locale, with `input` first on its standard input. A
 // question the tool asks is put to the user in a box over `parent`; leaving
 // it unanswered stops the command. With `englishAnswers` the tool answers in
-// English whatever the user's language.
+// English whatever the user's language. A question `answer` gives a word
+// for is answered with it, without a box.
 ShellEnd ShellCall(const wxString& line, const wxString& shown, wxWindow* parent, const std::string& input = {},
-                   bool englishAnswers = false);
+                   bool englishAnswers = false,
+                   const std::function<std::optional<std::string>(const ToolQuestion&)>& answer = {});
 inline ShellEnd ShellCall(const wxString& line) { return ShellCall(line, line, nullptr); }
 
 // Waits until `done()` holds, with the windows painted, a busy cursor and no

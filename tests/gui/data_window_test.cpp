@@ -3,14 +3,15 @@
 // by the tool itself) for what the tables hold and what reaches the phone.
 #include <gtk/gtk.h>
 
-#include <algorithm>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <map>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -756,6 +757,8 @@ class DataWindowReal : public RealToolTest {
 
   // The tool's own reading of the phone, for comparing.
   std::vector<Message> ToolMessages() {
+    // The tool adds to a backup file that exists.
+    std::remove(Path("check.smsbackup").c_str());
     Tool("backupsms " + Path("check.smsbackup") + " -all");
     return phonedata::ReadSmsBackupFile(Path("check.smsbackup"));
   }
@@ -1090,6 +1093,153 @@ TEST_F(DataWindowReal, BackUpEverythingOfAPhoneWithoutMessagesSaysSo) {
   EXPECT_TRUE(report.Contains(": the phone gave no messages, " + wxString::Format("%zu contact", contacts))) << report;
   EXPECT_TRUE(phonedata::ReadSmsBackupFile(Path("full.smsbackup")).empty());
   EXPECT_EQ(phonedata::ReadBackupFile(Path("full.backup")).contacts.size(), contacts);
+}
+
+// The phone changed after the read: the message read at a place was
+// deleted and a new one took the place. Delete deletes nothing and names
+// the message it could not find.
+TEST_F(DataWindowReal, DeleteAfterThePhoneChangedDeletesNothingAndSaysWhich) {
+  Save("Read before", "-sender +420111 -read -folder 1");
+  Save("Stays", "-sender +420222 -read -folder 1");
+  DataWindow* window = OpenAndRead();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->Messages().size(), 2u);
+  int status = -1;
+  Tool("deletesms 1 10001", &status);
+  ASSERT_EQ(status, 0);
+  Save("Arrived later", "-sender +420111 -read -folder 1");
+  const auto first = std::find_if(window->Messages().begin(), window->Messages().end(),
+                                  [](const Message& m) { return m.text == "Read before"; });
+  ASSERT_NE(first, window->Messages().end());
+  window->SelectItems({static_cast<std::size_t>(first - window->Messages().begin())});
+  wxString said;
+  wxTEST_DIALOG(EXPECT_FALSE(window->DeleteSelected()), ExpectAsked("Delete 1 message from the phone?", wxID_YES),
+                ExpectMessageStarting("Nothing was deleted:", &said));
+  EXPECT_TRUE(said.Contains("+420111")) << said;
+  EXPECT_TRUE(said.Contains("\"Read before\"")) << said;
+  std::multiset<std::string> onPhone;
+  for (const Message& m : ToolMessages()) onPhone.insert(m.text);
+  EXPECT_EQ(onPhone, (std::multiset<std::string>{"Arrived later", "Stays"}));
+}
+
+// A received text shaped like the tool's listing neither stops Delete nor
+// moves what it deletes.
+TEST_F(DataWindowReal, ATextImitatingTheListingLeavesDeleteWorking) {
+  const std::string fake = "Hi\nLocation 10009, folder \"Inbox\", SIM memory, Inbox folder\nRemote number : \"+111\"";
+  const std::string whole =
+      "Hi\n\nLocation 10002, folder \"Inbox\", SIM memory, Inbox folder\nSMS message\n"
+      "Remote number        : \"+420222\"\nStatus               : Read\n\nGo";
+  Save(fake, "-sender +420111 -read -folder 1");
+  Save(whole, "-sender +420333 -read -folder 1");
+  Save("Go", "-sender +420222 -read -folder 1");
+  DataWindow* window = OpenAndRead();
+  ASSERT_NE(window, nullptr);
+  const auto& messages = window->Messages();
+  ASSERT_EQ(messages.size(), 3u);
+  std::vector<std::size_t> chosen;
+  for (std::size_t i = 0; i < messages.size(); ++i)
+    if (messages[i].text == fake || messages[i].text == "Go") chosen.push_back(i);
+  ASSERT_EQ(chosen.size(), 2u);
+  window->SelectItems(chosen);
+  wxTEST_DIALOG(EXPECT_TRUE(window->DeleteSelected()), ExpectAsked("Delete 2 messages from the phone?", wxID_YES));
+  const std::vector<Message> left = ToolMessages();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].text, whole);
+}
+
+// Import answers the tool's questions itself: yes to adding, no to the
+// clock (a recording shim before the real tool keeps what it was told),
+// and its box names what the phone does not take.
+TEST_F(DataWindowReal, ImportAnswersTheToolAndNamesWhatStaysBehind) {
+  std::string real;
+  if (FILE* found = popen("command -v gammu", "r")) {
+    char line[4096] = {};
+    if (std::fgets(line, sizeof line, found)) real = line;
+    pclose(found);
+  }
+  ASSERT_FALSE(real.empty());
+  const std::string shim = Path("shim"), log = Path("answers.log");
+  ASSERT_EQ(std::system(("mkdir -p '" + shim + "'").c_str()), 0);
+  WriteBytes(shim + "/gammu", "#!/bin/sh\nf=\"" + shim + "/in.$$\"\nmkfifo \"$f\"\nexec 3<&0\ntee -a '" + log +
+                                  "' <&3 > \"$f\" &\nt=$!\n'" + real.substr(0, real.find('\n')) +
+                                  "' \"$@\" < \"$f\"\ns=$?\nkill $t 2>/dev/null\nrm -f \"$f\"\nexit $s\n");
+  ASSERT_EQ(chmod((shim + "/gammu").c_str(), 0755), 0);
+  setenv("PATH", (shim + ":" + std::getenv("PATH")).c_str(), 1);
+  DataWindow* window = OpenAndRead();
+  ASSERT_NE(window, nullptr);
+  WriteBytes(
+      Path("card.vcf"),
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jana Nova\r\nN:Nova;Jana;;;\r\nTEL;TYPE=CELL:+420601111111\r\n"
+      "item1.TEL:+420602222222\r\nitem1.X-ABLabel:Work mobile\r\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQ\r\n"
+      "END:VCARD\r\n");
+  WriteBytes(
+      Path("week.ics"),
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\nUID:1\r\nDTSTAMP:20260101T090000Z\r\n"
+      "DTSTART:20260302T080000Z\r\nSUMMARY:Standup\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\nBEGIN:VALARM\r\n"
+      "ACTION:DISPLAY\r\nDESCRIPTION:R\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  wxString card, calendar;
+  wxTEST_DIALOG(EXPECT_TRUE(window->Import()), ExpectFile(wxString::FromUTF8(Path("card.vcf"))),
+                ExpectAsked("From card.vcf, ", wxID_YES, &card));
+  for (const char* named : {"Jana Nova: ", "+420602222222 (item1.TEL)", "(PHOTO)"})
+    EXPECT_TRUE(card.Contains(named)) << named << " in " << card;
+  wxTEST_DIALOG(EXPECT_TRUE(window->Import()), ExpectFile(wxString::FromUTF8(Path("week.ics"))),
+                ExpectAsked("From week.ics, ", wxID_YES, &calendar));
+  EXPECT_TRUE(calendar.Contains("Standup: the repetition (RRULE); the alarm (VALARM)")) << calendar;
+
+  ASSERT_EQ(window->Data().contacts.size(), 1u);
+  EXPECT_EQ(window->Data().contacts[0].numbers.size(), 1u);
+  ASSERT_EQ(window->Data().calendar.size(), 1u);
+  // One contact: yes to adding it (the phone's, no clock question before);
+  // the calendar: no to the clock, yes to the events (no to-do in the file).
+  EXPECT_EQ(ReadBytes(log), "yes\nno\nno\nyes\n");
+}
+
+// A restore the tool ends half-way ("Empty entry." on the dummy phone's
+// SIM) says so with the tool's words and what it never came to.
+TEST_F(DataWindowReal, ARestoreThatStopsHalfWayIsReportedInTheToolsWords) {
+  Seed();
+  DataWindow* window = OpenAndRead();
+  ASSERT_NE(window, nullptr);
+  wxTEST_DIALOG(ASSERT_TRUE(window->BackUpEverything()), ExpectFile(wxString::FromUTF8(Path("full"))),
+                ExpectMessageStarting("Backed up into full.smsbackup and full.backup: "));
+  wxString said;
+  wxTEST_DIALOG(EXPECT_FALSE(window->RestoreBackup()), ExpectFile(wxString::FromUTF8(Path("full.backup"))),
+                ExpectAsked("full.backup holds ", wxID_YES), ExpectQuestion("yes"), ExpectQuestion("yes"),
+                ExpectMessageStarting("The tool stopped restoring full.backup:", &said));
+  EXPECT_TRUE(said.Contains("\nEmpty entry.\n")) << said;
+  EXPECT_TRUE(said.Contains("Not restored: the calendar, the to-do list.")) << said;
+  EXPECT_TRUE(In<wxStaticText>(window, "DataInfo")->GetLabel().StartsWith("The tool stopped restoring"))
+      << In<wxStaticText>(window, "DataInfo")->GetLabel();
+}
+
+// Restoring an SMS backup onto a phone that holds some of its messages:
+// "Skip those" restores only the others, and again nothing. (The tool asks
+// about binary messages first whatever the file holds.)
+TEST_F(DataWindowReal, RestoringTheSameMessagesTwiceWithSkipDoublesNothing) {
+  Save("One", "-sender +420111 -read -folder 1");
+  Save("Two", "-sender +420222 -read -folder 1");
+  Save(kLong, "-sender +420123456789 -read -folder 3 -len 400");
+  DataWindow* window = OpenAndRead();
+  ASSERT_NE(window, nullptr);
+  wxTEST_DIALOG(ASSERT_TRUE(window->BackUpEverything()), ExpectFile(wxString::FromUTF8(Path("full"))),
+                ExpectMessageStarting("Backed up into full.smsbackup and full.backup: 3 messages"));
+  int status = -1;
+  Tool("deletesms 1 10002", &status);  // "Two" goes
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(ToolMessages().size(), 2u);
+  wxString asked;
+  wxTEST_DIALOG(EXPECT_TRUE(window->RestoreBackup()), ExpectFile(wxString::FromUTF8(Path("full.smsbackup"))),
+                ExpectAsked("full.smsbackup holds 3 messages.", wxID_YES, &asked), ExpectQuestion("yes"),
+                ExpectQuestion("yes"));
+  EXPECT_TRUE(asked.Contains("2 of them are on the phone already")) << asked;
+  std::multiset<std::string> onPhone;
+  for (const Message& m : ToolMessages()) onPhone.insert(m.text);
+  EXPECT_EQ(onPhone, (std::multiset<std::string>{"One", "Two", kLong}));
+  // Again: every message is there, nothing runs.
+  wxTEST_DIALOG(EXPECT_TRUE(window->RestoreBackup()), ExpectFile(wxString::FromUTF8(Path("full.smsbackup"))),
+                ExpectAsked("full.smsbackup holds 3 messages.", wxID_YES));
+  EXPECT_EQ(ToolMessages().size(), 3u);
+  EXPECT_TRUE(In<wxStaticText>(window, "DataInfo")->GetLabel().StartsWith("Nothing to restore"));
 }
 
 // Under a German desktop the window and its tables speak German, while the

@@ -62,11 +62,14 @@ TEST_F(QuestionTest, EveryAnswerReachesTheToolInItsOwnWord) {
   wxTEST_DIALOG(Press("BackupButton"), ExpectFile(Path("settback.txt")), ExpectQuestion("NONE"));
   EXPECT_EQ(LastCall().answers, (std::vector<std::string>{"NONE"}));
   wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectFile(Path("smsback.txt")),
-                ExpectMessageStarting("smsback.txt holds ", nullptr, wxID_YES), ExpectQuestion("ALL"));
+                ExpectMessageStarting("smsback.txt holds ", nullptr, wxID_YES),
+                ExpectMessageStarting("4 of its messages are on the phone already", nullptr, wxID_NO),
+                ExpectQuestion("ALL"));
   EXPECT_EQ(LastCall().answers, (std::vector<std::string>{"ALL"}));
   EXPECT_TRUE(Pane().StartsWith("Restored ")) << Pane();
   // Inbox and Outbox were backed up ("ONLY": yes, then no to the rest) and
-  // nothing was deleted: their four messages come back beside the five.
+  // nothing was deleted: with "Restore all" their four messages come back
+  // beside the five.
   Press("GetAllSMSButton");
   EXPECT_TRUE(Pane().Contains("9 SMS parts in 9 SMS sequences")) << Pane();
 }

@@ -140,13 +140,22 @@ TEST_F(RingtoneBackupTest, BackupThenRestoreReadsBackWhatWasWritten) {
   EXPECT_EQ(seen.directory, dir_);
   EXPECT_EQ(seen.filename, "smsback.txt");
   EXPECT_EQ(Calls().size(), calls);
+  // The phone holds those five already: "Restore all" restores them anyway.
   wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectFile(Path("smsback.txt")),
-                ExpectMessageStarting("smsback.txt holds 5 messages.", nullptr, wxID_YES), ExpectQuestion("yes"),
-                ExpectQuestion("NONE"));
+                ExpectMessageStarting("smsback.txt holds 5 messages.", nullptr, wxID_YES),
+                ExpectMessageStarting("5 of its messages are on the phone already", nullptr, wxID_NO),
+                ExpectQuestion("yes"), ExpectQuestion("NONE"));
   expectLine("", "gammu nothing --restoresms smsback.txt > gammu.tmp");
   EXPECT_TRUE(Pane().StartsWith("Restored 1 messages")) << Pane();
   Press("GetAllSMSButton");
   EXPECT_TRUE(Pane().Contains("7 SMS parts in 7 SMS sequences"));
+  // "Skip those": every one is there, nothing is restored.
+  wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectFile(Path("smsback.txt")),
+                ExpectMessageStarting("smsback.txt holds 5 messages.", nullptr, wxID_YES),
+                ExpectMessageStarting("5 of its messages are on the phone already", nullptr, wxID_YES));
+  EXPECT_TRUE(Status().StartsWith("Nothing to restore: the phone holds every message of smsback.txt already."))
+      << Status();
+  EXPECT_NE(LastCall().args[2], "--restoresms");
 
   // Restore settings reads what Backup phone settings wrote.
   wxTEST_DIALOG(Press("BackupButton"), ExpectFile(Path("settback.txt"), wxID_OK, &seen), ExpectQuestion("ALL"));
@@ -457,6 +466,30 @@ TEST_F(RingtoneBackupTest, GroupsOfTheBackupPageAreIndependent) {
   EXPECT_EQ(LastCall().shell, "gammu nothing --getcategory PHONEBOOK 1 1 > gammu.tmp");
   Press("GetAllCategoriesButton");
   EXPECT_EQ(LastCall().shell, "gammu nothing --getallcategory TODO > gammu.tmp");
+}
+
+// With the real tool's dummy phone: a settings restore the tool ends
+// half-way ("Empty entry." at the SIM's contacts) is reported over the page
+// in the tool's words, with the kinds it never came to.
+class BackupPageReal : public RealToolTest {};
+
+TEST_F(BackupPageReal, ARestoreThatStopsHalfWaySaysWhatItDidNotRestore) {
+  const std::string data = PHONEDATA_FIXTURES;
+  int status = -1;
+  for (const char* seed : {"seed-me.vcf -memory ME", "seed-sim.vcf -memory SM", "seed-calendar.ics"}) {
+    Tool("addnew " + data + "/" + std::string(seed) + " -yes", &status);
+    ASSERT_EQ(status, 0) << seed;
+  }
+  ASSERT_NE(Start(), nullptr);
+  wxTEST_DIALOG(Press("BackupButton"), ExpectFile(Path("settback.txt")), ExpectQuestion("ALL"));
+  ASSERT_TRUE(Status().StartsWith("settback.txt holds ")) << Status();
+  wxString said;
+  wxTEST_DIALOG(Press("RestoreSettingsButton"), ExpectFile(Path("settback.txt")),
+                ExpectMessageStarting("settback.txt holds ", nullptr, wxID_YES), ExpectQuestion("yes"),
+                ExpectQuestion("yes"), ExpectMessageStarting("The tool stopped restoring settback.txt:", &said));
+  EXPECT_TRUE(said.Contains("\nEmpty entry.\n")) << said;
+  EXPECT_TRUE(said.Contains("Not restored: the calendar, the to-do list.")) << said;
+  EXPECT_TRUE(Status().StartsWith("The tool stopped restoring settback.txt: Empty entry.")) << Status();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,6 +19,8 @@
 #include "phonedata/blocks.h"
 #include "phonedata/csv.h"
 #include "phonedata/details.h"
+#include "phonedata/import_losses.h"
+#include "phonedata/restore_check.h"
 #include "phonedata/interchange.h"
 #include "phonedata/sms_backup.h"
 #include "phonedata/sms_places.h"
@@ -572,12 +575,15 @@ TEST_F(PhoneData, ListingGivesThePlacesOfChosenMessagesHighestFirst) {
   ASSERT_EQ(messages.size(), 4u);
   EXPECT_EQ(messages[1].sections, (std::vector<std::size_t>{1, 2}));
   const auto folders = ParseSmsFolders(Fixture("listed-getsmsfolders.txt"));
-  const auto listed = ParseSmsListing(Fixture("listed-getallsms.txt"));
+  const std::string listing = Fixture("listed-getallsms.txt");
+  const auto listed = ParseSmsListing(listing);
   ASSERT_EQ(listed.size(), 5u);
   EXPECT_EQ(listed[1].location, 10003);
   EXPECT_EQ(listed[1].folder, "Inbox (SIM)");
   EXPECT_EQ(listed[1].number, "+420333");
   EXPECT_EQ(listed[4].folder, "Inbox");
+  EXPECT_EQ(listing.substr(listed[0].textStart, listed[0].textEnd - listed[0].textStart), "First");
+  EXPECT_EQ(listed[0].date.ToolText(), messages[0].date.ToolText());
 
   struct Case {
     std::vector<std::size_t> chosen;
@@ -588,22 +594,158 @@ TEST_F(PhoneData, ListingGivesThePlacesOfChosenMessagesHighestFirst) {
       {{3, 0, 2}, {{1, 10005}, {1, 10001}, {3, 30001}}},
       {{}, {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(PlacesOf(messages, c.chosen, listed, folders), c.places);
+  for (const Case& c : cases) {
+    const Placement placement = PlaceMessages(messages, c.chosen, listing, folders);
+    EXPECT_EQ(placement.places, c.places);
+    EXPECT_TRUE(placement.unplaced.empty());
+  }
+}
 
-  // A phone that lists a linked message once is matched message by message.
-  std::vector<ListedSms> whole = listed;
-  whole.erase(whole.begin() + 2);
-  EXPECT_EQ(PlacesOf(messages, {1, 2}, whole, folders), (std::vector<SmsPlace>{{1, 10005}, {1, 10003}}));
+// A phone changed since the read: whatever differs in the listing leaves
+// that message unplaced and the others placed.
+TEST_F(PhoneData, AMessageTheListingDoesNotHoldAsReadIsNotPlaced) {
+  const std::vector<Message> messages = ReadSmsBackup(Fixture("listed.smsbackup"));
+  const auto folders = ParseSmsFolders(Fixture("listed-getsmsfolders.txt"));
+  const std::string listing = Fixture("listed-getallsms.txt");
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string changed = listing;
+    const std::size_t at = changed.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) changed.replace(at, from.size(), to);
+    return changed;
+  };
+  struct Case {
+    const char* what;
+    std::string listing;
+    std::map<int, std::string> folders;
+  } cases[] = {
+      {"another text at its place", replaced("\nFirst\n", "\nA new message\n"), folders},
+      {"another number", replaced("\"+420111\"", "\"+999\""), folders},
+      {"another date",
+       replaced("06:38:32 2026 +0000\nCoding               : Default GSM alphabet (no compression)\n"
+                "Remote number        : \"+420111\"",
+                "06:38:33 2026 +0000\nCoding               : Default GSM alphabet (no compression)\n"
+                "Remote number        : \"+420111\""),
+       folders},
+      {"another folder",
+       replaced("Location 10001, folder \"Inbox\", SIM memory", "Location 10001, folder \"Inbox\", phone memory"),
+       folders},
+      {"gone", replaced("Location 10001,", "Locatio 10001,"), folders},
+      {"no folder names", listing, {}},
+  };
+  for (const Case& c : cases) {
+    const Placement placement = PlaceMessages(messages, {0, 2}, c.listing, c.folders);
+    const std::vector<std::size_t> unplaced =
+        c.folders.empty() ? std::vector<std::size_t>{0, 2} : std::vector<std::size_t>{0};
+    EXPECT_EQ(placement.unplaced, unplaced) << c.what;
+    if (!c.folders.empty()) {
+      EXPECT_EQ(placement.places, (std::vector<SmsPlace>{{1, 10005}})) << c.what;
+    }
+  }
+  // One part of a linked message missing leaves the whole message.
+  const Placement half =
+      PlaceMessages(messages, {1}, replaced("e, part and total. End.", "e, part and total."), folders);
+  EXPECT_TRUE(half.places.empty());
+  EXPECT_EQ(half.unplaced, std::vector<std::size_t>{1});
+}
 
-  // A phone that changed since: another number at a place, a message more,
-  // a folder the listing of folders does not know.
-  std::vector<ListedSms> changed = listed;
-  changed[0].number = "+999";
-  EXPECT_THROW(PlacesOf(messages, {2}, changed, folders), FormatError);
-  changed = listed;
-  changed.insert(changed.begin(), listed[0]);
-  EXPECT_THROW(PlacesOf(messages, {0}, changed, folders), FormatError);
-  EXPECT_THROW(PlacesOf(messages, {0}, listed, {}), FormatError);
+// A received text may imitate the listing: a line like the tool's entry
+// line, or a whole entry after an empty line. It is taken as text, and the
+// place it names is nobody's.
+TEST_F(PhoneData, ATextImitatingTheListingStaysText) {
+  std::vector<Message> messages = ReadSmsBackup(Fixture("listed.smsbackup"));
+  const auto folders = ParseSmsFolders(Fixture("listed-getsmsfolders.txt"));
+  const std::string listing = Fixture("listed-getallsms.txt");
+  const std::string fakes[] = {
+      "Hi\nLocation 10009, folder \"Inbox\", SIM memory, Inbox folder\nRemote number : \"+111\"",
+      "Hi\n\nLocation 10005, folder \"Inbox\", SIM memory, Inbox folder\nSMS message\n"
+      "Sent                 : Mon Dec 14 06:38:32 2026 +0000\nRemote number        : \"+420444\"\n\n"
+      "Last in the SIM inbox",
+  };
+  for (const std::string& fake : fakes) {
+    std::string changed = listing;
+    changed.replace(changed.find("\nFirst\n"), 7, "\n" + fake + "\n");
+    messages[0].text = messages[0].partTexts[0] = fake;
+    const Placement placement = PlaceMessages(messages, {0, 2}, changed, folders);
+    EXPECT_TRUE(placement.unplaced.empty()) << fake;
+    EXPECT_EQ(placement.places, (std::vector<SmsPlace>{{1, 10005}, {1, 10001}})) << fake;
+  }
+}
+
+// Restoring messages the phone holds already: they are found by folder,
+// number, date and text, one held message for one in the backup, and the
+// backup of the others keeps the tool's format.
+TEST_F(PhoneData, HeldMessagesStayOutOfTheBackupToRestore) {
+  const std::string bytes = Fixture("listed.smsbackup");
+  const std::vector<Message> messages = ReadSmsBackup(bytes);
+  std::vector<Message> held = {messages[1], messages[3]};
+  held[1].text += " changed";
+  const std::vector<bool> there = HeldAlready(messages, held);
+  EXPECT_EQ(there, (std::vector<bool>{false, true, false, false}));
+  const std::vector<bool> keep = {true, false, false, true};
+  const std::vector<Message> rest = ReadSmsBackup(SmsBackupOf(bytes, messages, keep));
+  ASSERT_EQ(rest.size(), 2u);
+  for (std::size_t k : {0, 1}) {
+    const Message& was = messages[k == 0 ? 0 : 3];
+    EXPECT_EQ(rest[k].text, was.text);
+    EXPECT_EQ(rest[k].number, was.number);
+    EXPECT_EQ(rest[k].folder, was.folder);
+    EXPECT_EQ(rest[k].date.ToolText(), was.date.ToolText());
+  }
+  EXPECT_NE(SmsBackupOf(bytes, messages, keep).find("[SMSBackup001]"), std::string::npos);
+  EXPECT_EQ(SmsBackupOf(bytes, messages, keep).find("[SMSBackup002]"), std::string::npos);
+  // A linked message goes with every part.
+  EXPECT_EQ(ReadSmsBackup(SmsBackupOf(bytes, messages, {false, true, false, false}))[0].text, messages[1].text);
+}
+
+// What the tool's dummy phone kept of a smartphone's contact and events:
+// the rest is named before an import.
+TEST_F(PhoneData, ImportNamesWhatThePhoneDoesNotTake) {
+  const std::string card =
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jana Nov\xC3\xA1kov\xC3\xA1\r\nN:Nov\xC3\xA1kov\xC3\xA1;Jana;;;\r\n"
+      "TEL;TYPE=CELL:+420601111111\r\nitem1.TEL:+420602222222\r\nitem1.X-ABLabel:Work mobile\r\n"
+      "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD\r\n /2wBDAAgGBgcGBQgH\r\nEMAIL:jana@example.com\r\n"
+      "CATEGORIES:Friends\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Plain\r\nTEL:+1\r\nNOTE:kept\r\nEND:VCARD\r\n";
+  const auto cards = VCardLosses(card);
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards[0],
+            "Jana Nov\xC3\xA1kov\xC3\xA1: the number +420602222222 (item1.TEL); the photo (PHOTO); CATEGORIES");
+
+  const std::string ics =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n"
+      "BEGIN:VEVENT\r\nUID:1\r\nDTSTAMP:20260101T090000Z\r\nDTSTART:20260302T080000Z\r\nSUMMARY:Porada\r\n"
+      "RRULE:FREQ=WEEKLY;BYDAY=MO\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:R\r\nTRIGGER:-PT15M\r\n"
+      "END:VALARM\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:2\r\nDTSTAMP:20260101T090000Z\r\nDTSTART:20260303T080000Z\r\nSUMMARY:Once\r\n"
+      "END:VEVENT\r\n"
+      "BEGIN:VTODO\r\nUID:3\r\nDTSTAMP:20260101T090000Z\r\nSUMMARY:Milk\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+      "TRIGGER:-PT1H\r\nEND:VALARM\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+  EXPECT_EQ(ICalendarLosses(ics), (std::vector<std::string>{"Porada: the repetition (RRULE); the alarm (VALARM)",
+                                                            "Milk: the alarm (VALARM)"}));
+  EXPECT_TRUE(ICalendarLosses("not a calendar").empty());
+}
+
+// A restore the tool stopped: its last words, and the kinds it never asked about.
+TEST_F(PhoneData, ARestoreStoppedHalfWaySaysWhatItNeverReached) {
+  EXPECT_EQ(LastWords("Please note that restoring data will cause existing data in phone to be deleted.\n"
+                      "Use addnew command if you just want to add some entries to your phone.\nEmpty entry.\n\n"),
+            "Empty entry.");
+  EXPECT_EQ(LastWords("Writing: 100 percent\r\n****\n"), "");
+  const PhoneBackup data = ReadBackup(Fixture("phone-8bit.backup"));
+  ASSERT_FALSE(data.calendar.empty());
+  ASSERT_FALSE(data.todos.empty());
+  const auto missed = KindsNotReached(data, {"Restore phone phonebook? (yes/no/ALL/ONLY/NONE)"});
+  EXPECT_EQ(std::count(missed.begin(), missed.end(), "the phone's contacts"), 0);
+  EXPECT_EQ(std::count(missed.begin(), missed.end(), "the calendar"), 1);
+  EXPECT_EQ(std::count(missed.begin(), missed.end(), "the to-do list"), 1);
+  EXPECT_TRUE(KindsNotReached(data, {"Restore phone phonebook?", "Restore SIM phonebook?",
+                                     "Restore phone calendar "
+                                     "notes?",
+                                     "Restore phone todo?"})
+                  .empty());
+  EXPECT_EQ(MessagesAsked({"Restore 001 sms to folder \"Inbox\"? (yes/no)", "Restore 002 sms to folder \"Inbox\"?"}),
+            2u);
 }
 
 TEST_F(PhoneData, ConvertedFilesCutToTheChosenEntries) {
