@@ -170,8 +170,61 @@ volatile sig_atomic_t runningGroup = 0;
 // was known; it is acted on as soon as the group is.
 volatile sig_atomic_t pendingSignal = 0;
 
-void EndRunningCommandAndDie(int signal) {
-  if (runningGroup == 0) {
+// Whether a command is being started or runs: a signal then waits for the
+// command's group to be known.
+volatile sig_atomic_t commandActive = 0;
+
+constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
+
+// What the program removes when told to end, kept where the handler may read
+// it: files part way written and folders of its own.
+struct Removal {
+  volatile sig_atomic_t used;
+  bool folder;
+  char path[4096];
+};
+std::array<Removal, 8> removals{};
+
+// Removes a folder of the program's own and the files in it, with calls a
+// signal handler may make (no memory is allocated).
+void RemoveFolderNow(const char* path) {
+  const int dir = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir >= 0) {
+    alignas(8) char block[4096];
+    for (;;) {
+      const long got = syscall(SYS_getdents64, dir, block, sizeof block);
+      if (got <= 0) break;
+      for (long at = 0; at < got;) {
+        // struct linux_dirent64: inode, offset, record length, type, name
+        unsigned short length;
+        std::memcpy(&length, block + at + 16, sizeof length);
+        const char* name = block + at + 19;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 && unlinkat(dir, name, 0) != 0)
+          unlinkat(dir, name, AT_REMOVEDIR);
+        at += length;
+      }
+    }
+    close(dir);
+  }
+  rmdir(path);
+}
+
+void RemoveRegistered() {
+  for (Removal& removal : removals) {
+    if (!removal.used) continue;
+    if (removal.folder)
+      RemoveFolderNow(removal.path);
+    else
+      unlink(removal.path);
+  }
+}
+
+// The one handler of the ending signals: the running command's group ends
+// first (a program told to end must not leave the tool behind, holding the
+// phone's device), then the program's own files go, then the program ends
+// as the signal asks.
+void OnEndingSignal(int signal) {
+  if (commandActive && runningGroup == 0) {
     pendingSignal = signal;
     // The group may have become known meanwhile, after the starter looked.
     if (runningGroup == 0) return;
@@ -184,40 +237,107 @@ void EndRunningCommandAndDie(int signal) {
     for (int i = 0; i < kKillAfterMs / 10 && kill(-group, 0) == 0; ++i) nanosleep(&step, nullptr);
     kill(-group, SIGKILL);
   }
+  RemoveRegistered();
   std::signal(signal, SIG_DFL);
   raise(signal);
 }
 
-// Puts the handler in place for the length of one command, from before the
-// command starts: a signal that came in between would otherwise end the
-// program and leave the tool behind.
+// Put in place the first time a command starts or a file is registered, and
+// kept: with nothing running and nothing registered it ends the program as
+// the default would.
+void InstallEndingHandler() {
+  static const bool installed = [] {
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+    return true;
+  }();
+  (void)installed;
+}
+
+// Marks the length of one command, from before it starts: a signal that
+// came in between would otherwise end the program and leave the tool
+// behind.
 class EndSignals {
  public:
   EndSignals() {
+    InstallEndingHandler();
     pendingSignal = 0;
-    struct sigaction action {};
-    action.sa_handler = EndRunningCommandAndDie;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &saved_[i]);
+    commandActive = 1;
   }
   // The command runs as `group`; a signal that came while it started is
   // acted on now.
   void Watch(pid_t group) {
     runningGroup = group;
-    if (pendingSignal != 0) EndRunningCommandAndDie(pendingSignal);
+    if (pendingSignal != 0) OnEndingSignal(pendingSignal);
   }
   ~EndSignals() {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &saved_[i], nullptr);
     runningGroup = 0;
+    commandActive = 0;
     // No command started, yet the program was told to end.
     if (pendingSignal != 0) raise(pendingSignal);
   }
   EndSignals(const EndSignals&) = delete;
   EndSignals& operator=(const EndSignals&) = delete;
+};
+
+// Ends the running command's process group when this program is gone
+// without a word (SIGKILL, a crash), which no handler of its own can see: a
+// small shell of its own, outside the command's group and started once,
+// reads the group of each command from a pipe only this program writes, and
+// kills the last one named when the pipe closes, which the system does
+// however the program ends. A command that ends normally is taken off (0).
+class GroupGuard {
+ public:
+  static void Watch(pid_t group) {
+    static const int fd = Start();
+    if (fd < 0) return;
+    const std::string line = std::to_string(group) + "\n";
+    // SIGPIPE is ignored: a guard that is gone costs only its service.
+    if (write(fd, line.data(), line.size()) < 0) return;
+  }
 
  private:
-  static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGHUP, SIGINT};
-  std::array<struct sigaction, 3> saved_{};
+  static int Start() {
+    int ends[2];
+    if (MakePipe(ends) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+#endif
+    // Out of the working folder, which the user may want to remove.
+    posix_spawn_file_actions_addchdir_np(&actions, "/");
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // A group of its own: a Ctrl+C in the terminal ends the program (which
+    // ends the command itself), not the guard.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    sigfillset(&signals);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    const char* const argv[] = {
+        "/bin/sh", "-c",
+        "while read group; do last=$group; done; [ \"${last:-0}\" -gt 0 ] 2>/dev/null && kill -9 -\"$last\"", nullptr};
+    char* const environment[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv), environment);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[0]);
+    if (error != 0) {
+      close(ends[1]);
+      return -1;
+    }
+    return ends[1];
+  }
 };
 
 // One command at a time runs; its handler lives as long as it does.
@@ -261,6 +381,7 @@ ToolProcess::~ToolProcess() {
   if (pid_ > 0 && !ended_) {
     kill(-pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
+    GroupGuard::Watch(0);
   }
   CloseFd(inputFd_);
   CloseFd(errorFd_);
@@ -320,6 +441,7 @@ int ToolProcess::Start(const std::string& line, const std::string& input, bool e
     return error;
   }
   Signals()->Watch(pid_);
+  GroupGuard::Watch(pid_);
   fcntl(inputFd_, F_SETFL, fcntl(inputFd_, F_GETFL) | O_NONBLOCK);
   fcntl(errorFd_, F_SETFL, fcntl(errorFd_, F_GETFL) | O_NONBLOCK);
 #ifdef SYS_pidfd_open
@@ -372,6 +494,7 @@ void ToolProcess::Reap() {
   // Whatever the command left running in its group (a tool's background
   // child) ends with it.
   kill(-pid_, SIGKILL);
+  GroupGuard::Watch(0);
   Signals().reset();
 }
 
@@ -441,34 +564,23 @@ ShellEnd RunToEnd(const std::string& line, const std::string& input,
   return process.Finish();
 }
 
-namespace {
-
-constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
-// The file to remove, kept where the handler may read it.
-char partFile[4096];
-
-void RemovePartAndDie(int signal) {
-  if (partFile[0] != '\0') unlink(partFile);
-  std::signal(signal, SIG_DFL);
-  raise(signal);
-}
-
-}  // namespace
-
-RemovedIfEnded::RemovedIfEnded(const std::string& path) : saved_(new struct sigaction[kEndingSignals.size()]) {
-  const std::size_t length = std::min(path.size(), sizeof partFile - 1);
-  std::memcpy(partFile, path.data(), length);
-  partFile[length] = '\0';
-  struct sigaction action {};
-  action.sa_handler = RemovePartAndDie;
-  sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &action, &saved_[i]);
+RemovedIfEnded::RemovedIfEnded(const std::string& path, bool folder) {
+  InstallEndingHandler();
+  for (std::size_t i = 0; i < removals.size(); ++i) {
+    Removal& removal = removals[i];
+    if (removal.used) continue;
+    const std::size_t length = std::min(path.size(), sizeof removal.path - 1);
+    std::memcpy(removal.path, path.data(), length);
+    removal.path[length] = '\0';
+    removal.folder = folder;
+    removal.used = 1;  // last: the handler reads a slot only once it is whole
+    slot_ = static_cast<int>(i);
+    return;
+  }
 }
 
 RemovedIfEnded::~RemovedIfEnded() {
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &saved_[i], nullptr);
-  partFile[0] = '\0';
-  delete[] saved_;
+  if (slot_ >= 0) removals[static_cast<std::size_t>(slot_)].used = 0;
 }
 
 std::string SignalName(int signal) {

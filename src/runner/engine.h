@@ -102,16 +102,18 @@ ShellEnd RunToEnd(const std::string& line, const std::string& input,
                   bool englishAnswers = false);
 
 // While it lives, the program told to end (SIGTERM, SIGHUP, SIGINT) first
-// removes `path`: a file it is part way through writing.
+// removes `path`: a file it is part way through writing, or (`folder`) a
+// folder of its own with the files in it. Several may live at once (up to
+// eight); a command running then is ended first, as always.
 class RemovedIfEnded {
  public:
-  explicit RemovedIfEnded(const std::string& path);
+  explicit RemovedIfEnded(const std::string& path, bool folder = false);
   ~RemovedIfEnded();
   RemovedIfEnded(const RemovedIfEnded&) = delete;
   RemovedIfEnded& operator=(const RemovedIfEnded&) = delete;
 
  private:
-  struct sigaction* saved_;
+  int slot_ = -1;
 };
 
 // "SEGV" for SIGSEGV.
