@@ -291,7 +291,15 @@ class EndSignals {
 class GroupGuard {
  public:
   static void Watch(pid_t group) {
-    static const int fd = Start();
+    // A process forked from this one (a test's child) has a guard of its
+    // own: the one it inherited watches its parent.
+    static int fd = -1;
+    static pid_t owner = 0;
+    if (owner != getpid()) {
+      if (fd >= 0) close(fd);
+      fd = Start();
+      owner = getpid();
+    }
     if (fd < 0) return;
     const std::string line = std::to_string(group) + "\n";
     // SIGPIPE is ignored: a guard that is gone costs only its service.
