@@ -6,6 +6,7 @@
 
 #include "app/frame.h"
 #include "app/translations.h"
+#include "runner/private_folder.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ class QuorvelApp : public wxApp {
     // under the locale folder it was built for.
     const wxString beside = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
     quorvel::UseUserLanguage({beside + "/locale", beside + "/../share/locale", QUORVEL_LOCALEDIR});
+    // Private folders of runs that could not remove their own (killed,
+    // crashed) hold personal data: they go before anything else.
+    quorvel::PrivateFolder::RemoveStale();
     started_ = quorvel::StartUp() != nullptr;
     return true;
   }

@@ -25,6 +25,7 @@
 #include "runner/accessible.h"
 #include "runner/command.h"
 #include "runner/output_lines.h"
+#include "runner/private_folder.h"
 #include "runner/quote.h"
 #include "runner/runner.h"
 #include "runner/translated.h"
@@ -84,25 +85,6 @@ wxString SettingsText(const connect::PhoneSettings& settings) {
 
 }  // namespace
 
-// A folder of this program's own for one run's files, gone with it.
-class PrivateFolder {
- public:
-  PrivateFolder() {
-    std::string name = (wxFileName::GetTempDir() + "/quorvel-connect-XXXXXX").utf8_string();
-    if (mkdtemp(name.data())) path_ = name;
-  }
-  ~PrivateFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  PrivateFolder(const PrivateFolder&) = delete;
-  PrivateFolder& operator=(const PrivateFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 std::string CurrentUserConfigPath() { return connect::UserConfigPath(connect::CurrentToolHomes()); }
 
 wxString DescribeSetUp(bool toolConfigured) {
@@ -118,9 +100,9 @@ wxString DescribeSetUp(bool toolConfigured) {
 }
 
 std::optional<std::string> ProbeAgain(Runner& runner) {
-  const PrivateFolder folder;
-  if (folder.path().empty()) return std::nullopt;
-  const std::string answer = folder.path() + "/version";
+  const PrivateFolder folder("connect");
+  if (folder.Path().empty()) return std::nullopt;
+  const std::string answer = folder.Path() + "/version";
   Command probe =
       Command::Program("gammu", " --version").ReadInto(wxString::FromUTF8(answer)).Shown(Command::Look::kHidden);
   // The title shows the version line in the user's language, as at start.
@@ -327,7 +309,11 @@ ConnectWindow::ReadRun ConnectWindow::RunForAnswer(const std::string& folder, co
                               .ReadInto(wxString::FromUTF8(answer))
                               .Then("; echo $? > " + QuotePath(wxString::FromUTF8(status)))
                               .ShownWithoutRedirection();
-  const RunOutcome outcome = links_.runner.Run(command);
+  RunOutcome outcome;
+  {
+    const PrivateFolder::Writing privately;
+    outcome = links_.runner.Run(command);
+  }
   run.ran = outcome.ran;
   run.stopped = outcome.stopped;
   run.answer = ReadAll(answer);
@@ -337,7 +323,7 @@ ConnectWindow::ReadRun ConnectWindow::RunForAnswer(const std::string& folder, co
 }
 
 bool ConnectWindow::Made(const PrivateFolder& folder) {
-  if (!folder.path().empty()) return true;
+  if (!folder.Path().empty()) return true;
   wxMessageBox(
       wxString::Format(_("No private folder for the tool's answer could be made in %s."), wxFileName::GetTempDir()),
       Title(), wxOK | wxICON_ERROR, this);
@@ -345,9 +331,9 @@ bool ConnectWindow::Made(const PrivateFolder& folder) {
 }
 
 void ConnectWindow::OnSearch() {
-  const PrivateFolder folder;
+  const PrivateFolder folder("connect");
   if (!Made(folder)) return;
-  const ReadRun run = RunForAnswer(folder.path(), "gammu-detect", "");
+  const ReadRun run = RunForAnswer(folder.Path(), "gammu-detect", "");
   if (!run.ran || run.stopped) {
     foundText_->SetLabelText(run.stopped ? _("The search was stopped.")
                                          : _("The search could not run; pick a device or type one."));
@@ -395,11 +381,11 @@ void ConnectWindow::OnTest() {
     Relayout();
     return;
   }
-  const PrivateFolder folder;
+  const PrivateFolder folder("connect");
   if (!Made(folder)) return;
   // The tool reads exactly these settings, from a file of the user's alone
   // that goes with the folder.
-  const connect::PrivateConfigFile config(settings, folder.path());
+  const connect::PrivateConfigFile config(settings, folder.Path());
   if (!config.ok()) {
     result_->SetLabelText(FromBytes(config.error()));
     next_->SetLabelText("");
@@ -407,7 +393,7 @@ void ConnectWindow::OnTest() {
     return;
   }
   const ReadRun run =
-      RunForAnswer(folder.path(), "gammu", " -c " + QuotePath(wxString::FromUTF8(config.path())) + " identify");
+      RunForAnswer(folder.Path(), "gammu", " -c " + QuotePath(wxString::FromUTF8(config.path())) + " identify");
   if (!run.ran || run.stopped) {
     result_->SetLabelText(run.stopped ? _("The test was stopped.") : _("The test could not run."));
     next_->SetLabelText("");

@@ -174,6 +174,14 @@ bool LogoPage::ToolReadsLogo(const wxString& path) {
 void LogoPage::FileOpen(Kind& kind) {
   const wxString path = session_.Files().Choose(_("Open File"), "*.txt;*.bmp;*.nlm", wxFD_OPEN);
   if (path.empty()) return;
+  // The tool would wait on a pipe and read a device without end: only an
+  // ordinary file of a logo's size goes to it.
+  const std::string refused = CheckPickedFile(path.utf8_string(), kLogoFileLimit);
+  if (!refused.empty()) {
+    wxMessageBox(wxString::FromUTF8(refused) + "\n" + _("The current logo is kept."), _("Load logo"),
+                 wxOK | wxICON_ERROR, Top());
+    return;
+  }
   // Set and Save hand the current logo to the tool: only what it reads as a
   // logo becomes one.
   if (!ToolReadsLogo(path)) return;

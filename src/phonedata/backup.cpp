@@ -1,12 +1,13 @@
 #include "phonedata/backup.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <map>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "phonedata/ini.h"
 #include "phonedata/text.h"
+#include "runner/regular_file.h"
 #include "runner/translated.h"
 
 namespace quorvel::phonedata {
@@ -33,21 +34,86 @@ int NumberOf(std::string_view text) {
 }
 
 struct Entry {
-  std::string_view name, value;
+  std::string_view value;
   std::size_t line;
 };
 
+// What a section is read for: the kinds the tables show, and the rest.
+enum class SectionKind { kAbout, kPhoneContact, kSimContact, kCalendar, kTodo, kOther };
+
+SectionKind KindOf(std::string_view name) {
+  if (name == "Backup") return SectionKind::kAbout;
+  if (StartsWith(name, "PhonePBK")) return SectionKind::kPhoneContact;
+  if (StartsWith(name, "SIMPBK")) return SectionKind::kSimContact;
+  if (StartsWith(name, "Calendar")) return SectionKind::kCalendar;
+  if (StartsWith(name, "TODO")) return SectionKind::kTodo;
+  return SectionKind::kOther;
+}
+
+bool SplitEntryName(std::string_view name, int& index, std::string_view& rest);
+
+// Whether a section of `kind` reads the entry `name`: only those are kept,
+// so that a section's memory does not grow with lines nobody reads, and
+// every lookup is one step whatever the section's length.
+bool Wanted(SectionKind kind, std::string_view name) {
+  const auto any = [name](std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names)
+      if (name == n) return true;
+    return false;
+  };
+  switch (kind) {
+    case SectionKind::kAbout:
+      return any({"Phone", "PhoneUnicode", "Creator", "CreatorUnicode", "IMEI", "IMEIUnicode", "DateTime"});
+    case SectionKind::kPhoneContact:
+    case SectionKind::kSimContact: {
+      int index = 0;
+      std::string_view rest;
+      return name == "Location" || (SplitEntryName(name, index, rest) &&
+                                    (rest == "Type" || rest == "Location" || rest == "Text" || rest == "TextUnicode"));
+    }
+    case SectionKind::kCalendar:
+      return any({"Location", "Type", "Text", "TextUnicode", "EventLocation", "EventLocationUnicode", "Phone",
+                  "PhoneUnicode", "StartTime", "StopTime", "ToneAlarm", "SilentAlarm"});
+    case SectionKind::kTodo:
+      return any({"Location", "Priority", "Text", "TextUnicode", "DueTime", "Completed"});
+    case SectionKind::kOther:
+      break;
+  }
+  return false;
+}
+
 class Section {
  public:
-  Section(std::string_view name, std::size_t line) : name_(name), line_(line) {}
-  void Add(const IniLine& l) { entries_.push_back({l.name, l.value, l.number}); }
+  Section(std::string_view name, std::size_t line) : name_(name), kind_(KindOf(name)), line_(line) {}
+  void Add(const IniLine& l) {
+    if (kind_ == SectionKind::kCalendar && StartsWith(l.name, "Repeat")) repeats_ = true;
+    if (!Wanted(kind_, l.name)) return;
+    // The first of a repeated name counts, as the tool reads it.
+    entries_.emplace(l.name, Entry{l.value, l.number});
+    if (kind_ == SectionKind::kPhoneContact || kind_ == SectionKind::kSimContact) {
+      int index = 0;
+      std::string_view rest;
+      if (SplitEntryName(l.name, index, rest)) {
+        if (seen_.insert(index).second) order_.push_back(index);
+        // A repeated type or place: the last one counts.
+        if (rest == "Type") types_[index] = l.value;
+        if (rest == "Location") places_[index] = l.value;
+      }
+    }
+  }
   std::string_view Name() const { return name_; }
-  const std::vector<Entry>& Entries() const { return entries_; }
+  SectionKind Kind() const { return kind_; }
+  bool Empty() const { return entries_.empty(); }
+  bool Repeats() const { return repeats_; }
+  // Entry indexes of a contact in the order they first appear; the tool writes them in order.
+  const std::vector<int>& Order() const { return order_; }
+  // A contact entry's type and place by its index; empty when none.
+  std::optional<std::string_view> TypeOf(int index) const { return Lookup(types_, index); }
+  std::optional<std::string_view> PlaceOf(int index) const { return Lookup(places_, index); }
 
   const Entry* Find(std::string_view key) const {
-    for (const Entry& e : entries_)
-      if (e.name == key) return &e;
-    return nullptr;
+    const auto found = entries_.find(key);
+    return found == entries_.end() ? nullptr : &found->second;
   }
   std::string_view Value(std::string_view key) const {
     const Entry* e = Find(key);
@@ -83,8 +149,18 @@ class Section {
 
  private:
   std::string_view name_;
+  SectionKind kind_;
   std::size_t line_;
-  std::vector<Entry> entries_;
+  std::unordered_map<std::string_view, Entry> entries_;
+  std::unordered_set<int> seen_;
+  std::vector<int> order_;
+  std::unordered_map<int, std::string_view> types_, places_;
+  bool repeats_ = false;
+
+  static std::optional<std::string_view> Lookup(const std::unordered_map<int, std::string_view>& map, int index) {
+    const auto found = map.find(index);
+    return found == map.end() ? std::nullopt : std::optional<std::string_view>(found->second);
+  }
 };
 
 // "Entry03TextUnicode" -> 3 and "TextUnicode"; false for another name.
@@ -102,28 +178,17 @@ Contact ReadContact(const Section& s, ContactMemory memory) {
   Contact c;
   c.memory = memory;
   c.location = NumberOf(s.Value("Location"));
-  // Entry indexes in the order they first appear; the tool writes them in order.
-  std::vector<int> order;
-  std::map<int, std::string_view> types, places;
-  for (const Entry& e : s.Entries()) {
-    int index = 0;
-    std::string_view rest;
-    if (!SplitEntryName(e.name, index, rest)) continue;
-    if (std::find(order.begin(), order.end(), index) == order.end()) order.push_back(index);
-    if (rest == "Type") types[index] = e.value;
-    if (rest == "Location") places[index] = e.value;
-  }
-  for (int index : order) {
-    const auto type = types.find(index);
-    if (type == types.end()) continue;
+  for (int index : s.Order()) {
     char prefix[24];
     std::snprintf(prefix, sizeof prefix, "Entry%02d", index);
     const std::string base = prefix;
-    const std::string_view kind = type->second;
+    const std::optional<std::string_view> type = s.TypeOf(index);
+    if (!type) continue;
+    const std::string_view kind = *type;
     const std::string text = s.Text(base + "Text");
     if (StartsWith(kind, "Number")) {
-      const auto place = places.find(index);
-      c.numbers.push_back({std::string(kind), place == places.end() ? std::string() : AsUtf8(place->second), text});
+      const std::optional<std::string_view> place = s.PlaceOf(index);
+      c.numbers.push_back({std::string(kind), place ? AsUtf8(*place) : std::string(), text});
     } else if (kind == "FormalName") {
       c.formalName = text;
     } else if (kind == "Name") {
@@ -163,7 +228,7 @@ CalendarEntry ReadCalendar(const Section& s) {
     c.alarm = s.Time("SilentAlarm");
     c.silentAlarm = c.alarm.known;
   }
-  for (const Entry& e : s.Entries()) c.repeats = c.repeats || StartsWith(e.name, "Repeat");
+  c.repeats = s.Repeats();
   return c;
 }
 
@@ -189,22 +254,43 @@ void ReadAbout(const Section& s, PhoneBackup& b) {
   b.created = s.Time("DateTime");
 }
 
+bool Holds(const Contact& c) {
+  return !c.DisplayName().empty() || !c.numbers.empty() || !c.emails.empty() || !c.note.empty() || !c.url.empty() ||
+         !c.others.empty();
+}
+bool Holds(const CalendarEntry& c) {
+  return !c.kind.empty() || !c.text.empty() || !c.place.empty() || !c.phone.empty() || c.start.known || c.end.known ||
+         c.alarm.known;
+}
+bool Holds(const TodoEntry& t) { return !t.text.empty() || t.due.known || t.priority != Priority::kNone; }
+
 // Takes one finished section into the backup; false for a section of a
-// kind the tables do not show.
+// kind the tables do not show. An entry that holds nothing to show (the
+// tool writes none such) is passed over: a row of empty cells tells nobody
+// anything, and a file of empty sections would otherwise take memory many
+// times its size.
 bool Take(const Section& s, PhoneBackup& b) {
-  const std::string_view name = s.Name();
-  if (name == "Backup") {
-    ReadAbout(s, b);
-  } else if (StartsWith(name, "PhonePBK")) {
-    b.contacts.push_back(ReadContact(s, ContactMemory::kPhone));
-  } else if (StartsWith(name, "SIMPBK")) {
-    b.contacts.push_back(ReadContact(s, ContactMemory::kSim));
-  } else if (StartsWith(name, "Calendar")) {
-    b.calendar.push_back(ReadCalendar(s));
-  } else if (StartsWith(name, "TODO")) {
-    b.todos.push_back(ReadTodo(s));
-  } else {
-    return false;
+  const auto add = [](auto&& entry, auto& list) {
+    if (Holds(entry)) list.push_back(std::move(entry));
+  };
+  switch (s.Kind()) {
+    case SectionKind::kAbout:
+      ReadAbout(s, b);
+      break;
+    case SectionKind::kPhoneContact:
+      if (!s.Empty()) add(ReadContact(s, ContactMemory::kPhone), b.contacts);
+      break;
+    case SectionKind::kSimContact:
+      if (!s.Empty()) add(ReadContact(s, ContactMemory::kSim), b.contacts);
+      break;
+    case SectionKind::kCalendar:
+      if (!s.Empty()) add(ReadCalendar(s), b.calendar);
+      break;
+    case SectionKind::kTodo:
+      if (!s.Empty()) add(ReadTodo(s), b.todos);
+      break;
+    case SectionKind::kOther:
+      return false;
   }
   return true;
 }
@@ -280,7 +366,7 @@ std::string PriorityName(Priority priority) {
   return {};
 }
 
-PhoneBackup ReadBackup(std::string_view bytes) {
+PhoneBackup ReadBackup(std::string_view bytes, const std::atomic<bool>* stop) {
   if (bytes.empty()) throw FormatError(TranslatedBytes("This is not a backup of gammu: the file is empty."));
   PhoneBackup backup;
   std::string decoded;
@@ -294,15 +380,31 @@ PhoneBackup ReadBackup(std::string_view bytes) {
     text = decoded;
     backup.unicode = true;
   }
-  std::vector<Section> open;  // the section being read, at most one
+  // Room for every entry the file's sections can give, reserved once: a list
+  // that grows by doubling holds up to three times its entries' memory
+  // while it moves them.
+  std::size_t contacts = 0, calendar = 0, todos = 0;
+  ForEachLine(text, [&](std::string_view whole) {
+    const std::string_view l = TrimBlanks(whole);
+    if (l.size() < 2 || l.front() != '[') return;
+    const SectionKind kind = KindOf(l.substr(1));
+    contacts += kind == SectionKind::kPhoneContact || kind == SectionKind::kSimContact;
+    calendar += kind == SectionKind::kCalendar;
+    todos += kind == SectionKind::kTodo;
+  });
+  backup.contacts.reserve(contacts);
+  backup.calendar.reserve(calendar);
+  backup.todos.reserve(todos);
+  std::optional<Section> open;  // the section being read
   bool known = false;
   const auto finish = [&] {
-    if (!open.empty()) known = Take(open.back(), backup) || known;
-    open.clear();
+    if (open) known = Take(*open, backup) || known;
+    open.reset();
   };
   IniReader reader(text);
   IniLine line;
-  while (reader.Next(line)) {
+  for (std::size_t lines = 0; reader.Next(line); ++lines) {
+    if (stop && lines % kStopEvery == 0 && stop->load()) throw ReadStopped();
     if (line.kind == IniLine::Kind::kOther) {
       // TRANSLATORS: %s is the number of a line in the file; "[section]" and "name = value" show the file's lines.
       Fail(line.number, Translated("This is not a backup of gammu: line %s is neither a [section] nor a "
@@ -314,14 +416,14 @@ PhoneBackup ReadBackup(std::string_view bytes) {
             TranslatedBytes("This is an SMS backup, not a backup of gammu's contacts, calendar and to-do list."),
             line.number);
       finish();
-      open.emplace_back(line.name, line.number);
+      open.emplace(line.name, line.number);
       continue;
     }
-    if (open.empty()) {
+    if (!open) {
       // TRANSLATORS: %s is the number of a line in the file.
       Fail(line.number, Translated("This is not a backup of gammu: line %s comes before the first [section]."));
     }
-    open.back().Add(line);
+    open->Add(line);
   }
   finish();
   if (!known)
@@ -330,14 +432,12 @@ PhoneBackup ReadBackup(std::string_view bytes) {
   return backup;
 }
 
-PhoneBackup ReadBackupFile(const std::string& path) {
-  // TRANSLATORS: %s is a file's path.
-  const auto unreadable = [&] { return FormatError(TranslatedBytes("The backup \"%s\" cannot be read.", {path})); };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw unreadable();
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw unreadable();
-  return ReadBackup(bytes);
+PhoneBackup ReadBackupFile(const std::string& path, const std::atomic<bool>* stop) {
+  std::string bytes;
+  const std::string why = ReadPickedFile(path, kBackupFileLimit, bytes, stop);
+  if (stop && stop->load()) throw ReadStopped();
+  if (!why.empty()) throw FormatError(why);
+  return ReadBackup(bytes, stop);
 }
 
 }  // namespace quorvel::phonedata

@@ -6,6 +6,7 @@
 // ("TextUnicode = 0048..."), or Unicode, the same lines in UTF-16 (big end
 // first after the bytes FE FF) with quoted texts only. Other sections (the
 // message centres, WAP bookmarks, ...) are passed over.
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,9 +89,13 @@ struct PhoneBackup {
 // is no backup of phone data or is damaged: a line that belongs to no
 // section, a hexadecimal text that is no UTF-16, a cut-off Unicode form, an
 // SMS backup given in its place, ...
-PhoneBackup ReadBackup(std::string_view bytes);
+// Time and memory grow in proportion to the file. `stop`, when given and
+// set, ends the read with ReadStopped.
+PhoneBackup ReadBackup(std::string_view bytes, const std::atomic<bool>* stop = nullptr);
 
-// Reads the file at `path` (UTF-8); FormatError also when it cannot be read.
-PhoneBackup ReadBackupFile(const std::string& path);
+// Reads the file at `path` (UTF-8), which must be a regular file of at most
+// kBackupFileLimit bytes; FormatError also when it cannot be read or is
+// none such (its words say why).
+PhoneBackup ReadBackupFile(const std::string& path, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace quorvel::phonedata

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -39,8 +42,11 @@
 #include "phonedata/tables.h"
 #include "phonedata/text.h"
 #include "runner/file_names.h"
+#include "runner/private_folder.h"
 #include "runner/quote.h"
+#include "runner/regular_file.h"
 #include "runner/runner.h"
+#include "runner/shell.h"
 #include "runner/translated.h"
 
 namespace quorvel {
@@ -149,11 +155,6 @@ wxString CannotWrite(const wxString& path) {
   return wxString::Format(_("cannot write %s"), path);
 }
 
-wxString CannotRead(const wxString& path) {
-  // TRANSLATORS: why something failed, after a colon; %s is a file.
-  return wxString::Format(_("cannot read %s"), path);
-}
-
 // Whether to write over an existing file.
 bool AskReplace(wxWindow* parent, const wxString& name) {
   // TRANSLATORS: %s is a file's name.
@@ -204,9 +205,7 @@ DataWindow::DataWindow(wxWindow* main, Runner& runner)
   ShowKind(kMessages);
 }
 
-DataWindow::~DataWindow() {
-  if (!tempDir_.empty()) wxFileName::Rmdir(U(tempDir_), wxPATH_RMDIR_RECURSIVE);
-}
+DataWindow::~DataWindow() = default;
 
 DataWindow* DataWindow::Open(wxWindow* main, Runner& runner) {
   auto* window = dynamic_cast<DataWindow*>(wxWindow::FindWindowByName(kWindowName, main));
@@ -548,21 +547,55 @@ void DataWindow::Fail(const wxString& what, const wxString& why) {
   wxMessageBox(wxString::Format(_("%s:\n%s"), what, why), Translated(kTitle), wxOK | wxICON_ERROR, this);
 }
 
-std::string DataWindow::Temp(const std::string& name) {
-  if (tempDir_.empty()) {
-    // A plain name: the tool picks a file's format by an extension found
-    // anywhere in its path, so nothing in the folder's path may look like one.
-    std::string base = Bytes(wxFileName::GetTempDir());
-    if (base.empty() || base.find('.') != std::string::npos) base = "/tmp";
-    std::string pattern = base + "/quorvel-data-XXXXXX";
-    if (mkdtemp(pattern.data())) tempDir_ = pattern;
+bool DataWindow::HavePrivateFolder() {
+  if (folder_) return true;
+  // A plain name: the tool picks a file's format by an extension found
+  // anywhere in its path, so nothing in the folder's path may look like one.
+  std::string base = PrivateFolder::TempBase();
+  if (base.find('.') != std::string::npos) base = "/tmp";
+  auto folder = std::make_unique<PrivateFolder>("data", base);
+  if (!folder->Made()) {
+    // TRANSLATORS: why nothing was done in the Phone data window: a folder, then the system's reason.
+    const wxString why = wxString::Format(_("no private folder for the phone's data could be made in %s (%s)"), U(base),
+                                          U(std::strerror(folder->Error())));
+    // TRANSLATORS: what failed in the Phone data window; why follows after a colon.
+    Fail(_("Nothing was done"), why);
+    return false;
   }
-  return tempDir_ + "/" + name;
+  folder_ = std::move(folder);
+  return true;
+}
+
+std::string DataWindow::Temp(const std::string& name) { return folder_ ? folder_->File(name) : std::string(); }
+
+bool DataWindow::OffThread(const wxString& shown, const std::function<void(const std::atomic<bool>&)>& work) {
+  std::atomic<bool> stop{false}, done{false};
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      work(stop);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    done = true;
+  });
+  const bool stopped = WaitWithProgress(
+      this, shown, [&] { return done.load(); }, [&] { stop = true; });
+  worker.join();
+  if (stopped) return false;
+  if (failure) std::rethrow_exception(failure);
+  return true;
 }
 
 std::optional<std::string> DataWindow::RunReading(const wxString& words) {
+  if (!HavePrivateFolder()) return std::nullopt;
   const std::string answer = Temp("answer");
-  const RunOutcome outcome = runner_.Run(Command::Tool(words).ReadInto(U(answer)));
+  RunOutcome outcome;
+  {
+    // What the tool writes there is the user's own: for the user alone.
+    const PrivateFolder::Writing privately;
+    outcome = runner_.Run(Command::Tool(words).ReadInto(U(answer)));
+  }
   if (!outcome || outcome.stopped) return std::nullopt;
   return ReadWhole(answer).value_or(std::string());
 }
@@ -590,7 +623,10 @@ wxString DataWindow::ReadMessages(Read& read, const std::string& file) {
   const wxString why = RunInto(file, " --backupsms " + QuotePath(U(file)) + " -all", _("the tool wrote no messages"));
   if (!why.empty()) return why;
   try {
-    read.messages = ReadSmsBackupFile(file);
+    // TRANSLATORS: in the running window, while the program reads what the tool wrote.
+    if (!OffThread(_("Reading the phone's messages"),
+                   [&](const std::atomic<bool>& stop) { read.messages = ReadSmsBackupFile(file, &stop); }))
+      return Stopped();
   } catch (const FormatError& error) {
     return U(error.what());
   }
@@ -603,7 +639,10 @@ wxString DataWindow::ReadData(Read& read, const std::string& file) {
   const wxString why = RunInto(file, " --backup " + QuotePath(U(file)) + " -yes", _("the tool wrote no backup"));
   if (!why.empty()) return why;
   try {
-    read.data = ReadBackupFile(file);
+    // TRANSLATORS: in the running window, while the program reads what the tool wrote.
+    if (!OffThread(_("Reading the phone's contacts, calendar and to-do list"),
+                   [&](const std::atomic<bool>& stop) { read.data = ReadBackupFile(file, &stop); }))
+      return Stopped();
   } catch (const FormatError& error) {
     return U(error.what());
   }
@@ -635,6 +674,7 @@ void DataWindow::Apply(Read& read, bool messages, bool data) {
 }
 
 bool DataWindow::ReadPhone() {
+  if (!HavePrivateFolder()) return false;
   Read read;
   wxString why = ReadMessages(read, Temp("reading-messages"));
   if (why.empty()) why = ReadData(read, Temp("reading.backup"));
@@ -774,10 +814,19 @@ bool DataWindow::Import() {
   if (dialog.ShowModal() != wxID_OK) return false;
   const wxString path = dialog.GetPath();
   const wxString name = wxFileName(path).GetFullName();
-  const std::optional<std::string> bytes = ReadWhole(Bytes(path));
   const wxString nothing = _("Nothing was imported");
-  if (!bytes) {
-    Fail(nothing, CannotRead(path));
+  if (!HavePrivateFolder()) return false;
+  // Only an ordinary file of a backup's size, read off the window's thread.
+  std::optional<std::string> bytes;
+  std::string refused;
+  // TRANSLATORS: in the running window while a file the user chose is read; %s is its name.
+  if (!OffThread(wxString::Format(_("Reading %s"), name), [&](const std::atomic<bool>& stop) {
+        bytes.emplace();
+        refused = ReadPickedFile(Bytes(path), kBackupFileLimit, *bytes, &stop);
+      }))
+    return false;
+  if (!refused.empty()) {
+    Fail(nothing, U(refused));
     return false;
   }
   const std::size_t cards = CountBlocks(*bytes, "VCARD"), events = CountBlocks(*bytes, "VEVENT"),
@@ -820,7 +869,11 @@ bool DataWindow::Import() {
   // Under a plain name of the program's own: the tool reads the format
   // from the name.
   const std::string copy = Temp(vcard ? "import.vcf" : "import.ics");
-  if (!WriteWhole(copy, *bytes)) return false;
+  const auto written = [&] {
+    const PrivateFolder::Writing privately;
+    return WriteWhole(copy, *bytes);
+  };
+  if (!written()) return false;
   // The tool's questions are answered here: yes to adding what the file
   // holds, no to setting the phone's clock (which "-yes" would answer yes).
   const std::string answer = Temp("answer");
@@ -867,6 +920,7 @@ bool DataWindow::DeleteSelected() {
   if (wxMessageBox(wxString::Format(question, n), _("Delete messages"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING,
                    this) != wxYES)
     return false;
+  if (!HavePrivateFolder()) return false;
   // The backup holds no places: the tool's listing of the phone gives them,
   // and every part must be there as it was read.
   const std::optional<std::string> listing = RunReading(" --getallsms");
@@ -955,6 +1009,7 @@ bool DataWindow::BackUpEverything() {
   wxFileName smsFile(dataFile);
   smsFile.SetExt("smsbackup");
   if (smsFile.FileExists() && !AskReplace(this, smsFile.GetFullName())) return false;
+  if (!HavePrivateFolder()) return false;
   Read read;
   wxString why = ReadMessages(read, Temp("full-messages"));
   if (why.empty()) why = ReadData(read, Temp("full.backup"));
@@ -991,17 +1046,31 @@ bool DataWindow::RestoreBackup() {
   if (dialog.ShowModal() != wxID_OK) return false;
   const wxString path = dialog.GetPath();
   const wxString name = wxFileName(path).GetFullName();
+  if (!HavePrivateFolder()) return false;
+  // Only an ordinary file of a backup's size, read and understood off the
+  // window's thread: a large or crafted file leaves the window painted, and
+  // Stop abandons it.
+  std::string bytes, refused;
   std::optional<PhoneBackup> data;
   std::vector<Message> messages;
-  try {
-    data = ReadBackupFile(Bytes(path));
-  } catch (const FormatError& asData) {
-    try {
-      messages = ReadSmsBackupFile(Bytes(path));
-    } catch (const FormatError&) {
-      Fail(_("Nothing was restored"), U(asData.what()));
-      return false;
-    }
+  // TRANSLATORS: in the running window while a file the user chose is read; %s is its name.
+  if (!OffThread(wxString::Format(_("Reading %s"), name), [&](const std::atomic<bool>& stop) {
+        refused = ReadPickedFile(Bytes(path), kBackupFileLimit, bytes, &stop);
+        if (!refused.empty()) return;
+        try {
+          data = ReadBackup(bytes, &stop);
+        } catch (const FormatError& asData) {
+          try {
+            messages = ReadSmsBackup(bytes, &stop);
+          } catch (const FormatError&) {
+            refused = asData.what();
+          }
+        }
+      }))
+    return false;
+  if (!refused.empty()) {
+    Fail(_("Nothing was restored"), U(refused));
+    return false;
   }
   // What the phone holds now, read afresh: that is what a restore replaces.
   Read now;
@@ -1057,16 +1126,15 @@ bool DataWindow::RestoreBackup() {
   } else if (!Ask(this, question + "\n\n" + _("Restore?"), title)) {
     return false;
   }
+  // The bytes that were read and counted go to the tool, not the file again:
+  // it may have been replaced meanwhile.
   const std::string copy = Temp(data ? "restore.backup" : "restore-messages");
-  bool copied = false;
-  if (skip) {
-    const std::optional<std::string> bytes = ReadWhole(Bytes(path));
-    copied = bytes && WriteWhole(copy, SmsBackupOf(*bytes, messages, keep));
-  } else {
-    copied = wxCopyFile(path, U(copy));
-  }
-  if (!copied) {
-    Fail(_("Nothing was restored"), CannotRead(path));
+  const auto written = [&] {
+    const PrivateFolder::Writing privately;
+    return WriteWhole(copy, skip ? SmsBackupOf(bytes, messages, keep) : bytes);
+  };
+  if (!written()) {
+    Fail(_("Nothing was restored"), CannotWrite(U(copy)));
     return false;
   }
   // Not read into a file: the tool's questions go to the user, and what

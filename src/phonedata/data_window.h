@@ -8,8 +8,11 @@
 // program reads comes into a private temporary folder, never into the
 // user's files.
 #include <array>
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +34,7 @@ class wxTextCtrl;
 
 namespace quorvel {
 
+class PrivateFolder;
 class Runner;
 class TableModel;
 
@@ -87,8 +91,16 @@ class DataWindow : public wxFrame {
   // The table's menu: sort by each column, or the other way round.
   void ShowSortMenu();
 
-  // The private folder (made on first use) and a file in it.
+  // The private folder, made on first use; false (and the user told why,
+  // nothing written anywhere) when it cannot be made.
+  bool HavePrivateFolder();
+  // A file in the private folder; empty while there is none.
   std::string Temp(const std::string& name);
+  // Runs `work` off the window's thread while the window stays painted, with
+  // the running window and Stop after a second (`shown` says what runs);
+  // Stop sets the flag `work` is given. False when stopped. An exception
+  // `work` throws comes out here.
+  bool OffThread(const wxString& shown, const std::function<void(const std::atomic<bool>& stop)>& work);
   // Runs the tool's `words` with its answer read into the private folder;
   // nothing when the user stopped it or it could not run.
   std::optional<std::string> RunReading(const wxString& words);
@@ -106,7 +118,7 @@ class DataWindow : public wxFrame {
 
   wxWindow* main_;
   Runner& runner_;
-  std::string tempDir_;
+  std::unique_ptr<PrivateFolder> folder_;
 
   std::vector<phonedata::Message> messages_;
   std::map<int, std::string> folderNames_;

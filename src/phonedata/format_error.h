@@ -19,4 +19,13 @@ class FormatError : public std::runtime_error {
   std::size_t line_;
 };
 
+// A read abandoned because the user pressed Stop.
+class ReadStopped : public std::runtime_error {
+ public:
+  ReadStopped() : std::runtime_error("stopped") {}
+};
+
+// How many lines a reader takes between looks at its stop flag.
+constexpr std::size_t kStopEvery = 4096;
+
 }  // namespace quorvel::phonedata

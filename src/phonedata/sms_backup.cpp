@@ -1,13 +1,12 @@
 #include "phonedata/sms_backup.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <tuple>
 #include <utility>
 
 #include "phonedata/ini.h"
 #include "phonedata/text.h"
+#include "runner/regular_file.h"
 #include "runner/translated.h"
 
 namespace quorvel::phonedata {
@@ -164,54 +163,59 @@ void ReadEntry(Part& p, const IniLine& line) {
 }
 
 // Joins the parts of each linked message, in their order, at the place of
-// the first part the file holds.
-std::vector<Message> JoinParts(std::vector<Part>& parts) {
-  std::vector<Message> out;
-  out.reserve(parts.size());
-  // (number, folder, reference, total) -> index in `out`, and the parts seen
-  std::map<std::tuple<std::string, int, int, int>, std::size_t> open;
-  std::vector<std::vector<std::pair<int, std::string>>> pieces;
-  std::vector<std::size_t> pieceOf(parts.size(), 0);
-  for (std::size_t section = 0; section < parts.size(); ++section) {
-    Part& p = parts[section];
+// the first part the file holds. Parts come in one at a time, as the file
+// is read, so that no part is kept beside its message.
+class Joiner {
+ public:
+  void Add(Part& p, std::size_t section) {
     Message& m = p.message;
     if (m.reference < 0) {
       m.sections.push_back(section);
       m.partTexts.push_back(m.text);
       m.partDates.push_back(m.date);
-      out.push_back(std::move(m));
-      continue;
+      out_.push_back(std::move(m));
+      return;
     }
     const auto key = std::make_tuple(m.number, m.folder, m.reference, m.totalParts);
-    auto found = open.find(key);
-    if (found == open.end()) {
-      found = open.emplace(key, out.size()).first;
-      m.parts = 0;
-      out.push_back(m);
-      out.back().text.clear();
-      pieces.emplace_back();
-      pieceOf[found->second] = pieces.size() - 1;
+    auto found = open_.find(key);
+    if (found == open_.end()) {
+      found = open_.emplace(key, std::make_pair(out_.size(), pieces_.size())).first;
+      out_.push_back(m);
+      out_.back().parts = 0;
+      out_.back().text.clear();
+      out_.back().text.shrink_to_fit();
+      pieces_.emplace_back();
     }
-    out[found->second].sections.push_back(section);
-    out[found->second].partTexts.push_back(m.text);
-    out[found->second].partDates.push_back(m.date);
-    auto& list = pieces[pieceOf[found->second]];
+    const auto [index, piece] = found->second;
+    out_[index].sections.push_back(section);
+    out_[index].partTexts.push_back(m.text);
+    out_[index].partDates.push_back(m.date);
+    auto& list = pieces_[piece];
     // A part the file holds twice is taken once.
-    if (std::none_of(list.begin(), list.end(), [&](const auto& piece) { return piece.first == p.part; })) {
+    if (std::none_of(list.begin(), list.end(), [&](const auto& taken) { return taken.first == p.part; })) {
       list.emplace_back(p.part, std::move(m.text));
-      Message& joined = out[found->second];
+      Message& joined = out_[index];
       ++joined.parts;
       if (m.state == MessageState::kUnread) joined.state = MessageState::kUnread;
       if (m.date < joined.date) joined.date = m.date;
     }
   }
-  for (const auto& [key, index] : open) {
-    auto& list = pieces[pieceOf[index]];
-    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& piece : list) out[index].text += piece.second;
+
+  std::vector<Message> Finish() {
+    for (const auto& [key, at] : open_) {
+      auto& list = pieces_[at.second];
+      std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (auto& piece : list) out_[at.first].text += piece.second;
+    }
+    return std::move(out_);
   }
-  return out;
-}
+
+ private:
+  std::vector<Message> out_;
+  // (number, folder, reference, total) -> the message's index in `out_` and its pieces'
+  std::map<std::tuple<std::string, int, int, int>, std::pair<std::size_t, std::size_t>> open_;
+  std::vector<std::vector<std::pair<int, std::string>>> pieces_;
+};
 
 }  // namespace
 
@@ -235,12 +239,26 @@ std::string StateName(MessageState state) {
   return {};
 }
 
-std::vector<Message> ReadSmsBackup(std::string_view bytes) {
+std::vector<Message> ReadSmsBackup(std::string_view bytes, const std::atomic<bool>* stop) {
   if (bytes.empty()) throw FormatError(TranslatedBytes("This is not an SMS backup of gammu: the file is empty."));
-  std::vector<Part> parts;
+  // The part being read, and how many sections came before it.
+  Part part;
+  bool open = false;  // a section has started
+  bool any = false;   // the part has an entry: a section with none stands for nothing
+  std::size_t sections = 0;
+  Joiner joiner;
+  const auto finish = [&] {
+    if (!open) return;
+    DecodeText(part);
+    if (any) joiner.Add(part, sections);
+    ++sections;
+    part = Part{};
+    open = false;
+  };
   IniReader reader(bytes);
   IniLine line;
-  while (reader.Next(line)) {
+  for (std::size_t lines = 0; reader.Next(line); ++lines) {
+    if (stop && lines % kStopEvery == 0 && stop->load()) throw ReadStopped();
     if (line.kind == IniLine::Kind::kOther) {
       // TRANSLATORS: %s is the number of a line in the file; "[section]" and "name = value" show the file's lines.
       Fail(line.number, Translated("This is not an SMS backup of gammu: line %s is neither a [section] nor a "
@@ -248,9 +266,10 @@ std::vector<Message> ReadSmsBackup(std::string_view bytes) {
     }
     if (line.kind == IniLine::Kind::kSection) {
       if (StartsWith(line.name, "SMSBackup")) {
-        if (!parts.empty()) DecodeText(parts.back());
-        parts.emplace_back();
-        parts.back().message.line = line.number;
+        finish();
+        open = true;
+        part.message.line = line.number;
+        any = false;
         continue;
       }
       if (line.name == "Backup")
@@ -263,25 +282,24 @@ std::vector<Message> ReadSmsBackup(std::string_view bytes) {
                       "does not have."),
            AsUtf8(line.name));
     }
-    if (parts.empty()) {
+    if (!open) {
       // TRANSLATORS: %s is the number of a line in the file; "[SMSBackup000]" is how the file's first message starts.
       Fail(line.number, Translated("This is not an SMS backup of gammu: line %s comes before the first message's "
                                    "[SMSBackup000] line."));
     }
-    ReadEntry(parts.back(), line);
+    ReadEntry(part, line);
+    any = true;
   }
-  if (!parts.empty()) DecodeText(parts.back());
-  return JoinParts(parts);
+  finish();
+  return joiner.Finish();
 }
 
-std::vector<Message> ReadSmsBackupFile(const std::string& path) {
-  // TRANSLATORS: %s is a file's path.
-  const auto unreadable = [&] { return FormatError(TranslatedBytes("The SMS backup \"%s\" cannot be read.", {path})); };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw unreadable();
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw unreadable();
-  return ReadSmsBackup(bytes);
+std::vector<Message> ReadSmsBackupFile(const std::string& path, const std::atomic<bool>* stop) {
+  std::string bytes;
+  const std::string why = ReadPickedFile(path, kBackupFileLimit, bytes, stop);
+  if (stop && stop->load()) throw ReadStopped();
+  if (!why.empty()) throw FormatError(why);
+  return ReadSmsBackup(bytes, stop);
 }
 
 std::map<int, std::string> ParseSmsFolders(std::string_view listing) {

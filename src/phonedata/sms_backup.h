@@ -5,6 +5,7 @@
 // "Text01", ... lines. Parts the tool linked into one long message (a user
 // data header with a reference, the part and the count of parts) come out
 // as one message.
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -57,11 +58,15 @@ struct Message {
 // that is no SMS backup or is damaged (a line that belongs to no section,
 // a text that is not hexadecimal UTF-16, a date, state or folder the tool
 // does not write, ...); a file with comments alone holds no message.
-std::vector<Message> ReadSmsBackup(std::string_view bytes);
+// A section without any entry stands for nothing and gives no message (it
+// still counts in `sections`). Time and memory grow in proportion to the
+// file; `stop`, when given and set, ends the read with ReadStopped.
+std::vector<Message> ReadSmsBackup(std::string_view bytes, const std::atomic<bool>* stop = nullptr);
 
-// Reads the file at `path` (a path in UTF-8); FormatError also when it cannot
-// be read.
-std::vector<Message> ReadSmsBackupFile(const std::string& path);
+// Reads the file at `path` (a path in UTF-8), which must be a regular file
+// of at most kBackupFileLimit bytes; FormatError also when it cannot be read
+// or is none such (its words say why).
+std::vector<Message> ReadSmsBackupFile(const std::string& path, const std::atomic<bool>* stop = nullptr);
 
 // The folder names of `gammu getsmsfolders` (run with LC_ALL=C.UTF-8) by
 // number: `1. "    Inbox", SIM memory, Inbox folder` gives 1 -> "Inbox

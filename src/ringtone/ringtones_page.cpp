@@ -10,6 +10,7 @@
 
 #include "runner/accessible.h"
 #include "pages/ringtone_reads.h"
+#include "runner/regular_file.h"
 #include "runner/quote.h"
 #include "runner/runner.h"
 #include "runner/session.h"
@@ -55,6 +56,14 @@ RingtonesPage::RingtonesPage(wxNotebook* tabs, Runner& runner, Session& session)
 bool RingtonesPage::ChooseFile(const wxString& prompt) {
   const wxString path = session_.Files().Choose(prompt, "*.txt", wxFD_OPEN);
   if (path.empty()) return false;
+  // The tool would wait on a pipe and read a device without end: only an
+  // ordinary file of a ringtone's size goes to it.
+  const std::string refused = CheckPickedFile(path.utf8_string(), kRingtoneFileLimit);
+  if (!refused.empty()) {
+    // TRANSLATORS: the title of the box that says a chosen ringtone file is not taken.
+    wxMessageBox(wxString::FromUTF8(refused), _("Ringtone"), wxOK | wxICON_ERROR, this);
+    return false;
+  }
   const wxFileName file(path);
   ringtoneSource_ = file.GetFullName();
   ringtonePath_ = file.GetPath() + session_.Os().slash;

@@ -208,29 +208,6 @@ void CopyToOwnError(const char* bytes, std::size_t size) {
   }
 }
 
-// The step to undo when the program is told to end, kept where a signal
-// handler may read it: a file to remove, or one to rename back.
-constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
-constexpr std::size_t kUndoPathSize = 4096;
-char undoPath[kUndoPathSize];
-char undoBackTo[kUndoPathSize];
-
-// Only calls a signal handler may make.
-void UndoStep() {
-  if (undoPath[0] == '\0') return;
-  if (undoBackTo[0] != '\0')
-    rename(undoPath, undoBackTo);
-  else
-    unlink(undoPath);
-  undoPath[0] = '\0';
-}
-
-void UndoAndDie(int signal) {
-  UndoStep();
-  std::signal(signal, SIG_DFL);
-  raise(signal);
-}
-
 // The process group of the command running now, for the signal handler: a
 // program told to end must not leave the tool running behind it, holding the
 // phone's device and writing gammu.tmp.
@@ -239,8 +216,65 @@ volatile sig_atomic_t runningGroup = 0;
 // was known; it is acted on as soon as the group is.
 volatile sig_atomic_t pendingSignal = 0;
 
-void EndRunningCommandAndDie(int signal) {
-  if (runningGroup == 0) {
+// Whether a command is being started or runs: a signal then waits for the
+// command's group to be known.
+volatile sig_atomic_t commandActive = 0;
+
+constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
+
+// What the program undoes when told to end, kept where the handler may read
+// it: files part way written and folders of its own go, a file set aside
+// while another was written in its place goes back.
+struct Removal {
+  volatile sig_atomic_t used;
+  bool folder;
+  char path[4096];
+  char backTo[4096];  // empty: remove `path`
+};
+std::array<Removal, 8> removals{};
+
+// Removes a folder of the program's own and the files in it, with calls a
+// signal handler may make (no memory is allocated).
+void RemoveFolderNow(const char* path) {
+  const int dir = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir >= 0) {
+    alignas(8) char block[4096];
+    for (;;) {
+      const long got = syscall(SYS_getdents64, dir, block, sizeof block);
+      if (got <= 0) break;
+      for (long at = 0; at < got;) {
+        // struct linux_dirent64: inode, offset, record length, type, name
+        unsigned short length;
+        std::memcpy(&length, block + at + 16, sizeof length);
+        const char* name = block + at + 19;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 && unlinkat(dir, name, 0) != 0)
+          unlinkat(dir, name, AT_REMOVEDIR);
+        at += length;
+      }
+    }
+    close(dir);
+  }
+  rmdir(path);
+}
+
+void RemoveRegistered() {
+  for (Removal& removal : removals) {
+    if (!removal.used) continue;
+    if (removal.backTo[0] != '\0')
+      rename(removal.path, removal.backTo);
+    else if (removal.folder)
+      RemoveFolderNow(removal.path);
+    else
+      unlink(removal.path);
+  }
+}
+
+// The one handler of the ending signals: the running command's group ends
+// first (a program told to end must not leave the tool behind, holding the
+// phone's device), then the program's own files go, then the program ends
+// as the signal asks.
+void OnEndingSignal(int signal) {
+  if (commandActive && runningGroup == 0) {
     pendingSignal = signal;
     // The group may have become known meanwhile, after the starter looked.
     if (runningGroup == 0) return;
@@ -253,43 +287,116 @@ void EndRunningCommandAndDie(int signal) {
     for (int i = 0; i < kKillAfterMs / 10 && kill(-group, 0) == 0; ++i) nanosleep(&step, nullptr);
     kill(-group, SIGKILL);
   }
-  // The tool no longer writes: a file it was writing in place of another
-  // can be undone now.
-  UndoStep();
+  // The tool no longer writes: what it was writing can be undone now.
+  RemoveRegistered();
   std::signal(signal, SIG_DFL);
   raise(signal);
 }
 
-// Puts the handler in place for the length of one command, from before the
-// command starts: a signal that came in between would otherwise end the
-// program and leave the tool behind.
+// Put in place the first time a command starts or a file is registered, and
+// kept: with nothing running and nothing registered it ends the program as
+// the default would.
+void InstallEndingHandler() {
+  static const bool installed = [] {
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+    return true;
+  }();
+  (void)installed;
+}
+
+// Marks the length of one command, from before it starts: a signal that
+// came in between would otherwise end the program and leave the tool
+// behind.
 class EndSignals {
  public:
   EndSignals() {
+    InstallEndingHandler();
     pendingSignal = 0;
-    struct sigaction action {};
-    action.sa_handler = EndRunningCommandAndDie;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &saved_[i]);
+    commandActive = 1;
   }
   // The command runs as `group`; a signal that came while it started is
   // acted on now.
   void Watch(pid_t group) {
     runningGroup = group;
-    if (pendingSignal != 0) EndRunningCommandAndDie(pendingSignal);
+    if (pendingSignal != 0) OnEndingSignal(pendingSignal);
   }
   ~EndSignals() {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &saved_[i], nullptr);
     runningGroup = 0;
+    commandActive = 0;
     // No command started, yet the program was told to end.
     if (pendingSignal != 0) raise(pendingSignal);
   }
   EndSignals(const EndSignals&) = delete;
   EndSignals& operator=(const EndSignals&) = delete;
+};
+
+// Ends the running command's process group when this program is gone
+// without a word (SIGKILL, a crash), which no handler of its own can see: a
+// small shell of its own, outside the command's group and started once,
+// reads the group of each command from a pipe only this program writes, and
+// kills the last one named when the pipe closes, which the system does
+// however the program ends. A command that ends normally is taken off (0).
+class GroupGuard {
+ public:
+  static void Watch(pid_t group) {
+    // A process forked from this one (a test's child) has a guard of its
+    // own: the one it inherited watches its parent.
+    static int fd = -1;
+    static pid_t owner = 0;
+    if (owner != getpid()) {
+      if (fd >= 0) close(fd);
+      fd = Start();
+      owner = getpid();
+    }
+    if (fd < 0) return;
+    const std::string line = std::to_string(group) + "\n";
+    // SIGPIPE is ignored: a guard that is gone costs only its service.
+    if (write(fd, line.data(), line.size()) < 0) return;
+  }
 
  private:
-  static constexpr std::array<int, 3> kSignals = kEndingSignals;
-  std::array<struct sigaction, 3> saved_{};
+  static int Start() {
+    int ends[2];
+    if (MakePipe(ends) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+#endif
+    // Out of the working folder, which the user may want to remove.
+    posix_spawn_file_actions_addchdir_np(&actions, "/");
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // A group of its own: a Ctrl+C in the terminal ends the program (which
+    // ends the command itself), not the guard.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    sigfillset(&signals);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    const char* const argv[] = {
+        "/bin/sh", "-c",
+        "while read group; do last=$group; done; [ \"${last:-0}\" -gt 0 ] 2>/dev/null && kill -9 -\"$last\"", nullptr};
+    char* const environment[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv), environment);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[0]);
+    if (error != 0) {
+      close(ends[1]);
+      return -1;
+    }
+    return ends[1];
+  }
 };
 
 // One command at a time runs; its handler lives as long as it does.
@@ -333,6 +440,7 @@ ToolProcess::~ToolProcess() {
   if (pid_ > 0 && !ended_) {
     kill(-pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
+    GroupGuard::Watch(0);
   }
   CloseFd(inputFd_);
   CloseFd(errorFd_);
@@ -392,6 +500,7 @@ int ToolProcess::Start(const std::string& line, const std::string& input, bool e
     return error;
   }
   Signals()->Watch(pid_);
+  GroupGuard::Watch(pid_);
   fcntl(inputFd_, F_SETFL, fcntl(inputFd_, F_GETFL) | O_NONBLOCK);
   fcntl(errorFd_, F_SETFL, fcntl(errorFd_, F_GETFL) | O_NONBLOCK);
 #ifdef SYS_pidfd_open
@@ -462,6 +571,7 @@ void ToolProcess::Reap() {
   // Whatever the command left running in its group (a tool's background
   // child) ends with it.
   kill(-pid_, SIGKILL);
+  GroupGuard::Watch(0);
   Signals().reset();
 }
 
@@ -538,26 +648,27 @@ ShellEnd RunToEnd(const std::string& line, const std::string& input,
   return process.Finish();
 }
 
-EndingUndo::EndingUndo(const std::string& path, const std::string& backTo)
-    : saved_(new struct sigaction[kEndingSignals.size()]) {
-  const auto keep = [](char* place, const std::string& text) {
-    const std::size_t length = std::min(text.size(), kUndoPathSize - 1);
+EndingUndo::EndingUndo(const std::string& path, const std::string& backTo, bool folder) {
+  InstallEndingHandler();
+  const auto keep = [](char* place, std::size_t size, const std::string& text) {
+    const std::size_t length = std::min(text.size(), size - 1);
     std::memcpy(place, text.data(), length);
     place[length] = '\0';
   };
-  keep(undoBackTo, backTo);
-  keep(undoPath, path);
-  struct sigaction action {};
-  action.sa_handler = UndoAndDie;
-  sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &action, &saved_[i]);
+  for (std::size_t i = 0; i < removals.size(); ++i) {
+    Removal& removal = removals[i];
+    if (removal.used) continue;
+    keep(removal.path, sizeof removal.path, path);
+    keep(removal.backTo, sizeof removal.backTo, backTo);
+    removal.folder = folder;
+    removal.used = 1;  // last: the handler reads a slot only once it is whole
+    slot_ = static_cast<int>(i);
+    return;
+  }
 }
 
 EndingUndo::~EndingUndo() {
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &saved_[i], nullptr);
-  undoPath[0] = '\0';
-  undoBackTo[0] = '\0';
-  delete[] saved_;
+  if (slot_ >= 0) removals[static_cast<std::size_t>(slot_)].used = 0;
 }
 
 std::string SignalName(int signal) {

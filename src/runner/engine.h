@@ -127,34 +127,36 @@ ShellEnd RunToEnd(const std::string& line, const std::string& input,
                   bool englishAnswers = false);
 
 // While one of these lives, the program told to end (SIGTERM, SIGHUP,
-// SIGINT) first undoes the step it is part way through, after ending the
-// command it runs: the file named stays or goes as if the step had never
-// begun. One at a time.
+// SIGINT) first ends the command it runs, then undoes the step it is part
+// way through: the file named stays or goes as if the step had never begun.
+// Several may live at once (up to eight).
 class EndingUndo {
  public:
   EndingUndo(const EndingUndo&) = delete;
   EndingUndo& operator=(const EndingUndo&) = delete;
 
  protected:
-  // Removes `path`; or, with `backTo`, renames `path` to `backTo`.
-  EndingUndo(const std::string& path, const std::string& backTo);
+  // Removes `path` (with `folder`, a folder of the program's own and the
+  // files in it); or, with `backTo`, renames `path` to `backTo`.
+  EndingUndo(const std::string& path, const std::string& backTo, bool folder);
   ~EndingUndo();
 
  private:
-  struct sigaction* saved_;
+  int slot_ = -1;
 };
 
-// Removes `path`: a file the program is part way through writing.
+// Removes `path`: a file the program is part way through writing, or
+// (`folder`) a folder of its own.
 class RemovedIfEnded : public EndingUndo {
  public:
-  explicit RemovedIfEnded(const std::string& path) : EndingUndo(path, {}) {}
+  explicit RemovedIfEnded(const std::string& path, bool folder = false) : EndingUndo(path, {}, folder) {}
 };
 
 // Puts `aside` back as `path`: a file set aside while another is written
 // in its place.
 class PutBackIfEnded : public EndingUndo {
  public:
-  PutBackIfEnded(const std::string& aside, const std::string& path) : EndingUndo(aside, path) {}
+  PutBackIfEnded(const std::string& aside, const std::string& path) : EndingUndo(aside, path, false) {}
 };
 
 // "SEGV" for SIGSEGV.

@@ -4,41 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-
+#include <cstdint>
 #include <cstring>
 #include <memory>
+
+#include <wx/filename.h>
 
 #include "runner/translated.h"
 
 namespace quorvel {
-
-int OpenRegularFile(const char* name) {
-  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat about;
-  if (fstat(fd, &about) != 0 || !S_ISREG(about.st_mode)) {
-    close(fd);
-    errno = EINVAL;
-    return -1;
-  }
-  return fd;
-}
-
-std::optional<std::string> ReadRegularFile(const char* name, std::size_t limit) {
-  const int fd = OpenRegularFile(name);
-  if (fd < 0) return std::nullopt;
-  std::string bytes;
-  char block[65536];
-  while (bytes.size() < limit) {
-    const ssize_t got = read(fd, block, std::min(sizeof block, limit - bytes.size()));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    bytes.append(block, static_cast<std::size_t>(got));
-  }
-  close(fd);
-  return bytes;
-}
 
 bool ReadLine(std::FILE* in, std::string& line, std::size_t piece) {
   line.clear();

@@ -9,18 +9,12 @@
 #include <wx/string.h>
 
 #include "runner/os_facts.h"
+#include "runner/regular_file.h"
 
 namespace quorvel {
 
 constexpr std::size_t kShownLines = 100;
 
-// Opens a file for reading only when it is a regular file: a named pipe
-// would hold the window for good, and a device or a folder is no answer.
-// Returns the descriptor, or -1 with errno set (EINVAL: not a regular file).
-int OpenRegularFile(const char* name);
-// The first `limit` bytes of a regular file (the tool's answer, a logo), or
-// nothing when it is missing or no regular file.
-std::optional<std::string> ReadRegularFile(const char* name, std::size_t limit = 1 << 20);
 constexpr std::size_t kLinePiece = 1022;
 
 // Takes the next line of `in`: bytes up to and including the next line feed,

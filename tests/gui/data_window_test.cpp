@@ -29,6 +29,7 @@
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <libical/ical.h>
@@ -412,6 +413,115 @@ TEST_F(DataWindowSim, RestoreShowsWhatTheFileHoldsAndWhatItReplacesThenAsksTheTo
   EXPECT_TRUE(asked.Contains("Restoring replaces what the phone holds now: 46 contacts")) << asked;
   EXPECT_EQ(window_->Data().contacts.size(), 23u);
   EXPECT_EQ(window_->Messages().size(), 35u);
+}
+
+// The ticks of a timer when a box opened: the window's loop ran meanwhile.
+class ExpectFileAt : public ExpectFile {
+ public:
+  ExpectFileAt(wxString path, const int& ticks, int& at) : ExpectFile(std::move(path)), ticks_(ticks), at_(at) {}
+
+ protected:
+  int OnInvoked(wxFileDialog* dialog) const override {
+    at_ = ticks_;
+    return ExpectFile::OnInvoked(dialog);
+  }
+
+ private:
+  const int& ticks_;
+  int& at_;
+};
+
+class ExpectMessageAt : public ExpectMessageStarting {
+ public:
+  ExpectMessageAt(wxString start, wxString* text, const int& ticks, int& at)
+      : ExpectMessageStarting(std::move(start), text), ticks_(ticks), at_(at) {}
+
+ protected:
+  int OnInvoked(wxMessageDialog* dialog) const override {
+    at_ = ticks_;
+    return ExpectMessageStarting::OnInvoked(dialog);
+  }
+
+ private:
+  const int& ticks_;
+  int& at_;
+};
+
+// Files picked for Restore and Import: a link to a device, a pipe, a file
+// far beyond a backup's size, a crafted backup of 16 MB. Each is refused
+// with words that say why, or read and counted, and the window's loop runs
+// while a large one is read.
+TEST_F(DataWindowSim, PickedFilesAreRefusedOrReadWithinTheLimitWhileTheWindowRuns) {
+  ASSERT_EQ(symlink("/dev/zero", Path("zero.backup").c_str()), 0);
+  ASSERT_EQ(mkfifo(Path("cards.vcf").c_str(), 0600), 0);
+  WriteBytes(Path("huge.backup"), "");
+  ASSERT_EQ(truncate(Path("huge.backup").c_str(), off_t{1} << 30), 0);
+  // One contact of very many entries: the shape whose reading once grew
+  // with the square of its entries.
+  std::string crafted = "[Backup]\nFormat = 1.05\n\n[PhonePBK001]\nLocation = 1\n";
+  for (int i = 0; crafted.size() < (std::size_t{16} << 20); ++i) {
+    const std::string index = std::to_string(i % 10000);
+    crafted += "Entry" + index + "Type = NumberMobile\nEntry" + index + "Text = \"+420" + std::to_string(i) + "\"\n";
+  }
+  WriteBytes(Path("crafted.backup"), crafted);
+  WriteBytes(Path("damaged.backup"), crafted + "no line of a backup\n");
+
+  int ticks = 0;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { ++ticks; });
+  timer.Start(5);
+  struct Row {
+    const char* file;
+    bool import;
+    const char* box;   // how the box starts
+    const char* says;  // a part of its text
+  };
+  const Row rows[] = {
+      {"zero.backup", false, "Nothing was restored", "zero.backup is not an ordinary file"},
+      {"cards.vcf", true, "Nothing was imported", "cards.vcf is not an ordinary file"},
+      {"cards.vcf", false, "Nothing was restored", "cards.vcf is not an ordinary file"},
+      {"huge.backup", false, "Nothing was restored", "huge.backup is too large (1.0 GiB)"},
+      {"damaged.backup", false, "Nothing was restored", "is neither a [section] nor"},
+  };
+  const std::size_t calls = Calls().size();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    wxString said;
+    int picked = -1, told = -1;
+    wxTEST_DIALOG(EXPECT_FALSE(row.import ? window_->Import() : window_->RestoreBackup()),
+                  ExpectFileAt(wxString::FromUTF8(Path(row.file)), ticks, picked),
+                  ExpectMessageAt(row.box, &said, ticks, told));
+    EXPECT_TRUE(said.Contains(row.says)) << said;
+    if (std::string(row.file) == "damaged.backup") {
+      EXPECT_GT(told, picked) << "the window's loop stood still while 16 MB were read";
+    }
+  }
+  EXPECT_EQ(Calls().size(), calls) << "no refused file reached the tool";
+  EXPECT_TRUE(In<wxStaticText>(window_, "DataInfo")->GetLabel().StartsWith("Nothing was restored"));
+
+  // Read within the limit: what it holds is counted, and No runs nothing.
+  wxTEST_DIALOG(EXPECT_FALSE(window_->RestoreBackup()), ExpectFile(wxString::FromUTF8(Path("crafted.backup"))),
+                ExpectAsked("crafted.backup holds 1 contact, 0 calendar entries, 0 to-do entries.", wxID_NO));
+  for (std::size_t i = calls; i < Calls().size(); ++i) EXPECT_NE(Calls()[i].args[2], "--restore");
+}
+
+// With no private folder to be had (the temporary folder one where even
+// the superuser makes none), the window says so and nothing runs or is
+// written anywhere.
+TEST_F(DataWindowSim, ARefusedPrivateFolderSaysSoAndWritesNothing) {
+  WriteBytes(Path("one.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jan\r\nEND:VCARD\r\n");
+  setenv("TMPDIR", "/proc", 1);
+  const std::size_t calls = Calls().size();
+  wxString said;
+  wxTEST_DIALOG(EXPECT_FALSE(Read()), ExpectMessageStarting("Nothing was done", &said));
+  wxTEST_DIALOG(EXPECT_FALSE(window_->Import()), ExpectFile(wxString::FromUTF8(Path("one.vcf"))),
+                ExpectMessageStarting("Nothing was done"));
+  unsetenv("TMPDIR");
+  EXPECT_TRUE(said.Contains("no private folder for the phone's data could be made in /proc")) << said;
+  EXPECT_EQ(Calls().size(), calls);
+  for (const char* name : {"/answer", "/reading-messages", "/import.vcf"}) EXPECT_FALSE(Exists(name)) << name;
+  // Once a folder can be made, reading works.
+  EXPECT_TRUE(Read());
 }
 
 TEST_F(DataWindowSim, KeyboardReachesTheSearchAndEscapeEmptiesItThenCloses) {

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -44,6 +46,24 @@ class ProcessTest : public GuiTest {
                               " --name '" + title + "' windowfocus --sync";
     if (std::system(focus.c_str()) != 0) return false;
     return std::system(("xdotool key --clearmodifiers " + keys).c_str()) == 0;
+  }
+
+  // Opens Phone data with its key and presses "Read from phone" with its
+  // (a click into the window first: without a window manager its keys go
+  // nowhere until then).
+  // True once `started` holds; the key is sent again while it does not, as
+  // a window that has just appeared may not take it yet.
+  bool StartPhoneDataRead(pid_t pid, const std::function<bool()>& started) {
+    if (!SendKeys(pid, "Quorvel v. 0.3.30 running on", "ctrl+d")) return false;
+    const std::string press = "w=$(timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
+                              " --name 'Phone data' | tail -1) && xdotool windowfocus --sync \"$w\" && sleep 0.3 && "
+                              "xdotool mousemove --window \"$w\" 5 5 click 1 && sleep 0.3 && "
+                              "xdotool key --clearmodifiers alt+r";
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      if (std::system(press.c_str()) == 0 && WaitUntil(started, 3000)) return true;
+      WaitUntil([] { return false; }, 500);
+    }
+    return false;
   }
 
   // The exit status, or -1 when the program did not end within 20 seconds.
@@ -86,10 +106,17 @@ std::vector<pid_t> ProcessesIn(const std::string& folder) {
   return found;
 }
 
+// Variables of the environment set for one case, unset however it ends.
+struct Setting {
+  Setting(const char* name, const std::string& value) : name(name) { setenv(name, value.c_str(), 1); }
+  ~Setting() { unsetenv(name); }
+  const char* name;
+};
+
 // Told to end while the tool runs, the program ends the tool first.
 TEST_F(ProcessTest, EndingSignalsLeaveNoToolBehind) {
-  setenv("PHONESIM_ONLY", "--version", 1);
-  setenv("PHONESIM_HANG_MS", "30000", 1);  // the start-up probe answers, then holds on
+  const Setting only("PHONESIM_ONLY", "--version");
+  const Setting hang("PHONESIM_HANG_MS", "30000");  // the start-up probe answers, then holds on
   for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(strsignal(signal));
     const pid_t pid = Launch();
@@ -99,6 +126,92 @@ TEST_F(ProcessTest, EndingSignalsLeaveNoToolBehind) {
     EXPECT_TRUE(WaitUntil([&] { return ProcessesIn(dir_).empty(); }, 2000))
         << "a process of the command outlived the program";
   }
+}
+
+// The Phone data window's private folders in `tmp`.
+std::vector<std::string> DataFolders(const std::string& tmp) {
+  std::vector<std::string> found;
+  if (DIR* dir = opendir(tmp.c_str())) {
+    while (dirent* entry = readdir(dir))
+      if (std::string(entry->d_name).rfind("quorvel-data-", 0) == 0) found.push_back(tmp + "/" + entry->d_name);
+    closedir(dir);
+  }
+  return found;
+}
+
+// Ends a launched program that a failed check left running.
+struct Reaped {
+  pid_t pid;
+  ~Reaped() {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+// After a Phone data read, every ending the program can see (the signals
+// that ask it to end, and its own end) removes the private folder the
+// messages and contacts passed through; while it lives, the folder and the
+// tool's files in it are the user's alone.
+TEST_F(ProcessTest, EveryEndingAfterAPhoneDataReadLeavesNoPrivateFolder) {
+  const Setting seed("PHONESIM_SEED", "demo");
+  const std::string tmp = Path("tmp");
+  ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+  const Setting temporary("TMPDIR", tmp);
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT, 0}) {
+    SCOPED_TRACE(signal ? strsignal(signal) : "Alt+X");
+    const pid_t pid = Launch();
+    const Reaped reaped{pid};
+    std::vector<std::string> folders;
+    ASSERT_TRUE(StartPhoneDataRead(pid, [&] { return !DataFolders(tmp).empty(); })) << "the read never started";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          folders = DataFolders(tmp);
+          return folders.size() == 1 && access((folders[0] + "/phone.backup").c_str(), F_OK) == 0;
+        },
+        20000))
+        << "the read never ended";
+    struct stat about;
+    ASSERT_EQ(stat(folders[0].c_str(), &about), 0);
+    EXPECT_EQ(about.st_mode & 0777, 0700u);
+    for (const char* file : {"messages", "phone.backup", "answer"}) {
+      ASSERT_EQ(stat((folders[0] + "/" + file).c_str(), &about), 0) << file;
+      EXPECT_EQ(about.st_mode & 0777, 0600u) << file;
+    }
+    if (signal)
+      kill(pid, signal);
+    else
+      EXPECT_TRUE(SendKeys(pid, "Quorvel v. 0.3.30 running on", "alt+x"));
+    EXPECT_NE(WaitForExit(pid), -1);
+    EXPECT_EQ(DataFolders(tmp), std::vector<std::string>());
+  }
+}
+
+// Killed outright during a Phone data read, the program leaves no tool
+// running; the folder it could not remove goes at the next start.
+TEST_F(ProcessTest, SigkillDuringAPhoneDataReadLeavesNoToolAndTheNextStartRemovesTheFolder) {
+  const std::string tmp = Path("tmp");
+  ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+  const Setting temporary("TMPDIR", tmp);
+  std::optional<Setting> only, hang;
+  only.emplace("PHONESIM_ONLY", "--getsmsfolders");
+  hang.emplace("PHONESIM_HANG_MS", "30000");
+  const pid_t pid = Launch();
+  const Reaped reaped{pid};
+  ASSERT_TRUE(StartPhoneDataRead(pid, [&] { return ProcessesIn(dir_).size() >= 2; })) << "the tool never started";
+  hang.reset();
+  only.reset();
+  kill(pid, SIGKILL);
+  EXPECT_NE(WaitForExit(pid), -1);
+  EXPECT_TRUE(WaitUntil([&] { return ProcessesIn(dir_).empty(); }, 5000)) << "the tool outlived the program";
+  EXPECT_EQ(DataFolders(tmp).size(), 1u) << "nothing can act on SIGKILL itself";
+
+  const pid_t next = Launch();
+  const Reaped reapedNext{next};
+  EXPECT_TRUE(SendKeys(next, "Quorvel v. 0.3.30 running on", "alt+x"));
+  EXPECT_EQ(WaitForExit(next), 0);
+  EXPECT_EQ(DataFolders(tmp), std::vector<std::string>());
 }
 
 TEST_F(ProcessTest, AltXEndsWithStatusZero) {
