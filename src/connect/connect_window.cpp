@@ -474,9 +474,9 @@ void ConnectWindow::OnKeep() {
 wxString ConnectWindow::AskToolAgain() {
   // The tool as it runs on its own, without naming a file: which device it
   // reaches is where its settings came from.
-  const PrivateFolder folder;
-  if (folder.path().empty()) return {};
-  const ReadRun run = RunForAnswer(folder.path(), "gammu", " identify");
+  const PrivateFolder folder("connect");
+  if (folder.Path().empty()) return {};
+  const ReadRun run = RunForAnswer(folder.Path(), "gammu", " identify");
   if (!run.ran || run.stopped)
     return _("The tool was not asked whether it reads the new settings: the question was stopped.");
   const connect::TestOutcome outcome = connect::ReadIdentifyAnswer(run.answer, run.status);
