@@ -15,11 +15,11 @@ constexpr const char* kDesktopId = "org.example.quorvel";
 class QuorvelApp : public wxApp {
  public:
   bool OnInit() override {
-    // The desktop matches the window to its desktop file by these names
-    // (Wayland's app id, X11's WM_CLASS): they are the file's id.
+    // The desktop matches the window to its desktop file by its X11 class
+    // (WM_CLASS), which is the file's id. The program name stays "quorvel":
+    // screen readers list the program by it.
     SetAppName("quorvel");
     SetClassName(kDesktopId);
-    g_set_prgname(kDesktopId);
     gdk_set_program_class(kDesktopId);
     // The catalogs lie beside the program in the build tree, under
     // share/locale beside bin/ wherever the program is installed, and

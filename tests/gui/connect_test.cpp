@@ -442,31 +442,6 @@ TEST_F(ConnectTest, NamedForScreenReadersAndUsableFromTheKeyboard) {
   }
 }
 
-// Enter in a field tests what is typed; a setting changed afterwards
-// takes away the answer and the note of what was written, which spoke of
-// the settings before.
-TEST_F(ConnectTest, EnterTestsAndAChangedSettingClearsTheLastAnswer) {
-  Hand hand = Open();
-  hand.Enter(Port(), "at19200", "");
-  auto* device = hand.Find<wxTextCtrl>("ConnectDeviceText");
-  window_->Raise();
-  device->SetFocus();
-  wxUIActionSimulator keys;
-  keys.MouseMove(device->GetScreenRect().GetPosition() + wxPoint(5, 5));
-  ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == device; }, 2000));
-  keys.Char(WXK_RETURN);
-  ASSERT_TRUE(WaitUntil([&] { return hand.Text("ConnectResultText").StartsWith("The phone answered."); }, 5000))
-      << hand.Text("ConnectResultText");
-  hand.Press("ConnectUseButton");
-  ASSERT_TRUE(hand.Text("ConnectKeepText").StartsWith("Written to ")) << hand.Text("ConnectKeepText");
-
-  hand.Type("ConnectModelText", "6310i");
-  EXPECT_EQ(hand.Text("ConnectResultText"), "Not tested yet.");
-  EXPECT_EQ(hand.Text("ConnectNextStepText"), "");
-  EXPECT_EQ(hand.Text("ConnectKeepText"), "A phone that answered the test can be kept.");
-  EXPECT_FALSE(hand.CanUse());
-}
-
 // The Phone menu opens the window and says what the tool is set up for.
 TEST_F(ConnectTest, PhoneMenuOpensTheWindowAndSaysWhatIsSetUp) {
   wxMenuBar* bar = frame_->GetMenuBar();
@@ -624,6 +599,34 @@ TEST_F(ConnectKeep, UseNeedsTheSettingsThatAnswered) {
   hand.Press("ConnectTestButton");
   ASSERT_TRUE(hand.CanUse()) << hand.Text("ConnectResultText");
   hand.Type("ConnectDeviceText", Path("other"));
+  EXPECT_FALSE(hand.CanUse());
+}
+
+// Enter in a field tests what is typed; a setting changed afterwards
+// takes away the answer and the note of what was written, which spoke of
+// the settings before.
+TEST_F(ConnectKeep, EnterTestsAndAChangedSettingClearsTheLastAnswer) {
+  Hand hand = Open();
+  const std::string phone = KeptPhone();
+  hand.Enter(phone, "none", "dummy");
+  auto* device = hand.Find<wxTextCtrl>("ConnectDeviceText");
+  window_->Raise();
+  device->SetFocus();
+  wxUIActionSimulator keys;
+  keys.MouseMove(device->GetScreenRect().GetPosition() + wxPoint(5, 5));
+  ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == device; }, 2000));
+  keys.Char(WXK_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return hand.Text("ConnectResultText").StartsWith("The phone answered."); }, 5000))
+      << hand.Text("ConnectResultText");
+  const connect::KeepPlan plan =
+      connect::PlanKeep(Path("home/.gammurc"), connect::PhoneSettings{phone, "none", "dummy"}, Path("home"));
+  wxTEST_DIALOG(hand.Press("ConnectUseButton"), ExpectAsked(connect::DescribePlan(plan), wxID_YES));
+  ASSERT_TRUE(hand.Text("ConnectKeepText").StartsWith("Written to ")) << hand.Text("ConnectKeepText");
+
+  hand.Type("ConnectModelText", "E52");
+  EXPECT_EQ(hand.Text("ConnectResultText"), "Not tested yet.");
+  EXPECT_EQ(hand.Text("ConnectNextStepText"), "");
+  EXPECT_EQ(hand.Text("ConnectKeepText"), "A phone that answered the test can be kept.");
   EXPECT_FALSE(hand.CanUse());
 }
 

@@ -93,9 +93,10 @@ TEST_F(RealTool, SendSendsAndSaveStoresWithTheTickedFlags) {
   Type("SMSRecipientText", "+390123");
   Find<wxTextCtrl>("SMSText")->ChangeValue(wxString::FromUTF8(kMessage));
 
-  // Its letters need Unicode: sent whole, Unicode is ticked.
+  // Its letters need Unicode: sent whole, in Unicode for this message
+  // alone; the box stays as the user left it.
   wxTEST_DIALOG(Press("SMSSendButton"), wxExpectModal<wxMessageDialog>(wxID_YES), ExpectMessageStarting("gammu "));
-  EXPECT_TRUE(Find<wxCheckBox>("SMSUnicodeCheckBox")->GetValue());
+  EXPECT_FALSE(Find<wxCheckBox>("SMSUnicodeCheckBox")->GetValue());
   EXPECT_TRUE(Pane().Contains("Sending SMS 1/1..OK")) << Pane();
   EXPECT_EQ(ReadBytes(Path("sms.txt")), kMessage);
   // The dummy phone keeps no sent message.
@@ -104,6 +105,7 @@ TEST_F(RealTool, SendSendsAndSaveStoresWithTheTickedFlags) {
   // Save stores and sends nothing, with Sent ticked (after Read: the ticked
   // Sent decides), and a report asked for (which a stored message cannot
   // carry).
+  Tick("SMSUnicodeCheckBox");
   Choose("SMSReadRadioOn");
   Tick("SMSSentCheckBox");
   Tick("SMSReportCheckBox");

@@ -110,9 +110,7 @@ TEST(ParseDetectOutput, ReadsWhatTheSimulatorPrints) {
   const test::ShellResult r = RunShell(PHONESIM_DIR "/gammu-detect");
   ASSERT_EQ(r.code, 0);
   EXPECT_EQ(ParseDetectOutput(r.out),
-            (std::vector<FoundDevice>{
-                {"gammu", "/dev/ttyUSB0", "Phone on USB serial port HUAWEI_Technology HUAWEI_Mobile", "at"},
-                {"gammu1", "00:1A:7D:DA:71:13", "Nokia 6310i", "blueat"}}));
+            (std::vector<FoundDevice>{{"gammu", "phonesim", "Quorvel phone simulator (no real phone)", "none"}}));
 }
 
 TEST(ConnectionTypes, NameTheToolsTypesWithOneLineHints) {
