@@ -157,6 +157,11 @@ icalcomponent* Alarm(const CalendarEntry& e) {
   return alarm;
 }
 
+// When the export was made, for every entry's DTSTAMP.
+icaltimetype StampTime(const ExportStamp& stamp) {
+  return icaltime_from_timet_with_zone(static_cast<std::time_t>(stamp.nowUtc), 0, icaltimezone_get_utc_timezone());
+}
+
 std::string Upper(std::string word) {
   for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return word;
@@ -168,8 +173,7 @@ std::string CalendarAsICalendar(const std::vector<CalendarEntry>& entries, const
                                 const ExportStamp& stamp) {
   Component calendar = NewCalendar();
   Uids uids(stamp.phone);
-  const icaltimetype now =
-      icaltime_from_timet_with_zone(static_cast<std::time_t>(stamp.nowUtc), 0, icaltimezone_get_utc_timezone());
+  const icaltimetype now = StampTime(stamp);
   for (std::size_t row : rows) {
     if (row >= entries.size()) continue;
     const CalendarEntry& e = entries[row];
@@ -201,8 +205,7 @@ std::string TodosAsICalendar(const std::vector<TodoEntry>& entries, const std::v
                              const ExportStamp& stamp) {
   Component calendar = NewCalendar();
   Uids uids(stamp.phone);
-  const icaltimetype now =
-      icaltime_from_timet_with_zone(static_cast<std::time_t>(stamp.nowUtc), 0, icaltimezone_get_utc_timezone());
+  const icaltimetype now = StampTime(stamp);
   for (std::size_t row : rows) {
     if (row >= entries.size()) continue;
     const TodoEntry& e = entries[row];

@@ -123,6 +123,20 @@ std::vector<std::string> ShellEnvironment(bool englishAnswers, bool reporter) {
   return entries;
 }
 
+// A process started in a new process group of its own, with no signal
+// blocked and every signal at its default: signals this program ignores
+// would otherwise stay ignored across exec.
+void InGroupOfItsOwn(posix_spawnattr_t& attributes) {
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  sigset_t signals;
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  sigfillset(&signals);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+}
+
 // Starts `/bin/sh -c line` as leader of a process group of its own (Stop
 // ends the group, so the tool goes with the shell), with `input` as its
 // standard input and `errors` as its standard error, and none of our other
@@ -139,15 +153,7 @@ int SpawnShell(const std::string& line, int input, int errors, int report, bool 
   posix_spawn_file_actions_addclosefrom_np(&actions, report >= 0 ? kReportFd + 1 : STDERR_FILENO + 1);
 #endif
   posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  sigset_t signals;
-  sigemptyset(&signals);
-  posix_spawnattr_setsigmask(&attributes, &signals);
-  // Signals we ignore stay ignored across exec; the shell gets the defaults.
-  sigfillset(&signals);
-  posix_spawnattr_setsigdefault(&attributes, &signals);
+  InGroupOfItsOwn(attributes);
 
   std::vector<std::string> entries = ShellEnvironment(englishAnswers, report >= 0);
   std::vector<char*> environment;
@@ -372,16 +378,9 @@ class GroupGuard {
     // Out of the working folder, which the user may want to remove.
     posix_spawn_file_actions_addchdir_np(&actions, "/");
     posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
     // A group of its own: a Ctrl+C in the terminal ends the program (which
     // ends the command itself), not the guard.
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    sigfillset(&signals);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
+    InGroupOfItsOwn(attributes);
     const char* const argv[] = {
         "/bin/sh", "-c",
         "while read group; do last=$group; done; [ \"${last:-0}\" -gt 0 ] 2>/dev/null && kill -9 -\"$last\"", nullptr};

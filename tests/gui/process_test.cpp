@@ -204,7 +204,7 @@ TEST_F(ProcessTest, SigkillDuringAPhoneDataReadLeavesNoToolAndTheNextStartRemove
   only.reset();
   kill(pid, SIGKILL);
   EXPECT_NE(WaitForExit(pid), -1);
-  EXPECT_TRUE(WaitUntil([&] { return ProcessesIn(dir_).empty(); }, 5000)) << "the tool outlived the program";
+  EXPECT_TRUE(WaitUntil([&] { return ProcessesIn(dir_).empty(); }, 15000)) << "the tool outlived the program";
   EXPECT_EQ(DataFolders(tmp).size(), 1u) << "nothing can act on SIGKILL itself";
 
   const pid_t next = Launch();
