@@ -15,6 +15,12 @@ std::string AsciiLower(std::string text) {
   return text;
 }
 
+std::string AsciiUpper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
 IniText SplitIniText(const std::string& text) {
   IniText split;
   std::size_t start = 0;

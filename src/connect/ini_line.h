@@ -24,6 +24,7 @@ std::string TrimBlanks(const std::string& text);
 
 // ASCII letters in lower case; other bytes (UTF-8 included) unchanged.
 std::string AsciiLower(std::string text);
+std::string AsciiUpper(std::string text);
 
 // The lines of a configuration text as the tool splits them: a UTF-8
 // byte-order mark at the start is no part of the first line, and a line

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "connect/ini_line.h"
 #include "phonedata/ini.h"
 #include "phonedata/text.h"
 #include "runner/translated.h"
@@ -13,13 +14,6 @@
 namespace quorvel::phonedata {
 
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 // Logical lines: a line that starts with a blank or tab continues the one
 // before (RFC 6350 folding); line ends of any kind.
@@ -56,13 +50,13 @@ std::vector<std::string> VCardLosses(std::string_view bytes) {
     const std::size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
     const std::string head = line.substr(0, colon), value = line.substr(colon + 1);
-    const std::string property = Upper(head.substr(0, head.find(';')));
-    if (property == "BEGIN" && Upper(value) == "VCARD") {
+    const std::string property = connect::AsciiUpper(std::string(head.substr(0, head.find(';'))));
+    if (property == "BEGIN" && connect::AsciiUpper(std::string(value)) == "VCARD") {
       if (depth++ == 0) name.clear(), lost.clear(), others.clear();
       continue;
     }
     if (depth == 0) continue;
-    if (property == "END" && Upper(value) == "VCARD") {
+    if (property == "END" && connect::AsciiUpper(std::string(value)) == "VCARD") {
       if (--depth > 0) continue;
       for (const std::string& other : others) lost.push_back(other);
       // TRANSLATORS: in the list of what an import leaves behind: a contact without a name.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 
+#include "connect/ini_line.h"
 #include "phonedata/text.h"
 
 namespace quorvel::phonedata {
@@ -162,11 +163,6 @@ icaltimetype StampTime(const ExportStamp& stamp) {
   return icaltime_from_timet_with_zone(static_cast<std::time_t>(stamp.nowUtc), 0, icaltimezone_get_utc_timezone());
 }
 
-std::string Upper(std::string word) {
-  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return word;
-}
-
 }  // namespace
 
 std::string CalendarAsICalendar(const std::vector<CalendarEntry>& entries, const std::vector<std::size_t>& rows,
@@ -188,7 +184,7 @@ std::string CalendarAsICalendar(const std::vector<CalendarEntry>& entries, const
     AddText(event, icalproperty_new_location, e.place);
     // A call's number has no property of its own.
     AddText(event, icalproperty_new_description, e.phone);
-    if (!e.kind.empty()) Add(event, icalproperty_new_categories(CleanText(Upper(e.kind)).c_str()));
+    if (!e.kind.empty()) Add(event, icalproperty_new_categories(CleanText(connect::AsciiUpper(e.kind)).c_str()));
     if (e.repeats && e.kind == "Birthday" && e.start.known) {
       icalrecurrencetype yearly;
       icalrecurrencetype_clear(&yearly);

@@ -5,19 +5,13 @@
 #include <map>
 #include <tuple>
 
+#include "connect/ini_line.h"
 #include "phonedata/ini.h"
 #include "runner/translated.h"
 
 namespace quorvel::phonedata {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
 
@@ -43,7 +37,7 @@ std::string LastWords(std::string_view answer) {
 std::vector<std::string> KindsNotReached(const PhoneBackup& data, const std::vector<std::string>& asked) {
   bool phone = false, sim = false, calendar = false, todo = false;
   for (const std::string& question : asked) {
-    const std::string q = Lower(question);
+    const std::string q = connect::AsciiLower(question);
     if (q.find("sim phonebook") != std::string::npos)
       sim = true;
     else if (q.find("phonebook") != std::string::npos)
