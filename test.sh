@@ -4,6 +4,7 @@
 # as .clang-format says, and the build treats warnings as errors.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+cmake_options=(-DQUORVEL_WERROR=ON)
 source "$root/scripts/setup.sh"
 
 cd "$root"

@@ -25,7 +25,7 @@
 #include <wx/textctrl.h>
 
 #include "app/frame.h"
-#include "runner/output_lines.h"
+#include "core/engine/output_lines.h"
 #include "ready.h"
 
 extern char** environ;

@@ -24,8 +24,8 @@
 #include <wx/log.h>
 
 #include "phonedata/data_model.h"
-#include "phonedata/sms_backup.h"
-#include "phonedata/tables.h"
+#include "core/phonedata/sms_backup.h"
+#include "core/phonedata/tables.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "phonedata/backup.h"
-#include "phonedata/sms_backup.h"
+#include "core/phonedata/backup.h"
+#include "core/phonedata/sms_backup.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build needs when it is missing, then configures and
-# builds into build/. Sourced by run.sh and test.sh; a caller that needs only
+# builds into build/. Sourced by run.sh, test.sh and bench/run.sh; a caller that needs only
 # some targets names them in build_targets (an array) before sourcing.
 set -euo pipefail
 
@@ -21,7 +21,8 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A caller adds options of its own in cmake_options (an array).
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${cmake_options[@]+"${cmake_options[@]}"} >/dev/null
 if [ -n "${build_targets+set}" ] && ((${#build_targets[@]})); then
   cmake --build "$root/build" -j"$(nproc)" --target "${build_targets[@]}"
 else

@@ -5,7 +5,9 @@
 # phonesim/fuzz/inputs so that the test command replays it from then on.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-cmake --build "$root/build" --target phonesim_fuzz
+# A build of its own with clang, every library instrumented for the fuzzer.
+cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DQUORVEL_FUZZ=ON >/dev/null
+cmake --build "$root/build-fuzz" -j"$(nproc)" --target phonesim_fuzz
 corpus="$(mktemp -d)"
 cp "$root/phonesim/fuzz/inputs/"* "$corpus/"
-"$root/build/phonesim/phonesim_fuzz" -max_total_time="${1:-300}" -max_len=8192 -timeout=10 "$corpus"
+"$root/build-fuzz/phonesim/phonesim_fuzz" -max_total_time="${1:-300}" -max_len=8192 -timeout=10 "$corpus"

@@ -6,7 +6,7 @@
 
 #include "app/frame.h"
 #include "app/translations.h"
-#include "runner/private_folder.h"
+#include "core/engine/private_folder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <wx/string.h>
 #include <wx/translation.h>
 
-#include "runner/translated.h"
+#include "core/engine/translated.h"
 
 namespace quorvel {
 

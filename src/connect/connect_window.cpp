@@ -20,15 +20,15 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "connect/detect.h"
-#include "connect/ini_line.h"
-#include "runner/accessible.h"
-#include "runner/command.h"
-#include "runner/output_lines.h"
-#include "runner/private_folder.h"
-#include "runner/quote.h"
+#include "core/connect/detect.h"
+#include "core/connect/ini_line.h"
+#include "app/accessible.h"
+#include "core/engine/command.h"
+#include "core/engine/output_lines.h"
+#include "core/engine/private_folder.h"
+#include "core/engine/quote.h"
 #include "runner/runner.h"
-#include "runner/translated.h"
+#include "core/engine/translated.h"
 
 namespace quorvel {
 

@@ -9,8 +9,8 @@
 
 #include <wx/dialog.h>
 
-#include "connect/identify.h"
-#include "connect/tool_config.h"
+#include "core/connect/identify.h"
+#include "core/connect/tool_config.h"
 
 class wxButton;
 class wxChoice;

@@ -4,9 +4,9 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
-#include "pages/operator_name.h"
-#include "runner/accessible.h"
-#include "runner/four_answer_box.h"
+#include "core/logo/operator_name.h"
+#include "app/accessible.h"
+#include "boxes/four_answer_box.h"
 #include "runner/runner.h"
 #include "runner/session.h"
 

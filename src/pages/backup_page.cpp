@@ -19,14 +19,14 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "runner/accessible.h"
+#include "app/accessible.h"
 #include "pages/ringtone_reads.h"
-#include "phonedata/backup.h"
-#include "phonedata/restore_check.h"
-#include "phonedata/sms_backup.h"
-#include "runner/quote.h"
-#include "runner/translated.h"
-#include "runner/engine.h"
+#include "core/phonedata/backup.h"
+#include "core/phonedata/restore_check.h"
+#include "core/phonedata/sms_backup.h"
+#include "core/engine/quote.h"
+#include "core/engine/translated.h"
+#include "core/engine/engine.h"
 #include "runner/runner.h"
 #include "runner/session.h"
 

@@ -3,7 +3,7 @@
 
 #include <wx/translation.h>
 
-#include "pages/backup_files.h"
+#include "core/phonedata/backup_files.h"
 #include "pages/page.h"
 
 namespace quorvel {

@@ -7,8 +7,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "runner/accessible.h"
-#include "runner/quote.h"
+#include "app/accessible.h"
+#include "core/engine/quote.h"
 #include "runner/runner.h"
 #include "runner/session.h"
 

@@ -4,7 +4,7 @@
 #include <wx/button.h>
 #include <wx/radiobut.h>
 
-#include "runner/four_answer_box.h"
+#include "boxes/four_answer_box.h"
 #include "runner/runner.h"
 #include "runner/session.h"
 

@@ -8,7 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "runner/quote.h"
+#include "core/engine/quote.h"
 
 namespace quorvel {
 

@@ -2,7 +2,7 @@
 
 #include <wx/textctrl.h>
 
-#include "runner/quote.h"
+#include "core/engine/quote.h"
 #include "runner/runner.h"
 #include "runner/session.h"
 

@@ -7,7 +7,7 @@
 
 #include <wx/dataview.h>
 
-#include "phonedata/table.h"
+#include "core/phonedata/table.h"
 
 namespace quorvel {
 

@@ -19,9 +19,9 @@
 
 #include <wx/frame.h>
 
-#include "phonedata/backup.h"
-#include "phonedata/sms_backup.h"
-#include "phonedata/table.h"
+#include "core/phonedata/backup.h"
+#include "core/phonedata/sms_backup.h"
+#include "core/phonedata/table.h"
 
 class wxButton;
 class wxChoice;

@@ -21,10 +21,10 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
-#include "runner/box_text.h"
-#include "runner/engine.h"
-#include "runner/file_names.h"
-#include "runner/output_lines.h"
+#include "core/engine/box_text.h"
+#include "core/engine/engine.h"
+#include "core/engine/file_names.h"
+#include "core/engine/output_lines.h"
 #include "runner/session.h"
 #include "runner/shell.h"
 

@@ -7,8 +7,8 @@
 
 #include <wx/string.h>
 
-#include "runner/command.h"
-#include "runner/engine.h"
+#include "core/engine/command.h"
+#include "core/engine/engine.h"
 
 class wxFrame;
 class wxTextCtrl;

@@ -4,8 +4,8 @@
 // facts about the system the program runs on.
 #include <wx/string.h>
 
-#include "runner/file_chooser.h"
-#include "runner/os_facts.h"
+#include "boxes/file_chooser.h"
+#include "core/engine/os_facts.h"
 
 class wxWindow;
 

@@ -15,9 +15,9 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
-#include "runner/output_lines.h"
-#include "runner/progress.h"
-#include "runner/question_box.h"
+#include "core/engine/output_lines.h"
+#include "boxes/progress.h"
+#include "boxes/question_box.h"
 
 namespace quorvel {
 

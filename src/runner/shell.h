@@ -9,7 +9,7 @@
 
 #include <wx/string.h>
 
-#include "runner/engine.h"
+#include "core/engine/engine.h"
 
 class wxWindow;
 

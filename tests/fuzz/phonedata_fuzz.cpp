@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "phonedata/backup.h"
-#include "phonedata/csv.h"
-#include "phonedata/sms_backup.h"
-#include "phonedata/tables.h"
+#include "core/phonedata/backup.h"
+#include "core/phonedata/csv.h"
+#include "core/phonedata/sms_backup.h"
+#include "core/phonedata/tables.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "gui/fixture.h"
 #include "pages/format_chooser.h"
-#include "runner/progress.h"
-#include "runner/question_box.h"
-#include "runner/tool_errors.h"
+#include "boxes/progress.h"
+#include "boxes/question_box.h"
+#include "core/engine/tool_errors.h"
 
 namespace quorvel::test {
 namespace {

@@ -22,7 +22,7 @@
 
 #include "app/texts.h"
 #include "connect/connect_window.h"
-#include "connect/detect.h"
+#include "core/connect/detect.h"
 #include "gui/fixture.h"
 
 namespace quorvel::test {

@@ -36,10 +36,10 @@
 
 #include "gui/fixture.h"
 #include "connect/connect_window.h"
-#include "phonedata/backup.h"
-#include "phonedata/csv.h"
+#include "core/phonedata/backup.h"
+#include "core/phonedata/csv.h"
 #include "phonedata/data_window.h"
-#include "phonedata/sms_backup.h"
+#include "core/phonedata/sms_backup.h"
 
 namespace quorvel::test {
 namespace {

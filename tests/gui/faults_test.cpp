@@ -18,7 +18,7 @@
 #include <wx/uiaction.h>
 
 #include "gui/fixture.h"
-#include "runner/box_text.h"
+#include "core/engine/box_text.h"
 
 namespace quorvel::test {
 namespace {

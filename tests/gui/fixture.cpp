@@ -15,7 +15,7 @@
 #include <wx/textctrl.h>
 
 #include "app/translations.h"
-#include "runner/output_lines.h"
+#include "core/engine/output_lines.h"
 #include "sim.h"
 
 namespace quorvel::test {

@@ -22,8 +22,8 @@
 #include "app/frame.h"
 #include "common/temp_dir.h"
 #include "pages/format_chooser.h"
-#include "runner/four_answer_box.h"
-#include "runner/question_box.h"
+#include "boxes/four_answer_box.h"
+#include "boxes/question_box.h"
 
 namespace quorvel::test {
 

@@ -12,8 +12,8 @@
 #include <wx/timer.h>
 
 #include "gui/fixture.h"
-#include "logo/logo_page.h"
-#include "runner/output_lines.h"
+#include "pages/logo_page.h"
+#include "core/engine/output_lines.h"
 
 namespace quorvel::test {
 namespace {

@@ -15,7 +15,7 @@
 #include <wx/textctrl.h>
 
 #include "gui/fixture.h"
-#include "logo/logo_page.h"
+#include "pages/logo_page.h"
 
 namespace quorvel::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <wx/tooltip.h>
 
 #include "gui/fixture.h"
-#include "sms/sms_page.h"
+#include "pages/sms_page.h"
 
 namespace quorvel::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "runner/box_text.h"
+#include "core/engine/box_text.h"
 
 #include <gtest/gtest.h>
 

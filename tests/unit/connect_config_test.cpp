@@ -1,6 +1,6 @@
 // The tool's configuration: the private file of the Test step, which file
 // the tool reads, and updating the user's file in the Keep step.
-#include "connect/tool_config.h"
+#include "core/connect/tool_config.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // Finding a phone: gammu-detect's output, the connection types, device nodes.
-#include "connect/detect.h"
+#include "core/connect/detect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Reading the Test step's answer and the start-up probe's first line.
-#include "connect/identify.h"
+#include "core/connect/identify.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The process side of a command, without any window.
-#include "runner/engine.h"
+#include "core/engine/engine.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

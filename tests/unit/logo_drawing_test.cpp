@@ -1,4 +1,4 @@
-#include "logo/ascii_logo.h"
+#include "core/logo/ascii_logo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runner/os_facts.h"
+#include "core/engine/os_facts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runner/output_lines.h"
+#include "core/engine/output_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +119,7 @@ TEST(FirstLineOf, ReadsOnlyTheFirstLine) {
 }  // namespace
 }  // namespace quorvel
 
-#include "logo/ascii_logo.h"
+#include "core/logo/ascii_logo.h"
 
 namespace quorvel {
 namespace {

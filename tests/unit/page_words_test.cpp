@@ -6,10 +6,10 @@
 #include <set>
 #include <string>
 
-#include "logo/ascii_logo.h"
-#include "pages/backup_files.h"
-#include "pages/operator_name.h"
-#include "sms/sms_options.h"
+#include "core/logo/ascii_logo.h"
+#include "core/phonedata/backup_files.h"
+#include "core/logo/operator_name.h"
+#include "core/sms/sms_options.h"
 
 namespace quorvel {
 namespace {

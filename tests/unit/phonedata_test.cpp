@@ -15,17 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "phonedata/backup.h"
-#include "phonedata/blocks.h"
-#include "phonedata/csv.h"
-#include "phonedata/details.h"
-#include "phonedata/import_losses.h"
-#include "phonedata/restore_check.h"
-#include "phonedata/interchange.h"
-#include "phonedata/sms_backup.h"
-#include "phonedata/sms_places.h"
-#include "phonedata/tables.h"
-#include "phonedata/text.h"
+#include "core/phonedata/backup.h"
+#include "core/phonedata/blocks.h"
+#include "core/phonedata/csv.h"
+#include "core/phonedata/details.h"
+#include "core/phonedata/import_losses.h"
+#include "core/phonedata/restore_check.h"
+#include "core/phonedata/interchange.h"
+#include "core/phonedata/sms_backup.h"
+#include "core/phonedata/sms_places.h"
+#include "core/phonedata/tables.h"
+#include "core/phonedata/text.h"
 
 namespace quorvel::phonedata {
 namespace {

@@ -18,8 +18,8 @@
 #include <sstream>
 #include <string>
 
-#include "phonedata/backup.h"
-#include "phonedata/sms_backup.h"
+#include "core/phonedata/backup.h"
+#include "core/phonedata/sms_backup.h"
 
 namespace {
 

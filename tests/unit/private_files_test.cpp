@@ -18,11 +18,11 @@
 #include <gtest/gtest.h>
 
 #include "common/temp_dir.h"
-#include "phonedata/backup.h"
-#include "phonedata/sms_backup.h"
-#include "runner/engine.h"
-#include "runner/private_folder.h"
-#include "runner/regular_file.h"
+#include "core/phonedata/backup.h"
+#include "core/phonedata/sms_backup.h"
+#include "core/engine/engine.h"
+#include "core/engine/private_folder.h"
+#include "core/engine/regular_file.h"
 
 namespace quorvel {
 namespace {

@@ -1,4 +1,4 @@
-#include "runner/quote.h"
+#include "core/engine/quote.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +119,7 @@ TEST(QuotePath, EmptyStaysEmpty) {
 }  // namespace
 }  // namespace quorvel
 
-#include "runner/file_names.h"
+#include "core/engine/file_names.h"
 
 namespace quorvel {
 namespace {

@@ -1,4 +1,4 @@
-#include "sms/sms_count.h"
+#include "core/sms/sms_count.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runner/tool_errors.h"
+#include "core/engine/tool_errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,32 @@
+#pragma once
+#include <wx/string.h>
+
+#include "core/engine/file_names.h"
+
+class wxWindow;
+
+namespace quorvel {
+
+// The file dialog every page shares. GTK cannot turn an open dialog into a
+// save dialog, so each use builds one with the given settings, opening in
+// the folder the user last chose a file in.
+class FileChooser {
+ public:
+  explicit FileChooser(wxWindow* parent) : parent_(parent) {}
+
+  // The chosen full path, or empty when the dialog did not end with OK.
+  // `style` is wxFD_OPEN or wxFD_SAVE. The dialog opens in `folder` when
+  // given, with `name` proposed.
+  wxString Choose(const wxString& message, const wxString& wildcard, long style, const wxString& folder = {},
+                  const wxString& name = {});
+  // A file to write, ending in `extension` (added when the chosen name does
+  // not end in it); the user is asked before an existing file is replaced.
+  // Empty when the user declined.
+  wxString ChooseTarget(const wxString& message, const wxString& wildcard, const wxString& extension);
+
+ private:
+  wxWindow* parent_;
+  wxString folder_;
+};
+
+}  // namespace quorvel
