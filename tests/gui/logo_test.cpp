@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <wx/button.h>
 #include <wx/image.h>
@@ -228,6 +229,17 @@ TEST_F(LogoTest, ConversionAsksTheFormatAndKeepsIt) {
   EXPECT_EQ(Status().utf8_string(), "GAMMU command line:   " + shown);
   ASSERT_EQ(std::system("gammu nothing --copybitmap logo.nlm > drawing.txt"), 0);
   EXPECT_EQ(ReadBytes(Path("start.txt")), ReadBytes(Path("drawing.txt")));
+
+  // A tool that fails draws nothing worth keeping: the copy is not made,
+  // as after a shell's "&&".
+  setenv("PHONESIM_ONLY", "--copybitmap", 1);
+  setenv("PHONESIM_ERROR", "Error opening file for reading.", 1);
+  wxTEST_DIALOG(Press("LogoStartupSaveButton"), ExpectFormat(), ExpectFile(Path("failed.txt")));
+  unsetenv("PHONESIM_ERROR");
+  unsetenv("PHONESIM_ONLY");
+  EXPECT_EQ(Status().utf8_string(),
+            "GAMMU command line:   " + LastShell() + " && cp gammu.tmp '" + Path("failed.txt") + "'");
+  EXPECT_FALSE(std::ifstream(Path("failed.txt")).good()) << "copied after a failure";
 
   // BMP, remembered for the other kind; the clicked kind is converted.
   Get("LogoOperatorGetButton");
