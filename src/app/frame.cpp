@@ -89,11 +89,11 @@ Page* Make(wxNotebook* tabs, Runner& runner, Session& session) {
 
 }  // namespace
 
-MainFrame::MainFrame()
+MainFrame::MainFrame(ToolHost& host)
     : wxFrame(nullptr, wxID_ANY, LoadingTitle(), wxPoint(10, 10), wxSize(10, 10),
               wxSYSTEM_MENU | wxCAPTION | wxCLOSE_BOX, "frame"),
       session_(this),
-      runner_(this, session_),
+      runner_(this, session_, host),
       slots_{{{wxTRANSLATE("Main"), &Make<MainPage>},
               {wxTRANSLATE("Phone config"), &Make<ConfigPage>},
               {wxTRANSLATE("SMS"), &Make<SmsPage>},
@@ -293,9 +293,9 @@ void MainFrame::OnClickStatus(wxMouseEvent& event) {
   runner_.ShowLastCommand();
 }
 
-MainFrame* StartUp() {
+MainFrame* StartUp(ToolHost& host) {
   ApplyCompactStyle();
-  auto* frame = new MainFrame;
+  auto* frame = new MainFrame(host);
   if (!frame->ProbeTool()) {
     frame->Destroy();
     return nullptr;

@@ -32,7 +32,8 @@ class MainFrame : public wxFrame {
  public:
   static constexpr std::size_t kPageCount = 7;
 
-  MainFrame();
+  // Its commands are `host`'s, which outlives the window.
+  explicit MainFrame(ToolHost& host);
   ~MainFrame() override;
 
   // Asks the tool for its version. When nothing comes back, shows the
@@ -87,7 +88,7 @@ class MainFrame : public wxFrame {
 
 // The whole start-up up to the event loop. Returns the shown main window, or
 // nullptr when the tool gave no answer (the not-found box has been shown and
-// the window is gone).
-MainFrame* StartUp();
+// the window is gone). The commands are `host`'s.
+MainFrame* StartUp(ToolHost& host);
 
 }  // namespace quorvel

@@ -6,7 +6,9 @@
 #include <wx/stdpaths.h>
 
 #include "app/frame.h"
+#include "app/signal_policy.h"
 #include "app/translations.h"
+#include "core/engine/engine.h"
 #include "core/engine/private_folder.h"
 
 namespace {
@@ -55,7 +57,7 @@ class QuorvelApp : public wxApp {
     // Private folders of runs that could not remove their own (killed,
     // crashed) hold personal data: they go before anything else.
     quorvel::PrivateFolder::RemoveStale();
-    started_ = quorvel::StartUp() != nullptr;
+    started_ = quorvel::StartUp(host_) != nullptr;
     return true;
   }
   // Every way the program ends gives exit status 0, a tool that did not
@@ -66,6 +68,10 @@ class QuorvelApp : public wxApp {
   }
 
  private:
+  // What every command shares, and the program's answer to the signals
+  // that end it, from the start to the end.
+  quorvel::ToolHost host_;
+  quorvel::SignalPolicy policy_{host_.Ending()};
   bool started_ = false;
 };
 

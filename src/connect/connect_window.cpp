@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -100,7 +99,7 @@ wxString DescribeSetUp(bool toolConfigured) {
 }
 
 std::optional<std::string> ProbeAgain(Runner& runner) {
-  const PrivateFolder folder("connect");
+  const PrivateFolder folder(runner.Host().Ending(), "connect");
   if (folder.Path().empty()) return std::nullopt;
   const std::string answer = folder.Path() + "/version";
   Command probe =
@@ -302,13 +301,9 @@ void ConnectWindow::SettingsChanged() {
 ConnectWindow::ReadRun ConnectWindow::RunForAnswer(const std::string& folder, const wxString& program,
                                                    const wxString& words) {
   ReadRun run;
-  const std::string answer = folder + "/answer", status = folder + "/status";
-  // The shell keeps the tool's exit status, which tells failures apart
-  // where the answer alone does not.
-  const Command command = Command::Program(program, words)
-                              .ReadInto(wxString::FromUTF8(answer))
-                              .Then("; echo $? > " + QuotePath(wxString::FromUTF8(status)))
-                              .ShownWithoutRedirection();
+  const std::string answer = folder + "/answer";
+  const Command command =
+      Command::Program(program, words).ReadInto(wxString::FromUTF8(answer)).ShownWithoutRedirection();
   RunOutcome outcome;
   {
     const PrivateFolder::Writing privately;
@@ -317,8 +312,11 @@ ConnectWindow::ReadRun ConnectWindow::RunForAnswer(const std::string& folder, co
   run.ran = outcome.ran;
   run.stopped = outcome.stopped;
   run.answer = ReadAll(answer);
-  std::istringstream code(ReadAll(status));
-  if (!(code >> run.status)) run.status = -1;
+  // The tool's exit status tells failures apart where the answer alone does
+  // not; one ended by a signal counts as the shell counts it (128 + N).
+  run.status = outcome.exitStatus;
+  if (run.status < 0 && outcome.signal != 0) run.status = 128 + outcome.signal;
+  if (!outcome.ran || outcome.stopped) run.status = -1;
   return run;
 }
 
@@ -331,7 +329,7 @@ bool ConnectWindow::Made(const PrivateFolder& folder) {
 }
 
 void ConnectWindow::OnSearch() {
-  const PrivateFolder folder("connect");
+  const PrivateFolder folder(links_.runner.Host().Ending(), "connect");
   if (!Made(folder)) return;
   const ReadRun run = RunForAnswer(folder.Path(), "gammu-detect", "");
   if (!run.ran || run.stopped) {
@@ -381,7 +379,7 @@ void ConnectWindow::OnTest() {
     Relayout();
     return;
   }
-  const PrivateFolder folder("connect");
+  const PrivateFolder folder(links_.runner.Host().Ending(), "connect");
   if (!Made(folder)) return;
   // The tool reads exactly these settings, from a file of the user's alone
   // that goes with the folder.
@@ -445,7 +443,7 @@ void ConnectWindow::OnKeep() {
   if (connect::PlanNeedsAsking(plan) && wxMessageBox(FromBytes(connect::DescribePlan(plan)), Title(),
                                                      wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
     return;
-  const connect::KeepResult kept = connect::KeepSettings(path, tested_, home);
+  const connect::KeepResult kept = connect::KeepSettings(links_.runner.Host().Ending(), path, tested_, home);
   if (!kept.ok) {
     wxMessageBox(wxString::Format(_("The settings were not kept: %s"), FromBytes(kept.error)), Title(),
                  wxOK | wxICON_ERROR, this);
@@ -474,7 +472,7 @@ void ConnectWindow::OnKeep() {
 wxString ConnectWindow::AskToolAgain() {
   // The tool as it runs on its own, without naming a file: which device it
   // reaches is where its settings came from.
-  const PrivateFolder folder("connect");
+  const PrivateFolder folder(links_.runner.Host().Ending(), "connect");
   if (folder.Path().empty()) return {};
   const ReadRun run = RunForAnswer(folder.Path(), "gammu", " identify");
   if (!run.ran || run.stopped)

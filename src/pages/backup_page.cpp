@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 #include <wx/translation.h>
@@ -27,6 +28,7 @@
 #include "core/engine/quote.h"
 #include "core/engine/translated.h"
 #include "core/engine/engine.h"
+#include "core/engine/private_folder.h"
 #include "runner/runner.h"
 #include "runner/session.h"
 
@@ -178,9 +180,11 @@ void BackupPage::Backup(BackupKind& kind) {
     return;
   }
   std::optional<PutBackIfEnded> putBackIfEnded;
-  if (replacing) putBackIfEnded.emplace(aside, target);
+  if (replacing) putBackIfEnded.emplace(runner_.Host().Ending(), aside, target);
   const RunOutcome outcome = runner_.Run(Command::Tool(kind.backupWords + BackupFileWord(path, here)));
-  const bool written = outcome.ran && !outcome.stopped && Present(path);
+  // A tool that failed part way may have written part of a backup: the old
+  // one stays.
+  const bool written = outcome.Succeeded() && Present(path);
   const BackupContents contents = written ? kind.contents(target) : BackupContents{};
   // Where the old backup is when it is not back in its place.
   wxString kept;
@@ -240,7 +244,7 @@ void BackupPage::Restore(const BackupKind& kind) {
   const bool sms = &kind == &sms_;
   // An SMS restore adds every message it is given: those the phone holds
   // already may stay out, through a private backup of the others.
-  std::string privateDir;
+  std::unique_ptr<PrivateFolder> privateDir;
   wxString restored = path;
   std::size_t held = 0, total = 0;
   std::vector<phonedata::Message> messages;
@@ -249,21 +253,20 @@ void BackupPage::Restore(const BackupKind& kind) {
   } catch (const phonedata::FormatError&) {
     messages.clear();  // the tool says what it makes of the file
   }
-  const auto removePrivate = [&privateDir] {
-    if (!privateDir.empty()) wxFileName::Rmdir(wxString::FromUTF8(privateDir), wxPATH_RMDIR_RECURSIVE);
-  };
+  const auto removePrivate = [&privateDir] { privateDir.reset(); };
   if (sms && !messages.empty()) {
-    std::string pattern = (std::string(wxFileName::GetTempDir().utf8_str()).find('.') == std::string::npos
-                               ? std::string(wxFileName::GetTempDir().utf8_str())
-                               : std::string("/tmp")) +
-                          "/quorvel-restore-XXXXXX";
-    if (mkdtemp(pattern.data())) privateDir = pattern;
-    const std::string onPhone = privateDir + "/phone-messages";
+    const std::string base = PrivateFolder::PlainTempBase();
+    privateDir = std::make_unique<PrivateFolder>(runner_.Host().Ending(), "restore", base);
+    if (!privateDir->Made())
+      // TRANSLATORS: a folder, then the system's reason, e.g. "No such file or directory".
+      return Note(wxString::Format(_("Nothing was restored: no private folder could be made in %s (%s)."),
+                                   wxString::FromUTF8(base), wxString::FromUTF8(privateDir->ErrorText())));
+    const std::string onPhone = privateDir->File("phone-messages");
     std::vector<phonedata::Message> now;
-    if (!privateDir.empty()) {
+    {
       const RunOutcome read =
           runner_.Run(Command::Tool(" --backupsms " + QuotePath(wxString::FromUTF8(onPhone)) + " -all")
-                          .ReadInto(wxString::FromUTF8(privateDir + "/answer")));
+                          .ReadInto(wxString::FromUTF8(privateDir->File("answer"))));
       if (!read || read.stopped) return removePrivate();
       try {
         now = phonedata::ReadSmsBackupFile(onPhone);
@@ -297,8 +300,8 @@ void BackupPage::Restore(const BackupKind& kind) {
         }
         std::ifstream in(path.utf8_string(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        restored = wxString::FromUTF8(privateDir + "/restore-messages");
-        std::ofstream out(privateDir + "/restore-messages", std::ios::binary | std::ios::trunc);
+        restored = wxString::FromUTF8(privateDir->File("restore-messages"));
+        std::ofstream out(privateDir->File("restore-messages"), std::ios::binary | std::ios::trunc);
         out << phonedata::SmsBackupOf(bytes, messages, keep);
         out.close();
         if (!out) {

@@ -1,6 +1,8 @@
 #include "pages/logo_page.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 
 #include <wx/translation.h>
@@ -245,13 +247,25 @@ void LogoPage::OkClicked() {
   if (target.empty()) return;
   const Kind& kind = logoType_ == OPERATOR ? operator_ : startup_;
   // The tool writes a bitmap whatever a ".txt" target is called; the text
-  // form is its drawing of the logo, which it prints, so that is copied.
+  // form is its drawing of the logo, which it prints, so that is copied
+  // once it has printed it. The line shows the copy as a shell would do it.
+  const bool drawing = target.EndsWith(".txt");
   const Command convert =
-      target.EndsWith(".txt")
-          ? Command::Tool(" --copybitmap " + QuotePath(kind.File()))
-                .Then(wxString(" && cp ") + kOutputFile + " " + QuotePath(target))
-          : Command::Tool(" --copybitmap " + QuotePath(kind.File()) + " " + QuotePath(target) + " " + kind.word);
-  runner_.Run(Command(convert).Tight().KeepingPane());
+      drawing ? Command::Tool(" --copybitmap " + QuotePath(kind.File()))
+                    .ShownThen(wxString(" && cp ") + kOutputFile + " " + QuotePath(target))
+              : Command::Tool(" --copybitmap " + QuotePath(kind.File()) + " " + QuotePath(target) + " " + kind.word);
+  const RunOutcome outcome = runner_.Run(Command(convert).Tight().KeepingPane());
+  if (drawing && outcome.Succeeded()) CopyDrawing(target);
+}
+
+void LogoPage::CopyDrawing(const wxString& target) {
+  std::error_code error;
+  std::filesystem::copy_file(kOutputFile, std::filesystem::path(target.utf8_string()),
+                             std::filesystem::copy_options::overwrite_existing, error);
+  // Said where the tool's own complaints go, as the copy always said it.
+  if (error)
+    std::fprintf(stderr, "cp: cannot copy %s to '%s': %s\n", kOutputFile, target.utf8_str().data(),
+                 error.message().c_str());
 }
 
 }  // namespace quorvel

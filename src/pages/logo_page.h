@@ -87,6 +87,8 @@ class LogoPage : public Page {
   void OpenLogo(Kind& kind, const char* logoFile);
   void ShowSaveDialog(LogoType type);
   void OkClicked();
+  // The tool's drawing of the logo (its answer) into `target`.
+  void CopyDrawing(const wxString& target);
   void OnPaint(wxPaintEvent&);
 
   FormatChooser* formatDialog_ = nullptr;

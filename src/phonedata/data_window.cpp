@@ -551,9 +551,8 @@ bool DataWindow::HavePrivateFolder() {
   if (folder_) return true;
   // A plain name: the tool picks a file's format by an extension found
   // anywhere in its path, so nothing in the folder's path may look like one.
-  std::string base = PrivateFolder::TempBase();
-  if (base.find('.') != std::string::npos) base = "/tmp";
-  auto folder = std::make_unique<PrivateFolder>("data", base);
+  const std::string base = PrivateFolder::PlainTempBase();
+  auto folder = std::make_unique<PrivateFolder>(runner_.Host().Ending(), "data", base);
   if (!folder->Made()) {
     // TRANSLATORS: why nothing was done in the Phone data window: a folder, then the system's reason.
     const wxString why = wxString::Format(_("no private folder for the phone's data could be made in %s (%s)"), U(base),
@@ -587,7 +586,7 @@ bool DataWindow::OffThread(const wxString& shown, const std::function<void(const
   return true;
 }
 
-std::optional<std::string> DataWindow::RunReading(const wxString& words) {
+std::optional<std::string> DataWindow::RunReading(const wxString& words, int* exitStatus) {
   if (!HavePrivateFolder()) return std::nullopt;
   const std::string answer = Temp("answer");
   RunOutcome outcome;
@@ -597,6 +596,7 @@ std::optional<std::string> DataWindow::RunReading(const wxString& words) {
     outcome = runner_.Run(Command::Tool(words).ReadInto(U(answer)));
   }
   if (!outcome || outcome.stopped) return std::nullopt;
+  if (exitStatus) *exitStatus = outcome.exitStatus;
   return ReadWhole(answer).value_or(std::string());
 }
 
@@ -607,9 +607,11 @@ wxString Stopped() { return _("stopped"); }
 
 wxString DataWindow::RunInto(const std::string& file, const wxString& words, const wxString& wroteNothing) {
   unlink(file.c_str());
-  const std::optional<std::string> said = RunReading(words);
+  int status = -1;
+  const std::optional<std::string> said = RunReading(words, &status);
   if (!said) return Stopped();
-  if (access(file.c_str(), F_OK) == 0) return {};
+  // The tool says whether it did; one that did may still have had nothing to write.
+  if (status == 0 && access(file.c_str(), F_OK) == 0) return {};
   const wxString why = FirstWords(*said);
   return why.empty() ? wroteNothing : why;
 }

@@ -52,7 +52,6 @@ class DataWindow : public wxFrame {
   static DataWindow* Open(wxWindow* main, Runner& runner);
 
   void ShowKind(Kind kind);
-  Kind CurrentKind() const { return kind_; }
   // Sorts the table on view by a column; a second time the other way round
   // unless `fromStart`, which sorts from the lowest.
   void SortBy(std::size_t column, bool fromStart = false);
@@ -102,8 +101,9 @@ class DataWindow : public wxFrame {
   // `work` throws comes out here.
   bool OffThread(const wxString& shown, const std::function<void(const std::atomic<bool>& stop)>& work);
   // Runs the tool's `words` with its answer read into the private folder;
-  // nothing when the user stopped it or it could not run.
-  std::optional<std::string> RunReading(const wxString& words);
+  // nothing when the user stopped it or it could not run. `exitStatus`
+  // gets the tool's (-1 for none).
+  std::optional<std::string> RunReading(const wxString& words, int* exitStatus = nullptr);
   // Runs the tool to write `file`: empty when it did, else why not
   // (`wroteNothing` when the tool ended without a word).
   wxString RunInto(const std::string& file, const wxString& words, const wxString& wroteNothing);

@@ -30,7 +30,8 @@
 
 namespace quorvel {
 
-Runner::Runner(wxFrame* frame, const Session& session) : frame_(frame), session_(session) {}
+Runner::Runner(wxFrame* frame, const Session& session, ToolHost& host)
+    : frame_(frame), session_(session), host_(host) {}
 
 namespace {
 
@@ -63,9 +64,12 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
   // the file afresh, and a file planted there (a link, a pipe) goes.
   const bool shownAnswer = command.into != Command::Into::kCallerFile;
   RemoveFile(shownAnswer ? kOutputFile : static_cast<const char*>(command.answerFile.utf8_str()));
-  const ShellEnd end =
-      ShellCall(RunLine(command, debugWord), shown, frame_, command.input, command.englishAnswers, command.answer);
+  const ShellEnd end = ShellCall(host_, RunLine(command, debugWord), shown, frame_, command.input,
+                                 command.englishAnswers, command.answer);
   const bool started = end.startError == 0;
+  outcome.startError = end.startError;
+  outcome.shellError = end.shellError;
+  if (command.quiet && (!started || !end.shellError.empty())) return outcome;
   if (!started || !end.shellError.empty()) {
     if (pane_ && shownAnswer) pane_->Clear();
     // TRANSLATORS: notes after the command line on the status bar, in brackets.
@@ -83,7 +87,7 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
   if (end.signal != 0) notes += " (" + wxString::Format(_("ended by signal %s"), SignalName(end.signal)) + ")";
   if (DiskFull(shownAnswer ? kOutputFile : static_cast<const char*>(command.answerFile.utf8_str())))
     notes += " (" + _("the disk is full: the answer may be cut short") + ")";
-  if (shownAnswer) {
+  if (shownAnswer && !command.quiet) {
     const wxString more = GammuShowOutput();
     if (!more.empty()) notes += " (" + more + ")";
   }
@@ -101,9 +105,9 @@ void Runner::SetStatus(const wxString& text) {
 }
 
 std::optional<std::string> Runner::Probe(wxString* folderProblem) {
-  RemoveFile(kOutputFile);
-  const wxString probe = RunLine(Command::Program("gammu", " --version"), {});
-  const ShellEnd end = ShellCall(probe, probe, frame_);  // whatever else went wrong shows as no answer
+  // Whatever else went wrong shows as no answer.
+  const RunOutcome end =
+      Run(Command::Program("gammu", " --version").Shown(Command::Look::kHidden).Unrecorded().KeepingPane().Quietly());
   // The shell could not create the answer's file: the folder is at fault,
   // not the tool.
   if (folderProblem && end.shellError.find("cannot create") != std::string::npos)
@@ -163,7 +167,7 @@ void Runner::SaveOutput() {
   std::string partName;
   const int out = CreateFileBeside(kSavedOutputFile, partName);
   if (out < 0) return tell(wxString::Format(_("cannot write %s (%s)"), kSavedOutputFile, reason(errno)));
-  const RemovedIfEnded removedIfEnded(partName);
+  const RemovedIfEnded removedIfEnded(host_.Ending(), partName);
 
   std::atomic<bool> stop{false}, done{false};
   int copyError = 0;

@@ -25,7 +25,13 @@ struct RunOutcome {
   // The tool's questions the user answered, in order.
   std::vector<GivenAnswer> answers;
   int exitStatus = -1;  // the tool's exit status as the shell passed it on; -1 when it had none
+  // Why it did not run: errno when the shell could not be started, and the
+  // shell's own complaint when it could not run the line.
+  int startError = 0;
+  std::string shellError;
   explicit operator bool() const { return ran; }
+  // The tool ran to its end and said it succeeded.
+  bool Succeeded() const { return ran && !stopped && signal == 0 && exitStatus == 0; }
 };
 
 // Runs the pages' commands and shows their answers. Its boxes, progress
@@ -33,8 +39,9 @@ struct RunOutcome {
 // the window has it.
 class Runner {
  public:
-  // `session` gives the system's facts the pane's text is composed with.
-  Runner(wxFrame* frame, const Session& session);
+  // `session` gives the system's facts the pane's text is composed with;
+  // the commands are `host`'s, which outlives the runner.
+  Runner(wxFrame* frame, const Session& session, ToolHost& host);
 
   void SetPane(wxTextCtrl* pane) { pane_ = pane; }
 
@@ -56,6 +63,8 @@ class Runner {
   void SetStatus(const wxString& text);
 
   const wxString& Cli() const { return cli_; }
+  // What the commands share; the windows' own undo steps go to its duties.
+  ToolHost& Host() { return host_; }
 
   // Asks the tool for its version through the shell, as every command
   // runs; returns the first line of its answer, or nothing when nothing
@@ -66,6 +75,7 @@ class Runner {
  private:
   wxFrame* frame_;
   const Session& session_;
+  ToolHost& host_;
   wxTextCtrl* pane_ = nullptr;
   wxString cli_ = "[nothing]";
 };

@@ -225,20 +225,21 @@ class Waiting {
 // its questions are put to the user one box at a time.
 class CommandWait {
  public:
-  CommandWait(wxWindow* parent, const wxString& shown,
+  CommandWait(ToolHost& host, wxWindow* parent, const wxString& shown,
               std::function<std::optional<std::string>(const ToolQuestion&)> answer)
       : parent_(parent),
         answer_(std::move(answer)),
-        process_({[this](const std::string& line) { waiting_.SetToolLine(DecodeToolText(line)); },
-                  [this](const ToolQuestion& question) {
-                    // The program's own answer goes without a box.
-                    if (answer_)
-                      if (const std::optional<std::string> word = answer_(question)) return process_.Answer(*word);
-                    // Asked from a timer of its own, so that this wait's
-                    // ticks go on while the box is open.
-                    question_ = question;
-                    ask_.StartOnce(1);
-                  }}),
+        process_(host, {[this](const std::string& line) { waiting_.SetToolLine(DecodeToolText(line)); },
+                        [this](const ToolQuestion& question) {
+                          // The program's own answer goes without a box.
+                          if (answer_)
+                            if (const std::optional<std::string> word = answer_(question))
+                              return process_.Answer(*word);
+                          // Asked from a timer of its own, so that this wait's
+                          // ticks go on while the box is open.
+                          question_ = question;
+                          ask_.StartOnce(1);
+                        }}),
         waiting_(parent, shown, [this] { process_.Stop(); }) {
     ask_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Ask(); });
     tick_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTick(); });
@@ -334,9 +335,10 @@ class CommandWait {
 
 }  // namespace
 
-ShellEnd ShellCall(const wxString& line, const wxString& shown, wxWindow* parent, const std::string& input,
-                   bool englishAnswers, const std::function<std::optional<std::string>(const ToolQuestion&)>& answer) {
-  return CommandWait(parent, shown, answer).Run(line, input, englishAnswers);
+ShellEnd ShellCall(ToolHost& host, const wxString& line, const wxString& shown, wxWindow* parent,
+                   const std::string& input, bool englishAnswers,
+                   const std::function<std::optional<std::string>(const ToolQuestion&)>& answer) {
+  return CommandWait(host, parent, shown, answer).Run(line, input, englishAnswers);
 }
 
 bool WaitWithProgress(wxWindow* parent, const wxString& shown, const std::function<bool()>& done,

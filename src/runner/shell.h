@@ -21,11 +21,10 @@ namespace quorvel {
 // question the tool asks is put to the user in a box over `parent`; leaving
 // it unanswered stops the command. With `englishAnswers` the tool answers in
 // English whatever the user's language. A question `answer` gives a word
-// for is answered with it, without a box.
-ShellEnd ShellCall(const wxString& line, const wxString& shown, wxWindow* parent, const std::string& input = {},
-                   bool englishAnswers = false,
+// for is answered with it, without a box. The command is one of `host`'s.
+ShellEnd ShellCall(ToolHost& host, const wxString& line, const wxString& shown, wxWindow* parent,
+                   const std::string& input = {}, bool englishAnswers = false,
                    const std::function<std::optional<std::string>(const ToolQuestion&)>& answer = {});
-inline ShellEnd ShellCall(const wxString& line) { return ShellCall(line, line, nullptr); }
 
 // Waits until `done()` holds, with the windows painted, a busy cursor and no
 // input reaching them; after a second a small window over `parent` shows

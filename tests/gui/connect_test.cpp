@@ -249,7 +249,8 @@ TEST_F(ConnectTest, SearchListsWhatGammuDetectFoundBesideTheDeviceNodes) {
     ASSERT_EQ(calls.size(), callsBefore + 1);
     const std::string folder = FolderOf(calls.back().shell);
     ASSERT_FALSE(folder.empty()) << calls.back().shell;
-    EXPECT_EQ(calls.back().shell, "gammu-detect > '" + folder + "/answer'; echo $? > '" + folder + "/status'");
+    // The tool's exit status comes from the run itself, not from the shell.
+    EXPECT_EQ(calls.back().shell, "gammu-detect > '" + folder + "/answer'");
     EXPECT_FALSE(Exists(folder)) << "the private folder goes with the run";
   }
 
@@ -339,8 +340,7 @@ TEST_F(ConnectTest, TestSaysWhatAnsweredOrWhyNotAndWhatToDoNext) {
     ASSERT_EQ(calls.back().args.size(), 4u);
     const std::string config = calls.back().args[2];
     EXPECT_EQ(config.rfind(folder + "/quorvel-phone-", 0), 0u) << config;
-    EXPECT_EQ(calls.back().shell,
-              "gammu -c '" + config + "' identify > '" + folder + "/answer'; echo $? > '" + folder + "/status'");
+    EXPECT_EQ(calls.back().shell, "gammu -c '" + config + "' identify > '" + folder + "/answer'");
     EXPECT_EQ(Status(), wxString::FromUTF8("GAMMU command line:   gammu -c '" + config + "' identify"));
     EXPECT_FALSE(Exists(folder)) << "the configuration and the answer go with the run";
   }

@@ -18,6 +18,7 @@
 #include <wx/uiaction.h>
 
 #include "gui/fixture.h"
+#include "support/engine_support.h"
 #include "core/engine/box_text.h"
 
 namespace quorvel::test {
@@ -107,7 +108,7 @@ TEST_F(FaultTest, LinksAndPipesNamedLikeOurFilesAreNeitherFollowedNorWaitedOn) {
   // A pipe appearing where the answer should be holds nothing up.
   StalePane();
   wxTEST_DIALOG(
-      R().Run(Command::Line("mkfifo gammu.tmp").Masked("shown")),
+      R().Run(test::Line("mkfifo gammu.tmp").Masked("shown")),
       ExpectMessage("Error in reading gammu's output: gammu.tmp is not a regular file!", "Error", wxICON_NONE));
   EXPECT_EQ(Pane(), "");
   std::remove(Path("output.txt").c_str());
@@ -184,13 +185,13 @@ TEST_F(FaultTest, AnAnswerCutShortByAFullDiskIsTold) {
   SmallFileSystem folder(Path("full"), "size=16k");
   if (!folder.Ok()) GTEST_SKIP() << "this machine does not let the test mount a file system";
   ASSERT_EQ(chdir(Path("full").c_str()), 0);
-  R().Run(Command::Line("head -c 100000 /dev/zero | tr '\\0' x > gammu.tmp").Masked("shown"));
+  R().Run(test::Line("head -c 100000 /dev/zero | tr '\\0' x > gammu.tmp").Masked("shown"));
   const wxString status = Status();
   // With room again, the same answer is no longer said to be cut.
   std::remove("gammu.tmp");
   ASSERT_EQ(chdir(dir_.c_str()), 0);
   EXPECT_EQ(status, "GAMMU command line:   shown (the disk is full: the answer may be cut short)");
-  R().Run(Command::Line("head -c 100000 /dev/zero | tr '\\0' x > gammu.tmp").Masked("shown"));
+  R().Run(test::Line("head -c 100000 /dev/zero | tr '\\0' x > gammu.tmp").Masked("shown"));
   EXPECT_EQ(Status(), "GAMMU command line:   shown");
 }
 
@@ -214,7 +215,7 @@ TEST_F(FaultTest, AToolEndedByASignalIsToldAndAnExitStatusIsNot) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    R().Run(Command::Line(row.line).Masked("shown"));
+    R().Run(test::Line(row.line).Masked("shown"));
     EXPECT_EQ(Status(), wxString("GAMMU command line:   shown") + row.suffix);
     EXPECT_EQ(Pane(), "partial\n");
   }
@@ -299,7 +300,7 @@ TEST_F(FaultAtStartTest, AReadOnlyWorkingFolderIsNamedAtStart) {
   ASSERT_EQ(chdir(Path("ro").c_str()), 0);
   MainFrame* frame = nullptr;
   wxString text;
-  wxTEST_DIALOG(frame = StartUp(),
+  wxTEST_DIALOG(frame = StartUp(test::Host()),
                 ExpectMessageStarting("Quorvel keeps the tool's answers in the folder it runs in", &text));
   ASSERT_EQ(chdir(dir_.c_str()), 0);
   EXPECT_EQ(frame, nullptr);

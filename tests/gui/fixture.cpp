@@ -1,4 +1,6 @@
 #include "gui/fixture.h"
+#include "common/shell_run.h"
+#include "support/engine_support.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -79,7 +81,7 @@ void GuiTest::TearDown() {
 }
 
 MainFrame* GuiTest::Start() {
-  frame_ = StartUp();
+  frame_ = StartUp(test::Host());
   EXPECT_NE(frame_, nullptr) << "the tool did not answer";
   if (frame_) {
     EXPECT_TRUE(WaitUntil([this] { return frame_->AllPagesBuilt(); })) << "pages left unbuilt";
@@ -236,16 +238,10 @@ namespace {
 // exit status in `status` when given. Nobody answers questions, unless
 // `args` brings input.
 std::string Output(const std::string& program, const std::string& args, int* status) {
-  std::string out;
   const std::string input = args.find('<') == std::string::npos ? " </dev/null" : "";
-  FILE* pipe = popen((program + args + input + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return out;
-  char block[4096];
-  std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, pipe)) > 0) out.append(block, got);
-  const int end = pclose(pipe);
-  if (status) *status = WIFEXITED(end) ? WEXITSTATUS(end) : -1;
-  return out;
+  const ShellResult result = RunShell(program + args + input + " 2>/dev/null");
+  if (status) *status = result.code;
+  return result.out;
 }
 
 }  // namespace

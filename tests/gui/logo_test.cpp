@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <wx/button.h>
 #include <wx/image.h>
@@ -219,13 +220,26 @@ TEST_F(LogoTest, ConversionAsksTheFormatAndKeepsIt) {
   wxTEST_DIALOG(Press("LogoStartupSaveButton"), ExpectFormat(nullptr, wxID_OK, &asked), ExpectFile(Path("start.txt")));
   EXPECT_TRUE(asked);
   EXPECT_FALSE(chooser->IsShown());
-  // The text form is the tool's drawing of the logo.
-  EXPECT_EQ(LastShell(),
-            "gammu nothing --copybitmap 'logo.nlm' >gammu.tmp && cp gammu.tmp '" + Path("start.txt") + "'");
-  EXPECT_EQ(frame_->GetRunner().Cli().utf8_string(), LastShell());
-  EXPECT_EQ(Status().utf8_string(), "GAMMU command line:   " + LastShell());
+  // The text form is the tool's drawing of the logo, which the program
+  // copies once the tool has drawn it; the line shows the copy as a shell
+  // would do it.
+  EXPECT_EQ(LastShell(), "gammu nothing --copybitmap 'logo.nlm' >gammu.tmp");
+  const std::string shown = LastShell() + " && cp gammu.tmp '" + Path("start.txt") + "'";
+  EXPECT_EQ(frame_->GetRunner().Cli().utf8_string(), shown);
+  EXPECT_EQ(Status().utf8_string(), "GAMMU command line:   " + shown);
   ASSERT_EQ(std::system("gammu nothing --copybitmap logo.nlm > drawing.txt"), 0);
   EXPECT_EQ(ReadBytes(Path("start.txt")), ReadBytes(Path("drawing.txt")));
+
+  // A tool that fails draws nothing worth keeping: the copy is not made,
+  // as after a shell's "&&".
+  setenv("PHONESIM_ONLY", "--copybitmap", 1);
+  setenv("PHONESIM_ERROR", "Error opening file for reading.", 1);
+  wxTEST_DIALOG(Press("LogoStartupSaveButton"), ExpectFormat(), ExpectFile(Path("failed.txt")));
+  unsetenv("PHONESIM_ERROR");
+  unsetenv("PHONESIM_ONLY");
+  EXPECT_EQ(Status().utf8_string(),
+            "GAMMU command line:   " + LastShell() + " && cp gammu.tmp '" + Path("failed.txt") + "'");
+  EXPECT_FALSE(std::ifstream(Path("failed.txt")).good()) << "copied after a failure";
 
   // BMP, remembered for the other kind; the clicked kind is converted.
   Get("LogoOperatorGetButton");

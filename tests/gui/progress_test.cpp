@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "gui/fixture.h"
+#include "support/engine_support.h"
 
 namespace quorvel::test {
 namespace {
@@ -40,7 +41,7 @@ class ProgressTest : public StartedGuiTest {
       press(seen);
     });
     timer.StartOnce(stopAfterMs);
-    frame_->GetRunner().Run(Command::Line(line).Masked(shown));
+    frame_->GetRunner().Run(test::Line(line).Masked(shown));
     const long after = (wxGetLocalTimeMillis() - stoppedAt).ToLong();
     EXPECT_NE(seen, nullptr) << "no progress window after " << stopAfterMs << " ms";
     EXPECT_EQ(shownInWindow, shown);

@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 
 #include "gui/fixture.h"
+#include "support/engine_support.h"
 
 namespace quorvel::test {
 namespace {
@@ -129,7 +130,7 @@ TEST_F(QuestionTest, AFloodOfQuestionsOrAnswersStillFitsTheScreen) {
     };
     const std::string line =
         std::string(": > gammu.tmp; awk 'BEGIN { ") + c.asks + " }' >&2; read a; echo \"$a\" > gammu.tmp";
-    wxTEST_DIALOG(frame_->GetRunner().Run(Command::Line(line)), ExpectFittingQuestion(check));
+    wxTEST_DIALOG(frame_->GetRunner().Run(test::Line(line)), ExpectFittingQuestion(check));
     EXPECT_EQ(buttons, c.answers);
     EXPECT_LE(size.GetWidth(), screen.GetWidth());
     EXPECT_LE(size.GetHeight(), screen.GetHeight());
@@ -149,7 +150,7 @@ TEST_F(QuestionTest, StopIsNotOfferedWhileAQuestionIsOpen) {
     stopEnabled = stop && stop->IsEnabled();
   };
   // The question comes once the running window is up.
-  wxTEST_DIALOG(frame_->GetRunner().Run(Command::Line(
+  wxTEST_DIALOG(frame_->GetRunner().Run(test::Line(
                     ": > gammu.tmp; sleep 1.2; printf 'Go on? (yes/no) ' >&2; read a; echo \"$a\" > gammu.tmp")),
                 ExpectFittingQuestion(check));
   EXPECT_TRUE(stopShown);
@@ -197,9 +198,8 @@ TEST_F(QuestionTest, TheRunningWindowStaysAwayWhileAQuestionIsOpen) {
       if (answered) backAfter = backAfter || progressShown;
     });
     timer.Start(50);
-    frame_->GetRunner().Run(
-        Command::Line(std::string(": > gammu.tmp; sleep ") + c.before +
-                      "; printf 'Go on? (yes/no) ' >&2; read a; sleep 1.5; echo \"$a\" > gammu.tmp"));
+    frame_->GetRunner().Run(test::Line(std::string(": > gammu.tmp; sleep ") + c.before +
+                                       "; printf 'Go on? (yes/no) ' >&2; read a; sleep 1.5; echo \"$a\" > gammu.tmp"));
     timer.Stop();
     EXPECT_TRUE(boxSeen);
     EXPECT_FALSE(coveredWhileOpen) << "the running window was up over the question";
@@ -219,8 +219,7 @@ TEST_F(QuestionTest, TheRunningWindowShowsTheLineLiterally) {
       shown = line->GetLabelText();
   });
   timer.StartOnce(1300);
-  frame_->GetRunner().Run(
-      Command::Line("sleep 1.6; : > gammu.tmp").Masked("gammu nothing --nokiasetoperatorname 'AT&T'"));
+  frame_->GetRunner().Run(test::Line("sleep 1.6; : > gammu.tmp").Masked("gammu nothing --nokiasetoperatorname 'AT&T'"));
   EXPECT_EQ(shown, "gammu nothing --nokiasetoperatorname 'AT&T'");
 }
 
@@ -229,16 +228,16 @@ TEST_F(QuestionTest, WhatCountsAsAQuestion) {
   Runner& runner = frame_->GetRunner();
   // Split across two writes with a pause shorter than the quiet moment.
   ExpectQuestion::Seen seen;
-  wxTEST_DIALOG(runner.Run(Command::Line("printf 'Go on? (ye' >&2; sleep 0.03; printf 's/no) ' >&2; read a; "
-                                         "echo \"got $a\" > gammu.tmp")),
+  wxTEST_DIALOG(runner.Run(test::Line("printf 'Go on? (ye' >&2; sleep 0.03; printf 's/no) ' >&2; read a; "
+                                      "echo \"got $a\" > gammu.tmp")),
                 ExpectQuestion("yes", &seen));
   EXPECT_EQ(seen.question, "Go on? (yes/no)");
   EXPECT_EQ(Pane(), "got yes\n");
   // Parentheses alone make no question; a question answered makes way for
   // the next one on the same line.
-  wxTEST_DIALOG(runner.Run(Command::Line("printf 'Reading (1/3) done\\nsee (the manual)' >&2; sleep 0.3; "
-                                         "printf 'One? (a/b/c)? ' >&2; read a; printf 'Two? (x/y) ' >&2; read b; "
-                                         "echo \"$a $b\" > gammu.tmp")),
+  wxTEST_DIALOG(runner.Run(test::Line("printf 'Reading (1/3) done\\nsee (the manual)' >&2; sleep 0.3; "
+                                      "printf 'One? (a/b/c)? ' >&2; read a; printf 'Two? (x/y) ' >&2; read b; "
+                                      "echo \"$a $b\" > gammu.tmp")),
                 ExpectQuestion("c"), ExpectQuestion("x"));
   EXPECT_EQ(Pane(), "c x\n");
 }
@@ -254,8 +253,8 @@ TEST_F(QuestionTest, ProgressWindowShowsTheToolsLatestLine) {
   timer.StartOnce(1500);
   testing::internal::CaptureStderr();
   frame_->GetRunner().Run(
-      Command::Line("printf 'Reading : *\\r' >&2; sleep 0.2; printf 'Reading : ****\\r' >&2; "
-                    "sleep 1.6; echo done > gammu.tmp"));
+      test::Line("printf 'Reading : *\\r' >&2; sleep 0.2; printf 'Reading : ****\\r' >&2; "
+                 "sleep 1.6; echo done > gammu.tmp"));
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_EQ(shownLine, "Reading : ****");
   EXPECT_EQ(errors, "Reading : *\rReading : ****\r");

@@ -10,6 +10,7 @@
 #include <wx/uiaction.h>
 
 #include "gui/fixture.h"
+#include "support/engine_support.h"
 #include "runner/shell.h"
 
 namespace quorvel::test {
@@ -38,21 +39,20 @@ TEST_F(RunnerTest, KindsTakeTheirStepsInOrder) {
     const char* status;  // status bar afterwards; nullptr: unchanged
   };
   const Case cases[] = {
-      {"shown", Command::Line(kLine), false, true, true, "GAMMU command line:   shown"},
-      {"identify", Command::Line(kLine).Shown(Look::kIdentify), false, true, true, "GAMMU command line:  shown"},
-      {"bare", Command::Line(kLine).Shown(Look::kBare), false, true, true, "shown"},
-      {"fresh bare", Command::Line(kLine).Shown(Look::kBare).Fresh(), true, true, true, "shown"},
-      {"pane kept", Command::Line(kLine).KeepingPane(), false, false, true, "GAMMU command line:   shown"},
-      {"fresh, pane kept", Command::Line(kLine).KeepingPane().Fresh(), true, false, true,
-       "GAMMU command line:   shown"},
-      {"unrecorded", Command::Line(kLine).Unrecorded(), false, true, false, "GAMMU command line:   shown"},
-      {"hidden", Command::Line(kLine).Shown(Look::kHidden).Unrecorded().KeepingPane(), false, false, false, nullptr},
+      {"shown", test::Line(kLine), false, true, true, "GAMMU command line:   shown"},
+      {"identify", test::Line(kLine).Shown(Look::kIdentify), false, true, true, "GAMMU command line:  shown"},
+      {"bare", test::Line(kLine).Shown(Look::kBare), false, true, true, "shown"},
+      {"fresh bare", test::Line(kLine).Shown(Look::kBare).Fresh(), true, true, true, "shown"},
+      {"pane kept", test::Line(kLine).KeepingPane(), false, false, true, "GAMMU command line:   shown"},
+      {"fresh, pane kept", test::Line(kLine).KeepingPane().Fresh(), true, false, true, "GAMMU command line:   shown"},
+      {"unrecorded", test::Line(kLine).Unrecorded(), false, true, false, "GAMMU command line:   shown"},
+      {"hidden", test::Line(kLine).Shown(Look::kHidden).Unrecorded().KeepingPane(), false, false, false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     frame_->OutputText()->ChangeValue("earlier output");
     R().SetStatus("before");
-    R().Run(Command::Line(": > gammu.tmp").Masked("earlier"));  // CLI now "earlier"
+    R().Run(test::Line(": > gammu.tmp").Masked("earlier"));  // CLI now "earlier"
     WriteBytes(Path("gammu.tmp"), "stale\n");
     R().SetStatus("before");
     frame_->OutputText()->ChangeValue("earlier output");
@@ -146,7 +146,8 @@ TEST_F(RunnerTest, TheLineReachesTheShellAsUtf8WithEmptyStdinAndNothingElseOfOur
   ASSERT_EQ(write(fds[1], "LEAK\n", 5), 5);
   const int saved = dup(STDIN_FILENO);
   dup2(fds[0], STDIN_FILENO);
-  ShellCall("timeout 5 cat > got.txt; echo done >> got.txt");
+  const wxString reads = "timeout 5 cat > got.txt; echo done >> got.txt";
+  ShellCall(Host(), reads, reads, nullptr);
   dup2(saved, STDIN_FILENO);
   close(saved);
   EXPECT_EQ(ReadBytes(Path("got.txt")), "done\n");
@@ -155,9 +156,10 @@ TEST_F(RunnerTest, TheLineReachesTheShellAsUtf8WithEmptyStdinAndNothingElseOfOur
   // and a signal we ignore is back to its default there.
   const std::string held = std::to_string(fds[1]);
   const auto oldPipe = signal(SIGPIPE, SIG_IGN);
-  ShellCall("test -e /proc/$$/fd/" + held +
-            " && echo open > fd.txt || echo closed > fd.txt; "
-            "grep SigIgn /proc/$$/status > sig.txt");
+  const wxString looks = "test -e /proc/$$/fd/" + held +
+                         " && echo open > fd.txt || echo closed > fd.txt; "
+                         "grep SigIgn /proc/$$/status > sig.txt";
+  ShellCall(Host(), looks, looks, nullptr);
   signal(SIGPIPE, oldPipe);
   close(fds[0]);
   close(fds[1]);
@@ -174,10 +176,10 @@ TEST_F(RunnerTest, TheLineReachesTheShellAsUtf8WithEmptyStdinAndNothingElseOfOur
 TEST_F(RunnerTest, StandardInputOfAnySizeReachesTheTool) {
   std::string input;
   for (int i = 0; input.size() < 200 * 1000; ++i) input += std::to_string(i) + "\n";
-  R().Run(Command::Line("wc -c > gammu.tmp").Input(input));
+  R().Run(test::Line("wc -c > gammu.tmp").Input(input));
   EXPECT_EQ(Pane(), std::to_string(input.size()) + "\n");
-  R().Run(Command::Line("while read -r n; do case $n in *000) sleep 0.02;; esac; echo \"$n\"; done | tail -n 1 > "
-                        "gammu.tmp")
+  R().Run(test::Line("while read -r n; do case $n in *000) sleep 0.02;; esac; echo \"$n\"; done | tail -n 1 > "
+                     "gammu.tmp")
               .Input(input));
   EXPECT_EQ(Pane(), input.substr(input.rfind('\n', input.size() - 2) + 1));
 }
@@ -235,7 +237,7 @@ TEST_F(RunnerTest, ShellCallStaysPaintedBusyAndBlocksInput) {
 TEST_F(RunnerTest, ThePaneSaysWhenItShowsOnlyPartOfTheAnswer) {
   for (const int lines : {100, 101, 656}) {
     SCOPED_TRACE(lines);
-    R().Run(Command::Line("seq 1 " + std::to_string(lines) + " > gammu.tmp").Masked("shown"));
+    R().Run(test::Line("seq 1 " + std::to_string(lines) + " > gammu.tmp").Masked("shown"));
     EXPECT_EQ(Status(), lines == 100 ? wxString("GAMMU command line:   shown")
                                      : wxString::Format("GAMMU command line:   shown (100 of %d lines shown: Save "
                                                         "output keeps them all)",
@@ -365,7 +367,7 @@ TEST_F(RunnerTest, LastCommandBoxOpensFromTheStatusBar) {
 }
 
 TEST_F(RunnerTest, ALastCommandShorterThanTwoCharactersReadsNothing) {
-  R().Run(Command::Line(": > gammu.tmp").Masked("x"));
+  R().Run(test::Line(": > gammu.tmp").Masked("x"));
   wxTEST_DIALOG(R().ShowLastCommand(),
                 ExpectMessage("Last GAMMU command line:\n\n[nothing]", "Gammu command line", wxICON_INFORMATION));
   EXPECT_EQ(R().Cli(), "[nothing]");
@@ -387,7 +389,7 @@ TEST_F(RunnerTest, TheStatusLineIsPaintedWhileALongCommandRunsAndAfterAShortOne)
 
   unsetenv("PHONESIM_DELAY_MS");
   paints = 0;
-  R().Run(Command::Line(": > gammu.tmp").Masked("short").Shown(Command::Look::kIdentify));
+  R().Run(test::Line(": > gammu.tmp").Masked("short").Shown(Command::Look::kIdentify));
   EXPECT_TRUE(WaitUntil([&] { return paints > 0; }));
   // And the window paints as usual between commands.
   paints = 0;
@@ -396,8 +398,7 @@ TEST_F(RunnerTest, TheStatusLineIsPaintedWhileALongCommandRunsAndAfterAShortOne)
 }
 
 TEST_F(RunnerTest, StatusBarTellsScreenReadersItsText) {
-  R().Run(
-      Command::Line(": > gammu.tmp").Masked("gammu nothing --identify > gammu.tmp").Shown(Command::Look::kIdentify));
+  R().Run(test::Line(": > gammu.tmp").Masked("gammu nothing --identify > gammu.tmp").Shown(Command::Look::kIdentify));
   GtkWidget* widget = frame_->GetStatusBar()->GetHandle();
   ASSERT_NE(widget, nullptr);
   AtkObject* atk = gtk_widget_get_accessible(widget);

@@ -12,6 +12,7 @@
 
 #include "app/texts.h"
 #include "gui/fixture.h"
+#include "support/engine_support.h"
 #include "pages/page.h"
 
 namespace quorvel::test {
@@ -86,7 +87,7 @@ TEST_F(StartupTest, NoAnswerShowsNotFoundBox) {
     wxWindow* parent = nullptr;
     MainFrame* frame = nullptr;
     wxString titleAtBox;
-    wxTEST_DIALOG(frame = StartUp(),
+    wxTEST_DIALOG(frame = StartUp(test::Host()),
                   ExpectMessage("Error: GAMMU executable must be into\n Quorvel folder or in your PATH!",
                                 "GAMMU not found!", wxICON_INFORMATION, &parent));
     EXPECT_EQ(frame, nullptr);
@@ -107,7 +108,7 @@ const char* const kPageNames[] = {"tabMain",      "tabConfig", "tabSMS",     "ta
 // The window is ready before the pages nobody looks at yet: each of them
 // is built in idle time, one per pass, and after those passes all are.
 TEST_F(StartupTest, IdleTimeBuildsEveryPageOnePerPass) {
-  frame_ = StartUp();
+  frame_ = StartUp(test::Host());
   ASSERT_NE(frame_, nullptr);
   wxNotebook* tabs = frame_->Tabs();
   const auto built = [&] {
@@ -133,7 +134,7 @@ TEST_F(StartupTest, IdleTimeBuildsEveryPageOnePerPass) {
 // with its initial selections, whether the user clicks it (GTK switches
 // pages itself) or the program selects it; never an empty stand-in.
 TEST_F(StartupTest, ATabChosenRightAfterStartShowsItsPageComplete) {
-  frame_ = StartUp();
+  frame_ = StartUp(test::Host());
   ASSERT_NE(frame_, nullptr);
   wxNotebook* tabs = frame_->Tabs();
   std::vector<wxString> shown;

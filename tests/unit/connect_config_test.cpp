@@ -13,6 +13,7 @@
 
 #include "common/shell_run.h"
 #include "common/temp_dir.h"
+#include "support/engine_support.h"
 
 namespace quorvel::connect {
 namespace {
@@ -385,7 +386,7 @@ TEST(DescribePlan, OneLineAChangeAndWhatElseHappensForTheBox) {
 
 TEST_F(ConfigFiles, KeepWritesANewFileWhereNoneWas) {
   const std::string path = dir_ + "/home/.config/gammu/config";
-  const KeepResult kept = KeepSettings(path, {"/dev/ttyUSB0", "at", ""}, dir_);
+  const KeepResult kept = KeepSettings(test::Host().Ending(), path, {"/dev/ttyUSB0", "at", ""}, dir_);
   ASSERT_TRUE(kept.ok) << kept.error;
   EXPECT_TRUE(kept.changed);
   EXPECT_EQ(kept.backupPath, "");
@@ -401,7 +402,7 @@ TEST_F(ConfigFiles, KeepReplacesTheFileAndKeepsTheOldOneBesideIt) {
   struct stat before;
   ASSERT_EQ(stat(path.c_str(), &before), 0);
 
-  const KeepResult kept = KeepSettings(path, {"/dev/ttyUSB1", "at115200", "E52"}, dir_);
+  const KeepResult kept = KeepSettings(test::Host().Ending(), path, {"/dev/ttyUSB1", "at115200", "E52"}, dir_);
   ASSERT_TRUE(kept.ok) << kept.error;
   EXPECT_TRUE(kept.changed);
   // The earlier backup stays; this one takes the next number.
@@ -418,7 +419,7 @@ TEST_F(ConfigFiles, KeepReplacesTheFileAndKeepsTheOldOneBesideIt) {
   // Nothing left over beside them: no new file, no lock.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
   // A third write keeps the second's file too.
-  const KeepResult again = KeepSettings(path, {"/dev/ttyUSB2", "at", ""}, dir_);
+  const KeepResult again = KeepSettings(test::Host().Ending(), path, {"/dev/ttyUSB2", "at", ""}, dir_);
   ASSERT_TRUE(again.ok) << again.error;
   EXPECT_EQ(again.backupPath, path + ".bak.2");
   EXPECT_EQ(Read(path + ".bak.2"), "[gammu]\ndevice = /dev/ttyUSB1\nconnection = at115200\nlogfile = x\nmodel = E52\n");
@@ -429,7 +430,7 @@ TEST_F(ConfigFiles, KeepLeavesAFileAloneThatAlreadyHoldsTheSettings) {
   Write(path, "[gammu]\ndevice = /dev/ttyUSB0\nconnection = at\n");
   struct stat before, after;
   ASSERT_EQ(stat(path.c_str(), &before), 0);
-  const KeepResult kept = KeepSettings(path, {"/dev/ttyUSB0", "at", ""}, dir_);
+  const KeepResult kept = KeepSettings(test::Host().Ending(), path, {"/dev/ttyUSB0", "at", ""}, dir_);
   ASSERT_TRUE(kept.ok) << kept.error;
   EXPECT_FALSE(kept.changed);
   EXPECT_EQ(kept.backupPath, "");
@@ -443,7 +444,7 @@ TEST_F(ConfigFiles, KeepUpdatesTheFileALinkPointsTo) {
   const std::string target = dir_ + "/dotfiles/gammurc", link = dir_ + "/.gammurc";
   Write(target, "[gammu]\ndevice = /dev/ttyACM0\nconnection = at\n");
   fs::create_symlink("dotfiles/gammurc", link);
-  const KeepResult kept = KeepSettings(link, {"/dev/ttyUSB0", "at", ""}, dir_);
+  const KeepResult kept = KeepSettings(test::Host().Ending(), link, {"/dev/ttyUSB0", "at", ""}, dir_);
   ASSERT_TRUE(kept.ok) << kept.error;
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(Read(target), "[gammu]\ndevice = /dev/ttyUSB0\nconnection = at\n");
@@ -453,14 +454,14 @@ TEST_F(ConfigFiles, KeepUpdatesTheFileALinkPointsTo) {
 
 TEST_F(ConfigFiles, KeepRefusesAndWritesNothing) {
   fs::create_directory(dir_ + "/folder");
-  KeepResult kept = KeepSettings(dir_ + "/folder", {"/dev/ttyUSB0", "at", ""}, dir_);
+  KeepResult kept = KeepSettings(test::Host().Ending(), dir_ + "/folder", {"/dev/ttyUSB0", "at", ""}, dir_);
   EXPECT_FALSE(kept.ok);
   EXPECT_NE(kept.error.find("not a regular file"), std::string::npos) << kept.error;
-  kept = KeepSettings(dir_ + "/.gammurc", {"/dev/ttyUSB0\nmodel = x", "at", ""}, dir_);
+  kept = KeepSettings(test::Host().Ending(), dir_ + "/.gammurc", {"/dev/ttyUSB0\nmodel = x", "at", ""}, dir_);
   EXPECT_FALSE(kept.ok);
   EXPECT_NE(kept.error.find("one line"), std::string::npos) << kept.error;
   Write(dir_ + "/blocker", "a file where a folder should be");
-  kept = KeepSettings(dir_ + "/blocker/gammu/config", {"/dev/ttyUSB0", "at", ""}, dir_);
+  kept = KeepSettings(test::Host().Ending(), dir_ + "/blocker/gammu/config", {"/dev/ttyUSB0", "at", ""}, dir_);
   EXPECT_FALSE(kept.ok);
   EXPECT_NE(kept.error.find(dir_ + "/blocker"), std::string::npos) << kept.error;
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
@@ -475,7 +476,7 @@ TEST_F(ConfigFiles, TheRealToolReadsTheKeptFile) {
         "; my settings\n[gammu]\ndevice = /dev/ttyUSB9\nconnection = at\nsynchronizetime = no\n\n[gammu1]\n"
         "device = /dev/ttyACM0\nconnection = at\n");
   ASSERT_EQ(RunShell(RealGammu() + " -c '" + path + "' identify >/dev/null 2>&1 </dev/null").code, 104);
-  ASSERT_TRUE(KeepSettings(path, {dir_ + "/phone", "none", "dummy"}, dir_).ok);
+  ASSERT_TRUE(KeepSettings(test::Host().Ending(), path, {dir_ + "/phone", "none", "dummy"}, dir_).ok);
   const test::ShellResult r = RunShell(RealGammu() + " -c '" + path + "' identify 2>&1 </dev/null");
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("Manufacturer         : Gammu"), std::string::npos) << r.out;
@@ -617,7 +618,7 @@ TEST_F(ConfigFiles, ALinkIsNamedInThePlanAndRootStaysHome) {
   fs::create_symlink(outside + "/passwd", home + "/.gammurc");
   plan = PlanKeep(home + "/.gammurc", {"/dev/ttyUSB0", "at", ""}, home);
   EXPECT_NE(plan.refusal.find("run as root, the program writes no file there"), std::string::npos) << plan.refusal;
-  const KeepResult kept = KeepSettings(home + "/.gammurc", {"/dev/ttyUSB0", "at", ""}, home);
+  const KeepResult kept = KeepSettings(test::Host().Ending(), home + "/.gammurc", {"/dev/ttyUSB0", "at", ""}, home);
   EXPECT_FALSE(kept.ok);
   EXPECT_EQ(Read(outside + "/passwd"), "root:x:0:0\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
@@ -630,7 +631,7 @@ TEST_F(ConfigFiles, AReadOnlyFileIsSaidAndKeepsItsPermissions) {
   const KeepPlan plan = PlanKeep(path, {"/dev/ttyUSB0", "at", ""}, dir_);
   EXPECT_TRUE(plan.readOnly);
   EXPECT_NE(DescribePlan(plan).find(path + " is read-only"), std::string::npos);
-  const KeepResult kept = KeepSettings(path, {"/dev/ttyUSB0", "at", ""}, dir_);
+  const KeepResult kept = KeepSettings(test::Host().Ending(), path, {"/dev/ttyUSB0", "at", ""}, dir_);
   ASSERT_TRUE(kept.ok) << kept.error;
   struct stat about;
   ASSERT_EQ(stat(path.c_str(), &about), 0);
@@ -651,7 +652,10 @@ TEST_F(ConfigFiles, WritersAtOnceLoseNothing) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       for (int i = 0; i < kWrites; ++i)
-        if (!KeepSettings(path, {"/dev/w" + std::to_string(w) + "-" + std::to_string(i), "at", ""}, dir_).ok) _exit(1);
+        if (!KeepSettings(test::Host().Ending(), path,
+                          {"/dev/w" + std::to_string(w) + "-" + std::to_string(i), "at", ""}, dir_)
+                 .ok)
+          _exit(1);
       _exit(0);
     }
     writers.push_back(child);
@@ -691,7 +695,7 @@ TEST_F(ConfigFiles, NewFilesOfAKilledWriteGo) {
                     running = path + ".new-" + std::to_string(getppid()) + "-3";
   Write(stray, "[gammu]\ndevice = /dev/half");
   Write(running, "being written");
-  ASSERT_TRUE(KeepSettings(path, {"/dev/ttyUSB0", "at", ""}, dir_).ok);
+  ASSERT_TRUE(KeepSettings(test::Host().Ending(), path, {"/dev/ttyUSB0", "at", ""}, dir_).ok);
   EXPECT_FALSE(fs::exists(stray));
   EXPECT_TRUE(fs::exists(running));
   fs::remove(running);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "support/engine_support.h"
 
 namespace quorvel {
 namespace {
@@ -43,7 +44,7 @@ class EngineTest : public test::TempDirTest {
 
 TEST_F(EngineTest, QuestionsReachTheCallerInOrderAndTheAnswersReachTheTool) {
   std::vector<ToolQuestion> asked;
-  const ShellEnd end = RunToEnd(AskingTool(), "", [&](const ToolQuestion& question) {
+  const ShellEnd end = RunToEnd(test::Host(), AskingTool(), "", [&](const ToolQuestion& question) {
     asked.push_back(question);
     return asked.size() == 1 ? "ALL" : "y";
   });
@@ -60,8 +61,8 @@ TEST_F(EngineTest, QuestionsReachTheCallerInOrderAndTheAnswersReachTheTool) {
 TEST_F(EngineTest, ProgressLinesAndTheEndAreTold) {
   std::vector<std::string> progress;
   ToolProcess* self = nullptr;
-  ToolProcess process(
-      {[&](const std::string& line) { progress.push_back(line); }, [&](const ToolQuestion&) { self->Answer("no"); }});
+  ToolProcess process(test::Host(), {[&](const std::string& line) { progress.push_back(line); },
+                                     [&](const ToolQuestion&) { self->Answer("no"); }});
   self = &process;
   ASSERT_EQ(process.Start(AskingTool(), "", false), 0);
   while (!process.Ended()) {
@@ -83,7 +84,7 @@ TEST_F(EngineTest, ProgressLinesAndTheEndAreTold) {
 }
 
 TEST_F(EngineTest, NoAnswerStopsTheCommandAndItWritesNothing) {
-  const ShellEnd end = RunToEnd(AskingTool(), "", [](const ToolQuestion&) { return std::nullopt; });
+  const ShellEnd end = RunToEnd(test::Host(), AskingTool(), "", [](const ToolQuestion&) { return std::nullopt; });
   EXPECT_TRUE(end.stopped);
   EXPECT_EQ(Read("answers"), "");
 }
@@ -93,10 +94,10 @@ TEST_F(EngineTest, StandardInputComesFirstAndAnAnswerRunIsInEnglish) {
   setenv("LC_ALL", "de_DE.UTF-8", 1);
   const std::string line = "read code; echo \"$code|$LC_ALL|${LANGUAGE-none}\" > '" + dir_ + "/seen'";
   const auto never = [](const ToolQuestion&) -> std::optional<std::string> { return std::nullopt; };
-  RunToEnd(line, "1234\n", never, true);
+  RunToEnd(test::Host(), line, "1234\n", never, true);
   EXPECT_EQ(Read("seen"), "1234|C.UTF-8|none\n");
   // A shown command keeps the user's language.
-  RunToEnd(line, "1234\n", never, false);
+  RunToEnd(test::Host(), line, "1234\n", never, false);
   EXPECT_EQ(Read("seen"), "1234|de_DE.UTF-8|de\n");
   unsetenv("LANGUAGE");
   unsetenv("LC_ALL");
@@ -129,7 +130,7 @@ TEST_F(EngineTest, StandardInputOfAnySizeReachesTheToolAndThenEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::remove((dir_ + "/got").c_str());
-    const ShellEnd end = RunToEnd(c.line, input, ask);
+    const ShellEnd end = RunToEnd(test::Host(), c.line, input, ask);
     EXPECT_FALSE(end.stopped);
     EXPECT_EQ(end.startError, 0);
     const std::string got = Read("got");
@@ -142,7 +143,8 @@ TEST_F(EngineTest, StandardInputOfAnySizeReachesTheToolAndThenEnds) {
   // Answers go on the same stream, after the input: a question asked while
   // some of it still waits for room is answered once it has gone through.
   asked.clear();
-  const ShellEnd end = RunToEnd("IFS= read -r first; echo \"$first\" > '" + dir_ +
+  const ShellEnd end = RunToEnd(test::Host(),
+                                "IFS= read -r first; echo \"$first\" > '" + dir_ +
                                     "/first'; printf 'Go on? (yes/no) ' >&2; sleep 0.5; cat > '" + dir_ + "/got'",
                                 input, ask);
   EXPECT_FALSE(end.stopped);
@@ -168,13 +170,13 @@ TEST_F(EngineTest, EveryEndingSignalIsToldAndNoExitStatusIs) {
       {"sh -c 'exit 141' > /dev/null", 0},
       {"sh -c 'kill -INT $$'; exit 0", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(RunToEnd(c.line, "", never).signal, c.signal) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(RunToEnd(test::Host(), c.line, "", never).signal, c.signal) << c.line;
 
   const std::string seen = "echo \"${LD_PRELOAD-none}|${QUORVEL_WAIT_REPORT-none}\" > '" + dir_ + "/seen'";
-  RunToEnd(seen, "", never);
+  RunToEnd(test::Host(), seen, "", never);
   EXPECT_EQ(Read("seen"), "none|none\n");
   setenv("LD_PRELOAD", "libm.so.6", 1);
-  RunToEnd(seen, "", never);
+  RunToEnd(test::Host(), seen, "", never);
   unsetenv("LD_PRELOAD");
   EXPECT_EQ(Read("seen"), "libm.so.6|none\n");
 }
@@ -206,7 +208,8 @@ TEST_F(EngineTest, TheReporterNeverReachesTheTool) {
         _exit(77);
       // The tool once among others, and once as the line's last command,
       // which a shell may run in its own place.
-      const ShellEnd end = RunToEnd("grep -c ld-linux /proc/$$/maps > '" + dir_ + "/marker'; " + tool + " > '" + dir_ +
+      const ShellEnd end = RunToEnd(test::Host(),
+                                    "grep -c ld-linux /proc/$$/maps > '" + dir_ + "/marker'; " + tool + " > '" + dir_ +
                                         "/seen'; " + tool + " > '" + dir_ + "/last'",
                                     "", never);
       _exit(end.startError == 0 ? 0 : 1);
@@ -230,7 +233,8 @@ TEST_F(EngineTest, TheReporterNeverReachesTheTool) {
 // LD_PRELOAD on), the reporter takes nothing and leaves no descriptor open.
 TEST_F(EngineTest, TheReporterOutsideTheShellClosesTheReport) {
   const auto never = [](const ToolQuestion&) -> std::optional<std::string> { return std::nullopt; };
-  RunToEnd(std::string("LD_PRELOAD=") + WAIT_REPORTER +
+  RunToEnd(test::Host(),
+           std::string("LD_PRELOAD=") + WAIT_REPORTER +
                " QUORVEL_WAIT_REPORT=5 QUORVEL_WAIT_SHELL=0:0 " FDLIST " 5<&0 > '" + dir_ + "/seen'",
            "", never);
   EXPECT_EQ(Read("seen"), std::string("loaded ") + WAIT_REPORTER + "\n");
@@ -238,8 +242,8 @@ TEST_F(EngineTest, TheReporterOutsideTheShellClosesTheReport) {
 
 TEST_F(EngineTest, WhatTheCommandLeftRunningInItsGroupEndsWithIt) {
   // A background child that would outlive the shell by far.
-  const ShellEnd end =
-      RunToEnd("sleep 30 & echo $! > '" + dir_ + "/child'", "", [](const ToolQuestion&) { return std::nullopt; });
+  const ShellEnd end = RunToEnd(test::Host(), "sleep 30 & echo $! > '" + dir_ + "/child'", "",
+                                [](const ToolQuestion&) { return std::nullopt; });
   EXPECT_FALSE(end.stopped);
   const pid_t child = std::stoi(Read("child"));
   // Reaped by init once killed; gone either way within a moment.
@@ -258,6 +262,55 @@ TEST_F(EngineTest, WhatTheCommandLeftRunningInItsGroupEndsWithIt) {
   EXPECT_TRUE(gone) << "the background child outlived its command";
 }
 
+// The engine is a library: it leaves how the process handles signals as it
+// found it, and a tool that stops reading its standard input ends only the
+// writing, never the caller, even where SIGPIPE is at its default.
+TEST_F(EngineTest, ItChangesNoSignalSettingOfTheProcess) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGPIPE}) sigaction(signal, &byDefault, nullptr);
+    ToolHost host;  // no policy acts on its duties
+    const std::string input(1 << 20, 'x');
+    const ShellEnd end = RunToEnd(host, "head -c 10 > /dev/null; exec 0<&-; sleep 0.2", input,
+                                  [](const ToolQuestion&) { return std::optional<std::string>(); });
+    if (end.startError != 0 || end.exitStatus != 0) _exit(2);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGPIPE}) {
+      struct sigaction now {};
+      sigaction(signal, nullptr, &now);
+      if (now.sa_handler != SIG_DFL) _exit(10 + signal);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "10 + the signal whose handling changed";
+}
+
+// The outcome carries the tool's exit status, and the signal that ended it.
+TEST_F(EngineTest, TheEndCarriesTheExitStatusAndTheSignal) {
+  const auto never = [](const ToolQuestion&) -> std::optional<std::string> { return std::nullopt; };
+  struct Case {
+    const char* line;
+    int exitStatus;
+    int signal;
+  };
+  const Case cases[] = {
+      {"true", 0, 0},
+      {"exit 3", 3, 0},
+      {"sh -c 'exit 121' > /dev/null", 121, 0},
+      {"sh -c 'kill -SEGV $$' > /dev/null", 139, SIGSEGV},
+  };
+  for (const Case& c : cases) {
+    const ShellEnd end = RunToEnd(test::Host(), c.line, "", never);
+    EXPECT_EQ(end.exitStatus, c.exitStatus) << c.line;
+    EXPECT_EQ(end.signal, c.signal) << c.line;
+  }
+}
+
 // The program told to end while it writes a file part way removes the part.
 TEST_F(EngineTest, AFilePartWayWrittenGoesWhenTheProgramIsEnded) {
   for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
@@ -266,7 +319,7 @@ TEST_F(EngineTest, AFilePartWayWrittenGoesWhenTheProgramIsEnded) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       std::ofstream(part) << "half";
-      RemovedIfEnded removed(part);
+      RemovedIfEnded removed(test::Host().Ending(), part);
       raise(signal);
       _exit(0);  // not reached
     }
@@ -290,10 +343,10 @@ TEST_F(EngineTest, AFileSetAsideIsBackWhenTheProgramIsEnded) {
       const pid_t child = fork();
       ASSERT_GE(child, 0);
       if (child == 0) {
-        PutBackIfEnded putBack(aside, target);
+        PutBackIfEnded putBack(test::Host().Ending(), aside, target);
         std::ofstream(target) << "half of a new one";
         if (toolRunning) {
-          ToolProcess process({{}, {}});
+          ToolProcess process(test::Host(), {{}, {}});
           if (process.Start("echo started > '" + dir_ + "/started'; sleep 30", "", false) != 0) _exit(2);
           for (int i = 0; i < 500 && access((dir_ + "/started").c_str(), F_OK) != 0; ++i) usleep(10000);
         }

@@ -14,10 +14,14 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
+#include <cstring>
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
 #include "common/temp_dir.h"
+#include "support/engine_support.h"
 #include "core/phonedata/backup.h"
 #include "core/phonedata/sms_backup.h"
 #include "core/engine/engine.h"
@@ -142,7 +146,7 @@ TEST_F(PrivateFiles, StopAbandonsAReadAndItsParse) {
 TEST_F(PrivateFiles, PrivateFolderIsTheUsersAloneAndGoesWithIt) {
   std::string path;
   {
-    const PrivateFolder folder("data", dir_);
+    const PrivateFolder folder(test::Host().Ending(), "data", dir_);
     ASSERT_TRUE(folder.Made());
     path = folder.Path();
     EXPECT_EQ(path.rfind(dir_ + "/quorvel-data-" + std::to_string(getpid()) + "-", 0), 0u) << path;
@@ -158,11 +162,41 @@ TEST_F(PrivateFiles, PrivateFolderIsTheUsersAloneAndGoesWithIt) {
   }
   EXPECT_FALSE(fs::exists(path));
 
-  const PrivateFolder refused("data", Path("missing"));
+  const PrivateFolder refused(test::Host().Ending(), "data", Path("missing"));
   EXPECT_FALSE(refused.Made());
   EXPECT_EQ(refused.Error(), ENOENT);
   EXPECT_EQ(refused.File("answer"), "") << "never a name at the top of the file system";
   EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+// A temporary folder that cannot be made says why, and nothing is written
+// anywhere: not in the folder meant, not at the top of the file system. The
+// system's temporary folder is TMPDIR where that is a folder (else /tmp).
+TEST_F(PrivateFiles, AFolderThatCannotBeMadeSaysWhyAndWritesNothing) {
+  const char* before = getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  ASSERT_EQ(mkdir(Path("read-only").c_str(), 0500), 0);
+  // Root may write into a read-only folder; nobody may make one in /sys.
+  std::vector<std::string> refusing = {"/sys"};
+  if (geteuid() != 0) refusing.push_back(Path("read-only"));
+  for (const std::string& tmpdir : refusing) {
+    SCOPED_TRACE(tmpdir);
+    setenv("TMPDIR", tmpdir.c_str(), 1);
+    ASSERT_EQ(PrivateFolder::TempBase(), tmpdir);
+    const PrivateFolder folder(test::Host().Ending(), "restore", PrivateFolder::PlainTempBase());
+    EXPECT_FALSE(folder.Made());
+    EXPECT_NE(folder.Error(), 0);
+    EXPECT_EQ(folder.ErrorText(), std::strerror(folder.Error()));
+    EXPECT_EQ(folder.Path(), "");
+    EXPECT_EQ(folder.File("phone-messages"), "") << "never a name at the top of the file system";
+  }
+  if (before)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  EXPECT_FALSE(fs::exists("/phone-messages"));
+  EXPECT_TRUE(fs::is_empty(Path("read-only")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 // The program told to end removes its private folder first, whatever it
@@ -176,9 +210,9 @@ TEST_F(PrivateFiles, EndingSignalsRemoveTheFolderAndTheNextStartRemovesAKilledRu
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      const PrivateFolder folder("data", dir_);
+      const PrivateFolder folder(test::Host().Ending(), "data", dir_);
       { std::ofstream(folder.File("messages")) << "personal"; }
-      const RemovedIfEnded partWritten(Path("output.txt.part"));  // two at once
+      const RemovedIfEnded partWritten(test::Host().Ending(), Path("output.txt.part"));  // two at once
       if (write(ready[1], "x", 1) != 1) _exit(2);
       pause();
       _exit(0);
@@ -208,7 +242,7 @@ TEST_F(PrivateFiles, SigkillDuringACommandLeavesNoToolRunning) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    RunToEnd("echo $$ > '" + Path("group") + "'; sleep 30; sleep 30", {},
+    RunToEnd(test::Host(), "echo $$ > '" + Path("group") + "'; sleep 30; sleep 30", {},
              [](const ToolQuestion&) { return std::nullopt; });
     _exit(0);
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/shell_run.h"
 #include "common/temp_dir.h"
 #include <unistd.h>
 
@@ -20,13 +21,7 @@ class ThroughShell : public quorvel::test::TempDirTest {
   std::vector<std::string> Run(const wxString& args) {
     const std::string line = "cd '" + dir_ + "' && " ARGPRINT " " + std::string(args.utf8_str());
     std::vector<std::string> got;
-    FILE* out = popen(line.c_str(), "r");
-    if (!out) return got;
-    char buf[4096];
-    std::string all;
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) all.append(buf, n);
-    pclose(out);
+    const std::string all = quorvel::test::RunShell(line).out;
     std::string arg;
     for (char c : all) {
       if (c == '\n') {

@@ -74,7 +74,7 @@ std::string SystemError(const char* what, const std::string& path, int error) {
 // Writes `bytes` to a new file beside `path` with `mode` (with `forceMode`,
 // whatever the umask says), flushed to the disk; `temporary` is its name.
 // Told to end part way, the program takes the new file with it (`guard`).
-bool WriteNewFile(const std::string& path, const std::string& bytes, mode_t mode, bool forceMode,
+bool WriteNewFile(EndingDuties& ending, const std::string& path, const std::string& bytes, mode_t mode, bool forceMode,
                   std::string& temporary, std::optional<RemovedIfEnded>& guard, std::string& error) {
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
@@ -86,7 +86,7 @@ bool WriteNewFile(const std::string& path, const std::string& bytes, mode_t mode
     error = SystemError(wxTRANSLATE("Could not create a new file beside %s"), path, errno);
     return false;
   }
-  guard.emplace(temporary);
+  guard.emplace(ending, temporary);
   bool written = !forceMode || fchmod(fd, mode) == 0;
   for (std::size_t done = 0; written && done < bytes.size();) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -105,10 +105,11 @@ bool WriteNewFile(const std::string& path, const std::string& bytes, mode_t mode
 }
 
 // WriteNewFile, then renamed over `path`.
-bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode, bool forceMode, std::string& error) {
+bool ReplaceFile(EndingDuties& ending, const std::string& path, const std::string& bytes, mode_t mode, bool forceMode,
+                 std::string& error) {
   std::string temporary;
   std::optional<RemovedIfEnded> guard;
-  if (!WriteNewFile(path, bytes, mode, forceMode, temporary, guard, error)) return false;
+  if (!WriteNewFile(ending, path, bytes, mode, forceMode, temporary, guard, error)) return false;
   if (rename(temporary.c_str(), path.c_str()) != 0) {
     error = SystemError(wxTRANSLATE("Could not write %s"), path, errno);
     unlink(temporary.c_str());
@@ -424,8 +425,8 @@ class LockBeside {
 // Keeps the old file at `name`'s first free number: as a second name of the
 // file itself (its permissions, owner and times with it), or, where the file
 // system allows no such name, as a copy. Never replaces a file.
-bool KeepBackup(const std::string& target, const std::string& old, mode_t mode, std::string& backup,
-                std::string& error) {
+bool KeepBackup(EndingDuties& ending, const std::string& target, const std::string& old, mode_t mode,
+                std::string& backup, std::string& error) {
   for (int attempt = 0; attempt < 1000; ++attempt) {
     backup = FreeBackupName(target);
     if (link(target.c_str(), backup.c_str()) == 0) return true;
@@ -433,7 +434,7 @@ bool KeepBackup(const std::string& target, const std::string& old, mode_t mode, 
   }
   std::string temporary;
   std::optional<RemovedIfEnded> guard;
-  if (!WriteNewFile(target, old, mode, true, temporary, guard, error)) return false;
+  if (!WriteNewFile(ending, target, old, mode, true, temporary, guard, error)) return false;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     backup = FreeBackupName(target);
     if (link(temporary.c_str(), backup.c_str()) == 0) {
@@ -524,7 +525,8 @@ void RemoveStrayNewFiles(const std::string& target) {
   closedir(listing);
 }
 
-KeepResult KeepSettings(const std::string& path, const PhoneSettings& settings, const std::string& home) {
+KeepResult KeepSettings(EndingDuties& ending, const std::string& path, const PhoneSettings& settings,
+                        const std::string& home) {
   KeepResult result;
   const std::string target = LinkTarget(path);
   result.target = target;
@@ -570,8 +572,8 @@ KeepResult KeepSettings(const std::string& path, const PhoneSettings& settings, 
     return result;
   }
   const mode_t mode = existed ? (about.st_mode & 07777) : 0666;
-  if (existed && !KeepBackup(target, old, mode, result.backupPath, result.error)) return result;
-  if (!ReplaceFile(target, update.text, mode, existed, result.error)) return result;
+  if (existed && !KeepBackup(ending, target, old, mode, result.backupPath, result.error)) return result;
+  if (!ReplaceFile(ending, target, update.text, mode, existed, result.error)) return result;
   result.ok = true;
   result.changed = true;
   return result;

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace quorvel {
+class EndingDuties;
+}  // namespace quorvel
+
 namespace quorvel::connect {
 
 // What the user chose. The model is optional: empty lets the tool find out.
@@ -170,7 +174,9 @@ struct KeepResult {
 // one's permissions. A missing file, and its folder, are created. Where `path`
 // is a symbolic link, the file it points to is updated. New files left by a
 // writer that was killed part way are removed first.
-KeepResult KeepSettings(const std::string& path, const PhoneSettings& settings, const std::string& home);
+// Told to end part way, the program takes its new files with it (`ending`).
+KeepResult KeepSettings(EndingDuties& ending, const std::string& path, const PhoneSettings& settings,
+                        const std::string& home);
 
 // Removes the new files beside `target` that a writer killed part way left
 // (`NAME.new-PID-N` of a process that is gone).

@@ -18,12 +18,6 @@ Command Command::Program(const wxString& program, const wxString& words) {
   return command;
 }
 
-Command Command::Line(const wxString& line) {
-  Command command = Program({}, line);
-  command.into = Into::kAsWritten;
-  return command;
-}
-
 Command& Command::Masked(const wxString& shownWords) {
   maskedWords = shownWords;
   return *this;
@@ -39,8 +33,8 @@ Command& Command::Tight() {
   return *this;
 }
 
-Command& Command::Then(const wxString& shellWords) {
-  then = shellWords;
+Command& Command::ShownThen(const wxString& words) {
+  shownThen = words;
   return *this;
 }
 
@@ -78,6 +72,11 @@ Command& Command::ReadInto(const wxString& file) {
   return *this;
 }
 
+Command& Command::Quietly() {
+  quiet = true;
+  return *this;
+}
+
 Command& Command::Answering(std::function<std::optional<std::string>(const ToolQuestion&)> answerWith) {
   answer = std::move(answerWith);
   return *this;
@@ -106,13 +105,13 @@ wxString Head(const Command& command, const wxString& debugWord) {
 }  // namespace
 
 wxString RunLine(const Command& command, const wxString& debugWord) {
-  return Head(command, debugWord) + command.words + Redirection(command) + command.then;
+  return Head(command, debugWord) + command.words + Redirection(command);
 }
 
 wxString ShownLine(const Command& command, const wxString& debugWord) {
   const wxString& words = command.maskedWords.empty() ? command.words : command.maskedWords;
   if (!command.showRedirection) return Head(command, debugWord) + words;
-  return Head(command, debugWord) + words + Redirection(command) + command.then;
+  return Head(command, debugWord) + words + Redirection(command) + command.shownThen;
 }
 
 wxString StatusText(Command::Look look, const wxString& shown, const wxString& note) {

@@ -24,7 +24,8 @@ constexpr const char* kIdentifyStatusPrefix = "GAMMU command line:  ";
 struct Command {
   // How the line ends: the answer into gammu.tmp after a blank (" > gammu.tmp")
   // or without one (" >gammu.tmp"); or, for an answer the program reads, into
-  // the caller's own file.
+  // the caller's own file; or as the words say (a line that names its
+  // program and where its answer goes).
   enum class Into { kOutput, kOutputTight, kCallerFile, kAsWritten };
   // How the status bar shows the line.
   enum class Look { kPrefixed, kIdentify, kBare, kHidden };
@@ -33,15 +34,12 @@ struct Command {
   static Command Tool(const wxString& words);
   // Another program by name (such as gammu-detect): no debug word.
   static Command Program(const wxString& program, const wxString& words);
-  // A whole shell line that names its program and sends its answer where
-  // it likes: the stand-in tools of the program's own tests.
-  static Command Line(const wxString& line);
 
   // Builders for the choices below.
   Command& Masked(const wxString& shownWords);
   Command& Input(const std::string& bytes);
   Command& Tight();
-  Command& Then(const wxString& shellWords);
+  Command& ShownThen(const wxString& words);
   Command& Shown(Look how);
   Command& Unrecorded();
   Command& KeepingPane();
@@ -54,6 +52,9 @@ struct Command {
   // The program answers the tool's questions itself where `answer` gives a
   // word; a question it gives nothing for is put to the user as usual.
   Command& Answering(std::function<std::optional<std::string>(const ToolQuestion&)> answer);
+  // The program reads the answer in gammu.tmp itself: the pane stays as it
+  // was, and a command that cannot run says nothing (the outcome says why).
+  Command& Quietly();
 
   wxString program = "gammu";
   bool debugWord = true;
@@ -66,8 +67,10 @@ struct Command {
   std::string input;
   Into into = Into::kOutput;
   wxString answerFile;  // with kCallerFile
-  // Shell words after the redirection ("&& cp gammu.tmp TARGET").
-  wxString then;
+  // Words shown after the redirection for a step the program takes itself
+  // once the tool has succeeded, as a shell would ("&& cp gammu.tmp
+  // TARGET"); never run.
+  wxString shownThen;
 
   Look look = Look::kPrefixed;
   bool recordLine = true;       // becomes the last command (`CLI`)
@@ -75,6 +78,7 @@ struct Command {
   bool freshOutput = false;     // the last answer goes before anything else, a question too
   bool showRedirection = true;  // the shown line ends as the run line does
   bool englishAnswers = false;  // LC_ALL=C.UTF-8 with LANGUAGE unset
+  bool quiet = false;           // see Quietly()
   std::function<std::optional<std::string>(const ToolQuestion&)> answer;
 };
 

@@ -7,7 +7,8 @@
 #include <locale.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -37,33 +38,39 @@ constexpr int kExitPollMs = 5;
 // The descriptor the shell's preloaded reporter writes the ending signals to.
 constexpr int kReportFd = 3;
 
-// The library preloaded into the shell to report the signals that ended its
-// commands: beside the program in the build tree (the tests one folder
-// down), under libexec when installed; empty when there is none.
-const std::string& WaitReporter() {
-  static const std::string path = [] {
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return std::string();
-    const std::string exe(self, static_cast<std::size_t>(length));
-    const std::string folder = exe.substr(0, exe.rfind('/') + 1);
-    for (const char* place : {"", "../", "../libexec/quorvel/"}) {
-      const std::string candidate = folder + place + "quorvel-wait-report.so";
-      if (access(candidate.c_str(), R_OK) == 0) return candidate;
-    }
-    return std::string();
-  }();
-  return path;
-}
-
-// The shell every command runs in.
-constexpr const char* kShell = "/bin/sh";
-
 // The ELF header of the program in `path`; false when it is none.
 bool ReadElfHeader(int fd, ElfW(Ehdr) & header) {
   return pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
          std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0;
 }
+
+// The library preloaded into the shell to report the signals that ended its
+// commands: beside the program in the build tree (the tests one folder
+// down), under libexec when installed; empty when there is none.
+std::string FindWaitReporter() {
+  char self[4096];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return std::string();
+  const std::string exe(self, static_cast<std::size_t>(length));
+  const std::string folder = exe.substr(0, exe.rfind('/') + 1);
+  for (const char* place : {"", "../", "../libexec/quorvel/"}) {
+    const std::string candidate = folder + place + "quorvel-wait-report.so";
+    if (access(candidate.c_str(), R_OK) == 0) return candidate;
+  }
+  return std::string();
+}
+
+// This program's machine and word size, as its ELF header says; -1 when unknown.
+int OwnMachine() {
+  ElfW(Ehdr) own{};
+  const int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  const bool read = fd >= 0 && ReadElfHeader(fd, own);
+  if (fd >= 0) close(fd);
+  return read ? own.e_machine * 256 + own.e_ident[EI_CLASS] : -1;
+}
+
+// The shell every command runs in.
+constexpr const char* kShell = "/bin/sh";
 
 // Whether `shell` takes the preloaded reporter: a program of this machine's
 // kind that the system's loader starts (it names a program interpreter). A
@@ -71,14 +78,7 @@ bool ReadElfHeader(int fd, ElfW(Ehdr) & header) {
 // LD_PRELOAD and the report's descriptor on to every command it runs, and
 // the reporter would end up inside the tool. Looked at for every command, as
 // the shell may be replaced while the program runs.
-bool TakesPreload(const char* shell) {
-  static const int ownMachine = [] {
-    ElfW(Ehdr) own{};
-    const int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
-    const bool read = fd >= 0 && ReadElfHeader(fd, own);
-    if (fd >= 0) close(fd);
-    return read ? own.e_machine * 256 + own.e_ident[EI_CLASS] : -1;
-  }();
+bool TakesPreload(const char* shell, int ownMachine) {
   const int fd = open(shell, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   ElfW(Ehdr) header{};
@@ -94,24 +94,25 @@ bool TakesPreload(const char* shell) {
   return interpreter;
 }
 
-// The shell's environment: ours with the reporter preloaded (`reporter`)
+// The shell's environment: ours with the reporter preloaded (`reporter`,
+// none when empty)
 // and, for a run whose answer the program reads, the tool's words and dates
 // in English and UTF-8 whatever the user's language.
-std::vector<std::string> ShellEnvironment(bool englishAnswers, bool reporter) {
+std::vector<std::string> ShellEnvironment(bool englishAnswers, const std::string& reporter) {
   std::vector<std::string> entries;
   std::string preloaded;
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
     if (englishAnswers && (text.rfind("LANGUAGE=", 0) == 0 || text.rfind("LC_ALL=", 0) == 0)) continue;
-    if (reporter && text.rfind("LD_PRELOAD=", 0) == 0) {
+    if (!reporter.empty() && text.rfind("LD_PRELOAD=", 0) == 0) {
       preloaded = text.substr(11);
       continue;
     }
     entries.push_back(text);
   }
   if (englishAnswers) entries.push_back("LC_ALL=C.UTF-8");
-  if (reporter) {
-    entries.push_back("LD_PRELOAD=" + WaitReporter() + (preloaded.empty() ? "" : " " + preloaded));
+  if (!reporter.empty()) {
+    entries.push_back("LD_PRELOAD=" + reporter + (preloaded.empty() ? "" : " " + preloaded));
     if (!preloaded.empty()) entries.push_back("QUORVEL_PRELOAD_BEFORE=" + preloaded);
     entries.push_back("QUORVEL_WAIT_REPORT=" + std::to_string(kReportFd));
     // Which program the reporter belongs in: loaded into any other, it
@@ -123,48 +124,101 @@ std::vector<std::string> ShellEnvironment(bool englishAnswers, bool reporter) {
   return entries;
 }
 
-// A process started in a new process group of its own, with no signal
-// blocked and every signal at its default: signals this program ignores
-// would otherwise stay ignored across exec.
-void InGroupOfItsOwn(posix_spawnattr_t& attributes) {
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  sigset_t signals;
-  sigemptyset(&signals);
-  posix_spawnattr_setsigmask(&attributes, &signals);
-  sigfillset(&signals);
-  posix_spawnattr_setsigdefault(&attributes, &signals);
+// What the shell's process does between its start and the shell: prepared
+// beforehand, as the child shares this process's memory and may allocate
+// nothing.
+struct ShellStart {
+  char* const* argv;
+  char* const* environment;
+  int input, errors, report, guard;
+  int error;  // why the child could not run the shell; 0 while it could
+};
+
+// Writes `pid` and a line end into `text`; returns the length.
+int PidLine(pid_t pid, char* text) {
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + pid % 10);
+    pid /= 10;
+  } while (pid > 0 && n < 20);
+  for (int i = 0; i < n; ++i) text[i] = digits[n - 1 - i];
+  text[n] = '\n';
+  return n + 1;
+}
+
+// The child side of SpawnShell, until the shell runs: only calls a signal
+// handler could make.
+int ShellChild(void* argument) {
+  auto* start = static_cast<ShellStart*>(argument);
+  // Every signal at its default (signals this program ignores would stay
+  // ignored across exec, and its handlers are no business of the shell's)
+  // before any is let through again.
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, &byDefault, nullptr);
+  const bool ready = setpgid(0, 0) == 0 && dup2(start->input, STDIN_FILENO) >= 0 &&
+                     dup2(start->errors, STDERR_FILENO) >= 0 &&
+                     (start->report < 0 || dup2(start->report, kReportFd) >= 0);
+  if (ready && start->guard >= 0) {
+    // The guard knows the group before anything of the command runs: a
+    // program killed at any moment from here on leaves nothing behind.
+    // A guard that is gone costs only its service: the SIGPIPE its pipe
+    // raises then is discarded while ignored, before the default is back.
+    struct sigaction ignored {};
+    ignored.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignored, nullptr);
+    char line[24];
+    if (write(start->guard, line, static_cast<std::size_t>(PidLine(getpid(), line))) < 0) errno = 0;
+    sigaction(SIGPIPE, &byDefault, nullptr);
+  }
+  if (ready) {
+    const unsigned first = start->report >= 0 ? kReportFd + 1 : STDERR_FILENO + 1;
+    if (syscall(SYS_close_range, first, ~0U, 0) != 0)
+      for (int fd = static_cast<int>(first); fd < 65536; ++fd) close(fd);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve(kShell, start->argv, start->environment);
+  }
+  start->error = errno != 0 ? errno : ECHILD;
+  _exit(127);
 }
 
 // Starts `/bin/sh -c line` as leader of a process group of its own (Stop
 // ends the group, so the tool goes with the shell), with `input` as its
 // standard input and `errors` as its standard error, and none of our other
-// files open. posix_spawn does not copy the address space of this large
-// process as a fork would. Returns 0 with the shell's pid, or why it could
-// not be started (such as a line longer than the system takes).
-int SpawnShell(const std::string& line, int input, int errors, int report, bool englishAnswers, pid_t& pid) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
-  if (report >= 0) posix_spawn_file_actions_adddup2(&actions, report, kReportFd);
-#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
-  posix_spawn_file_actions_addclosefrom_np(&actions, report >= 0 ? kReportFd + 1 : STDERR_FILENO + 1);
-#endif
-  posix_spawnattr_t attributes;
-  InGroupOfItsOwn(attributes);
-
-  std::vector<std::string> entries = ShellEnvironment(englishAnswers, report >= 0);
+// files open. Like posix_spawn, it does not copy the address space of this
+// large process as a fork would: this process waits while the child,
+// sharing its memory, gets ready and starts the shell. Unlike posix_spawn,
+// the child tells the guard (`guard`) its group itself before the shell
+// runs. Returns 0 with the shell's pid, or why it could not be started
+// (such as a line longer than the system takes).
+int SpawnShell(const std::string& line, int input, int errors, int report, int guard, bool englishAnswers,
+               const std::string& reporter, pid_t& pid) {
+  std::vector<std::string> entries = ShellEnvironment(englishAnswers, report >= 0 ? reporter : std::string());
   std::vector<char*> environment;
   for (std::string& entry : entries) environment.push_back(entry.data());
   environment.push_back(nullptr);
   const char* const argv[] = {kShell, "-c", line.c_str(), nullptr};
-  const int error =
-      posix_spawn(&pid, kShell, &actions, &attributes, const_cast<char* const*>(argv), environment.data());
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  return error;
+  ShellStart start{const_cast<char* const*>(argv), environment.data(), input, errors, report, guard, 0};
+  std::vector<char> stack(64 * 1024);
+
+  // No handler of this program may run in the child while it shares this
+  // process's memory: every signal waits until the child has gone its way.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  const pid_t child = clone(ShellChild, stack.data() + stack.size(), CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+  const int cloneError = errno;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (child < 0) return cloneError;
+  if (start.error != 0) {
+    waitpid(child, nullptr, 0);
+    return start.error;
+  }
+  pid = child;
+  return 0;
 }
 
 int MakePipe(int ends[2]) { return pipe2(ends, O_CLOEXEC); }
@@ -184,11 +238,16 @@ void WriteAll(int fd, const char* bytes, std::size_t size) {
   }
 }
 
-// Passes the tool's standard error on to ours without ever waiting for it:
-// where ours is a pipe nobody reads, the window would otherwise freeze. What
-// cannot be written at once is dropped, and said so once it can be.
-void CopyToOwnError(const char* bytes, std::size_t size) {
-  static std::size_t dropped = 0;  // our standard error is the process's own
+}  // namespace
+
+ToolHost::ToolHost() : reporter_(FindWaitReporter()), ownMachine_(OwnMachine()) {}
+
+bool ToolHost::TakesPreload(const char* shell) const {
+  return !reporter_.empty() && quorvel::TakesPreload(shell, ownMachine_);
+}
+
+void ToolHost::CopyToOwnError(const char* bytes, std::size_t size) {
+  std::size_t& dropped = dropped_;
   pollfd ready{STDERR_FILENO, POLLOUT, 0};
   const auto writable = [&ready] { return poll(&ready, 1, 0) == 1 && (ready.revents & POLLOUT); };
   if (dropped > 0 && writable()) {
@@ -214,195 +273,7 @@ void CopyToOwnError(const char* bytes, std::size_t size) {
   }
 }
 
-// The process group of the command running now, for the signal handler: a
-// program told to end must not leave the tool running behind it, holding the
-// phone's device and writing gammu.tmp.
-volatile sig_atomic_t runningGroup = 0;
-// A signal that came while the command was being started, before its group
-// was known; it is acted on as soon as the group is.
-volatile sig_atomic_t pendingSignal = 0;
-
-// Whether a command is being started or runs: a signal then waits for the
-// command's group to be known.
-volatile sig_atomic_t commandActive = 0;
-
-constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
-
-// What the program undoes when told to end, kept where the handler may read
-// it: files part way written and folders of its own go, a file set aside
-// while another was written in its place goes back.
-struct Removal {
-  volatile sig_atomic_t used;
-  bool folder;
-  char path[4096];
-  char backTo[4096];  // empty: remove `path`
-};
-std::array<Removal, 8> removals{};
-
-// Removes a folder of the program's own and the files in it, with calls a
-// signal handler may make (no memory is allocated).
-void RemoveFolderNow(const char* path) {
-  const int dir = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (dir >= 0) {
-    alignas(8) char block[4096];
-    for (;;) {
-      const long got = syscall(SYS_getdents64, dir, block, sizeof block);
-      if (got <= 0) break;
-      for (long at = 0; at < got;) {
-        // struct linux_dirent64: inode, offset, record length, type, name
-        unsigned short length;
-        std::memcpy(&length, block + at + 16, sizeof length);
-        const char* name = block + at + 19;
-        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 && unlinkat(dir, name, 0) != 0)
-          unlinkat(dir, name, AT_REMOVEDIR);
-        at += length;
-      }
-    }
-    close(dir);
-  }
-  rmdir(path);
-}
-
-void RemoveRegistered() {
-  for (Removal& removal : removals) {
-    if (!removal.used) continue;
-    if (removal.backTo[0] != '\0')
-      rename(removal.path, removal.backTo);
-    else if (removal.folder)
-      RemoveFolderNow(removal.path);
-    else
-      unlink(removal.path);
-  }
-}
-
-// The one handler of the ending signals: the running command's group ends
-// first (a program told to end must not leave the tool behind, holding the
-// phone's device), then the program's own files go, then the program ends
-// as the signal asks.
-void OnEndingSignal(int signal) {
-  if (commandActive && runningGroup == 0) {
-    pendingSignal = signal;
-    // The group may have become known meanwhile, after the starter looked.
-    if (runningGroup == 0) return;
-  }
-  const pid_t group = runningGroup;
-  if (group > 0) {
-    kill(-group, SIGTERM);
-    // The polite request first, as Stop does; then no more waiting.
-    const timespec step{0, 10 * 1000 * 1000};
-    for (int i = 0; i < kKillAfterMs / 10 && kill(-group, 0) == 0; ++i) nanosleep(&step, nullptr);
-    kill(-group, SIGKILL);
-  }
-  // The tool no longer writes: what it was writing can be undone now.
-  RemoveRegistered();
-  std::signal(signal, SIG_DFL);
-  raise(signal);
-}
-
-// Put in place the first time a command starts or a file is registered, and
-// kept: with nothing running and nothing registered it ends the program as
-// the default would.
-void InstallEndingHandler() {
-  static const bool installed = [] {
-    struct sigaction action {};
-    action.sa_handler = OnEndingSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
-    return true;
-  }();
-  (void)installed;
-}
-
-// Marks the length of one command, from before it starts: a signal that
-// came in between would otherwise end the program and leave the tool
-// behind.
-class EndSignals {
- public:
-  EndSignals() {
-    InstallEndingHandler();
-    pendingSignal = 0;
-    commandActive = 1;
-  }
-  // The command runs as `group`; a signal that came while it started is
-  // acted on now.
-  void Watch(pid_t group) {
-    runningGroup = group;
-    if (pendingSignal != 0) OnEndingSignal(pendingSignal);
-  }
-  ~EndSignals() {
-    runningGroup = 0;
-    commandActive = 0;
-    // No command started, yet the program was told to end.
-    if (pendingSignal != 0) raise(pendingSignal);
-  }
-  EndSignals(const EndSignals&) = delete;
-  EndSignals& operator=(const EndSignals&) = delete;
-};
-
-// Ends the running command's process group when this program is gone
-// without a word (SIGKILL, a crash), which no handler of its own can see: a
-// small shell of its own, outside the command's group and started once,
-// reads the group of each command from a pipe only this program writes, and
-// kills the last one named when the pipe closes, which the system does
-// however the program ends. A command that ends normally is taken off (0).
-class GroupGuard {
- public:
-  static void Watch(pid_t group) {
-    // A process forked from this one (a test's child) has a guard of its
-    // own: the one it inherited watches its parent.
-    static int fd = -1;
-    static pid_t owner = 0;
-    if (owner != getpid()) {
-      if (fd >= 0) close(fd);
-      fd = Start();
-      owner = getpid();
-    }
-    if (fd < 0) return;
-    const std::string line = std::to_string(group) + "\n";
-    // SIGPIPE is ignored: a guard that is gone costs only its service.
-    if (write(fd, line.data(), line.size()) < 0) return;
-  }
-
- private:
-  static int Start() {
-    int ends[2];
-    if (MakePipe(ends) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-#endif
-    // Out of the working folder, which the user may want to remove.
-    posix_spawn_file_actions_addchdir_np(&actions, "/");
-    posix_spawnattr_t attributes;
-    // A group of its own: a Ctrl+C in the terminal ends the program (which
-    // ends the command itself), not the guard.
-    InGroupOfItsOwn(attributes);
-    const char* const argv[] = {
-        "/bin/sh", "-c",
-        "while read group; do last=$group; done; [ \"${last:-0}\" -gt 0 ] 2>/dev/null && kill -9 -\"$last\"", nullptr};
-    char* const environment[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv), environment);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    close(ends[0]);
-    if (error != 0) {
-      close(ends[1]);
-      return -1;
-    }
-    return ends[1];
-  }
-};
-
-// One command at a time runs; its handler lives as long as it does.
-std::optional<EndSignals>& Signals() {
-  static std::optional<EndSignals> signals;
-  return signals;
-}
+namespace {
 
 // Which signal ended the tool. The shell reports a tool's death by signal N
 // as exit status 128 + N, the same as a tool that exits with that status; it
@@ -433,19 +304,25 @@ int EndingSignal(int status, const ToolErrorText& errors, int lastReported) {
 
 }  // namespace
 
-ToolProcess::ToolProcess(Callbacks callbacks) : callbacks_(std::move(callbacks)) {}
+ToolProcess::ToolProcess(ToolHost& host, Callbacks callbacks) : host_(host), callbacks_(std::move(callbacks)) {}
 
 ToolProcess::~ToolProcess() {
   if (pid_ > 0 && !ended_) {
     kill(-pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
-    GroupGuard::Watch(0);
+    host_.Ending().GuardForget();
   }
   CloseFd(inputFd_);
   CloseFd(errorFd_);
   CloseFd(exitFd_);
   CloseFd(reportFd_);
-  Signals().reset();
+  EndCommand();
+}
+
+void ToolProcess::EndCommand() {
+  if (!marked_) return;
+  marked_ = false;
+  host_.Ending().CommandEnded();
 }
 
 int ToolProcess::LastReportedSignal() {
@@ -466,10 +343,6 @@ int ToolProcess::LastReportedSignal() {
 }
 
 int ToolProcess::Start(const std::string& line, const std::string& input, bool englishAnswers) {
-  // An answer written after the tool has gone must not end this program.
-  static const bool pipeSignalIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
-  (void)pipeSignalIgnored;
-
   // The tool reads its answers (and a security code) from the one pipe and
   // writes its questions and progress into the other.
   int toTool[2], fromTool[2];
@@ -483,9 +356,12 @@ int ToolProcess::Start(const std::string& line, const std::string& input, bool e
   // The shell's reporter tells through a third pipe which signals ended its
   // commands; without a reporter, or a shell that takes it, there is none.
   int report[2] = {-1, -1};
-  if (!WaitReporter().empty() && TakesPreload(kShell) && MakePipe(report) != 0) report[0] = report[1] = -1;
-  Signals().emplace();
-  const int error = SpawnShell(line, toTool[0], fromTool[1], report[1], englishAnswers, pid_);
+  if (host_.TakesPreload(kShell) && MakePipe(report) != 0) report[0] = report[1] = -1;
+  EndingDuties& ending = host_.Ending();
+  ending.CommandStarting();
+  marked_ = true;
+  const int error =
+      SpawnShell(line, toTool[0], fromTool[1], report[1], ending.GuardFd(), englishAnswers, host_.WaitReporter(), pid_);
   close(toTool[0]);
   close(fromTool[1]);
   CloseFd(report[1]);
@@ -495,11 +371,12 @@ int ToolProcess::Start(const std::string& line, const std::string& input, bool e
   errorFd_ = fromTool[0];
   if (error != 0) {
     pid_ = -1;
-    Signals().reset();
+    // The child named itself to the guard before it failed.
+    ending.GuardForget();
+    EndCommand();
     return error;
   }
-  Signals()->Watch(pid_);
-  GroupGuard::Watch(pid_);
+  ending.CommandRunning(pid_);
   fcntl(inputFd_, F_SETFL, fcntl(inputFd_, F_GETFL) | O_NONBLOCK);
   fcntl(errorFd_, F_SETFL, fcntl(errorFd_, F_GETFL) | O_NONBLOCK);
 #ifdef SYS_pidfd_open
@@ -514,7 +391,8 @@ int ToolProcess::Start(const std::string& line, const std::string& input, bool e
 
 void ToolProcess::WriteInput() {
   while (inputFd_ >= 0 && unwritten_ < pending_.size()) {
-    const ssize_t done = write(inputFd_, pending_.data() + unwritten_, pending_.size() - unwritten_);
+    // A tool that has gone must not end this program through SIGPIPE.
+    const ssize_t done = WriteWithoutPipeSignal(inputFd_, pending_.data() + unwritten_, pending_.size() - unwritten_);
     if (done < 0 && errno == EINTR) continue;
     // The pipe is full: the rest goes once the tool has read some.
     if (done < 0 && errno == EAGAIN) return;
@@ -550,7 +428,7 @@ void ToolProcess::ReadErrors() {
       if (got == 0 || errno != EAGAIN) CloseFd(errorFd_);
       return;
     }
-    CopyToOwnError(block, static_cast<std::size_t>(got));
+    host_.CopyToOwnError(block, static_cast<std::size_t>(got));
     errors_.Add(std::string(block, static_cast<std::size_t>(got)));
     if (callbacks_.progress) callbacks_.progress(errors_.Latest());
     // A question is asked once the tool has been quiet for a moment after it;
@@ -570,8 +448,8 @@ void ToolProcess::Reap() {
   // Whatever the command left running in its group (a tool's background
   // child) ends with it.
   kill(-pid_, SIGKILL);
-  GroupGuard::Watch(0);
-  Signals().reset();
+  host_.Ending().GuardForget();
+  EndCommand();
 }
 
 void ToolProcess::Step() {
@@ -624,16 +502,16 @@ ShellEnd ToolProcess::Finish() {
   return end;
 }
 
-ShellEnd RunToEnd(const std::string& line, const std::string& input,
+ShellEnd RunToEnd(ToolHost& host, const std::string& line, const std::string& input,
                   const std::function<std::optional<std::string>(const ToolQuestion&)>& ask, bool englishAnswers) {
   ToolProcess* self = nullptr;
-  ToolProcess process({{}, [&](const ToolQuestion& question) {
-                         const std::optional<std::string> answer = ask(question);
-                         if (answer)
-                           self->Answer(*answer);
-                         else
-                           self->Stop();
-                       }});
+  ToolProcess process(host, {{}, [&](const ToolQuestion& question) {
+                               const std::optional<std::string> answer = ask(question);
+                               if (answer)
+                                 self->Answer(*answer);
+                               else
+                                 self->Stop();
+                             }});
   self = &process;
   ShellEnd end;
   end.startError = process.Start(line, input, englishAnswers);
@@ -645,29 +523,6 @@ ShellEnd RunToEnd(const std::string& line, const std::string& input,
     process.Step();
   }
   return process.Finish();
-}
-
-EndingUndo::EndingUndo(const std::string& path, const std::string& backTo, bool folder) {
-  InstallEndingHandler();
-  const auto keep = [](char* place, std::size_t size, const std::string& text) {
-    const std::size_t length = std::min(text.size(), size - 1);
-    std::memcpy(place, text.data(), length);
-    place[length] = '\0';
-  };
-  for (std::size_t i = 0; i < removals.size(); ++i) {
-    Removal& removal = removals[i];
-    if (removal.used) continue;
-    keep(removal.path, sizeof removal.path, path);
-    keep(removal.backTo, sizeof removal.backTo, backTo);
-    removal.folder = folder;
-    removal.used = 1;  // last: the handler reads a slot only once it is whole
-    slot_ = static_cast<int>(i);
-    return;
-  }
-}
-
-EndingUndo::~EndingUndo() {
-  if (slot_ >= 0) removals[static_cast<std::size_t>(slot_)].used = 0;
 }
 
 std::string SignalName(int signal) {

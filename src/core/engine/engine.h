@@ -1,9 +1,10 @@
 #pragma once
 // The process side of running a command: the shell and what it starts, its
-// pipes, the signals that end the program, its end. No window here: whoever
-// waits (the window side, or a plain loop) watches the descriptors below,
-// calls Step() when they are ready or when NextDueMs() says, and answers the
-// tool's questions when asked.
+// pipes, its end. It changes nothing the whole process shares (how signals
+// are handled): the program's signal policy acts on the host's duties. No
+// window here: whoever waits (the window side, or a plain loop) watches the
+// descriptors below, calls Step() when they are ready or when NextDueMs()
+// says, and answers the tool's questions when asked.
 #include <signal.h>
 #include <sys/types.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/ending.h"
 #include "core/engine/tool_errors.h"
 
 namespace quorvel {
@@ -36,6 +38,36 @@ struct ShellEnd {
   int exitStatus = -1;  // the shell's exit status (the tool's, as the shell passes it on); -1 when none
 };
 
+// What the program's commands share for as long as it runs, kept by the
+// program (or a test) and lent to each command: the duties when the program
+// is ended part way, the shell's signal reporter, and the passing on of the
+// tools' messages to the program's own standard error.
+class ToolHost {
+ public:
+  ToolHost();
+  ToolHost(const ToolHost&) = delete;
+  ToolHost& operator=(const ToolHost&) = delete;
+
+  EndingDuties& Ending() { return ending_; }
+  // The library preloaded into the shell to report the signals that ended
+  // its commands; empty when there is none.
+  const std::string& WaitReporter() const { return reporter_; }
+  // Whether the reporter can go into `shell`: there is one, and the shell is
+  // a program of this machine's kind that the system's loader starts.
+  bool TakesPreload(const char* shell) const;
+  // Passes the tool's standard error on to ours without ever waiting for
+  // it: where ours is a pipe nobody reads, the window would otherwise
+  // freeze. What cannot be written at once is dropped, and said so once it
+  // can be.
+  void CopyToOwnError(const char* bytes, std::size_t size);
+
+ private:
+  EndingDuties ending_;
+  std::string reporter_;
+  int ownMachine_ = -1;
+  std::size_t dropped_ = 0;
+};
+
 class ToolProcess {
  public:
   struct Callbacks {
@@ -46,7 +78,8 @@ class ToolProcess {
     std::function<void(const ToolQuestion& question)> question;
   };
 
-  explicit ToolProcess(Callbacks callbacks);
+  // `host` outlives it.
+  ToolProcess(ToolHost& host, Callbacks callbacks);
   // A command still running is ended, with everything it started.
   ~ToolProcess();
   ToolProcess(const ToolProcess&) = delete;
@@ -99,7 +132,10 @@ class ToolProcess {
   // The signal that ended the last command the shell waited for, as the
   // shell's reporter said; 0 when none did.
   int LastReportedSignal();
+  // The ending duties no longer wait for this command.
+  void EndCommand();
 
+  ToolHost& host_;
   Callbacks callbacks_;
   pid_t pid_ = -1;
   int inputFd_ = -1;
@@ -113,6 +149,7 @@ class ToolProcess {
   bool stopped_ = false;
   bool killed_ = false;
   bool asked_ = false;
+  bool marked_ = false;  // the ending duties know of this command
   int status_ = 0;
   ToolErrorText errors_;
   std::optional<ToolQuestion> question_;
@@ -122,42 +159,9 @@ class ToolProcess {
 
 // Runs a line to its end on this thread without any window; `ask` answers
 // each question with one of its words, or with nothing to stop the command.
-ShellEnd RunToEnd(const std::string& line, const std::string& input,
+ShellEnd RunToEnd(ToolHost& host, const std::string& line, const std::string& input,
                   const std::function<std::optional<std::string>(const ToolQuestion&)>& ask,
                   bool englishAnswers = false);
-
-// While one of these lives, the program told to end (SIGTERM, SIGHUP,
-// SIGINT) first ends the command it runs, then undoes the step it is part
-// way through: the file named stays or goes as if the step had never begun.
-// Several may live at once (up to eight).
-class EndingUndo {
- public:
-  EndingUndo(const EndingUndo&) = delete;
-  EndingUndo& operator=(const EndingUndo&) = delete;
-
- protected:
-  // Removes `path` (with `folder`, a folder of the program's own and the
-  // files in it); or, with `backTo`, renames `path` to `backTo`.
-  EndingUndo(const std::string& path, const std::string& backTo, bool folder);
-  ~EndingUndo();
-
- private:
-  int slot_ = -1;
-};
-
-// Removes `path`: a file the program is part way through writing, or
-// (`folder`) a folder of its own.
-class RemovedIfEnded : public EndingUndo {
- public:
-  explicit RemovedIfEnded(const std::string& path, bool folder = false) : EndingUndo(path, {}, folder) {}
-};
-
-// Puts `aside` back as `path`: a file set aside while another is written
-// in its place.
-class PutBackIfEnded : public EndingUndo {
- public:
-  PutBackIfEnded(const std::string& aside, const std::string& path) : EndingUndo(aside, path, false) {}
-};
 
 // "SEGV" for SIGSEGV.
 std::string SignalName(int signal);

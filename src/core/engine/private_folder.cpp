@@ -9,11 +9,12 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include <wx/filename.h>
 
-#include "core/engine/engine.h"
+#include "core/engine/ending.h"
 
 namespace quorvel {
 
@@ -65,7 +66,12 @@ std::string PrivateFolder::TempBase() {
   return base.empty() ? "/tmp" : base;
 }
 
-PrivateFolder::PrivateFolder(const std::string& purpose, std::string base)
+std::string PrivateFolder::PlainTempBase() {
+  const std::string base = TempBase();
+  return base.find('.') == std::string::npos ? base : "/tmp";
+}
+
+PrivateFolder::PrivateFolder(EndingDuties& ending, const std::string& purpose, std::string base)
     : base_(base.empty() ? TempBase() : std::move(base)) {
   std::string name = base_ + "/" + kPrefix + purpose + "-" + std::to_string(getpid()) + "-XXXXXX";
   if (!mkdtemp(name.data())) {
@@ -75,7 +81,7 @@ PrivateFolder::PrivateFolder(const std::string& purpose, std::string base)
   // mkdtemp gives 0700 at most; a umask cannot widen it, but say it plainly.
   chmod(name.c_str(), 0700);
   path_ = name;
-  removal_ = std::make_unique<RemovedIfEnded>(path_, true);
+  removal_ = std::make_unique<RemovedIfEnded>(ending, path_, true);
   lock_ = open(File(kLockName).c_str(), O_CREAT | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (lock_ >= 0) flock(lock_, LOCK_EX | LOCK_NB);
 }
@@ -86,6 +92,8 @@ PrivateFolder::~PrivateFolder() {
   removal_.reset();
   if (lock_ >= 0) close(lock_);
 }
+
+std::string PrivateFolder::ErrorText() const { return error_ != 0 ? std::strerror(error_) : std::string(); }
 
 PrivateFolder::Writing::Writing() : saved_(umask(077)) {}
 PrivateFolder::Writing::~Writing() { umask(static_cast<mode_t>(saved_)); }

@@ -8,6 +8,7 @@
 
 namespace quorvel {
 
+class EndingDuties;
 class RemovedIfEnded;
 
 class PrivateFolder {
@@ -17,8 +18,8 @@ class PrivateFolder {
   // goes and when the program is told to end (SIGTERM, SIGHUP, SIGINT). The
   // PID in the name and a lock held on a file inside tell a later run that
   // the folder's run is over (RemoveStale) when the program could not remove
-  // it (SIGKILL, a crash, a power cut).
-  explicit PrivateFolder(const std::string& purpose, std::string base = {});
+  // it (SIGKILL, a crash, a power cut). `ending` outlives it.
+  PrivateFolder(EndingDuties& ending, const std::string& purpose, std::string base = {});
   ~PrivateFolder();
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;
@@ -27,6 +28,8 @@ class PrivateFolder {
   // nothing was written anywhere.
   bool Made() const { return !path_.empty(); }
   int Error() const { return error_; }
+  // Why, in the system's words ("No such file or directory").
+  std::string ErrorText() const;
   const std::string& Path() const { return path_; }
   // Where it was to be made.
   const std::string& Base() const { return base_; }
@@ -55,6 +58,10 @@ class PrivateFolder {
 
   // The system's temporary folder, as the program makes its folders in it.
   static std::string TempBase();
+  // The same for folders whose files the tool reads or writes: the tool
+  // picks a file's format by an extension found anywhere in its path, so
+  // where the temporary folder's path holds a dot, /tmp.
+  static std::string PlainTempBase();
 
  private:
   std::string base_;
