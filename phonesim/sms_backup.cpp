@@ -16,23 +16,29 @@ std::string Field(const std::map<std::string, std::string>& fields, const std::s
   return found == fields.end() ? std::string() : found->second;
 }
 
-// Messages the tool stored as linked parts ("UDH = 050003RRTTPP": reference,
-// count, part) become one, the parts' texts in order, at the first part's place.
+// Messages the tool stored as linked parts ("UDH = 050003RRTTPP": an 8-bit
+// reference, count, part; "UDH = 060804RRRRTTPP" with a 16-bit reference)
+// become one, the parts' texts in order, at the first part's place. Parts
+// join when they share the number, the folder, the reference (an 8-bit one
+// never joins a 16-bit one of the same value, as with the tool) and the count.
 void JoinLinkedParts(std::vector<std::map<std::string, std::string>>& messages) {
   std::vector<std::map<std::string, std::string>> joined;
-  std::map<std::string, std::size_t> first;                  // number and reference -> place in `joined`
+  std::map<std::string, std::size_t> first;                  // number, folder and reference -> place in `joined`
   std::map<std::size_t, std::map<long, std::string>> texts;  // place -> part -> text
   for (auto& m : messages) {
     const std::string udh = Field(m, "udh");
     m.erase("udh");
-    const bool linked = udh.size() == 12 && udh.compare(0, 6, "050003") == 0 &&
-                        udh.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
-    if (!linked) {
+    const bool hex = udh.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
+    const bool narrow = udh.size() == 12 && udh.compare(0, 6, "050003") == 0;
+    const bool wide = udh.size() == 14 && udh.compare(0, 6, "060804") == 0;
+    if (!hex || !(narrow || wide)) {
       joined.push_back(m);
       continue;
     }
-    const long part = std::strtol(udh.substr(10, 2).c_str(), nullptr, 16);
-    const auto [found, added] = first.emplace(Field(m, "number") + "|" + udh.substr(6, 4), joined.size());
+    const long part = std::strtol(udh.substr(udh.size() - 2).c_str(), nullptr, 16);
+    const std::string reference = udh.substr(6, udh.size() - 8);  // the reference and the count
+    const auto [found, added] =
+        first.emplace(Field(m, "number") + "|" + Field(m, "folder") + "|" + reference, joined.size());
     if (added) joined.push_back(m);
     texts[found->second].emplace(part, Field(m, "text"));
   }

@@ -19,6 +19,7 @@
 #include <wx/file.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include "core/engine/box_text.h"
@@ -88,7 +89,15 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
   if (DiskFull(shownAnswer ? kOutputFile : static_cast<const char*>(command.answerFile.utf8_str())))
     notes += " (" + _("the disk is full: the answer may be cut short") + ")";
   if (shownAnswer && !command.quiet) {
-    const wxString more = GammuShowOutput();
+    // A count that ends later replaces its note, unless the status bar says
+    // something else by then.
+    const auto counted = [this, look = command.look, shown, notes](const wxString& was, const wxString& count) {
+      wxStatusBar* bar = frame_ ? frame_->GetStatusBar() : nullptr;
+      if (look == Command::Look::kHidden || !bar) return;
+      if (bar->GetStatusText(0) == StatusText(look, shown, notes + " (" + was + ")"))
+        SetStatus(StatusText(look, shown, notes + " (" + count + ")"));
+    };
+    const wxString more = GammuShowOutput(counted);
     if (!more.empty()) notes += " (" + more + ")";
   }
   if (!notes.empty()) status(notes);
@@ -121,7 +130,9 @@ std::optional<std::string> Runner::Probe(wxString* folderProblem) {
   return FirstLineOf(in.get());
 }
 
-wxString Runner::GammuShowOutput() {
+wxString Runner::GammuShowOutput(const std::function<void(const wxString&, const wxString&)>& counted) {
+  count_.Cancel();
+  const std::uint64_t answer = ++shownAnswers_;
   const int fd = OpenRegularFile(kOutputFile);
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(fd >= 0 ? fdopen(fd, "rb") : nullptr, std::fclose);
   if (!in) {
@@ -136,10 +147,23 @@ wxString Runner::GammuShowOutput() {
         .ShowModal();
     return {};
   }
-  // One update replaces whatever the pane held.
-  const PaneLines lines = ReadPaneLines(in.get());
+  // One update replaces whatever the pane held. What lies beyond the lines
+  // shown is counted at once when short; a longer rest (up to gigabytes)
+  // would hold the window for a second.
+  constexpr long long kCountAtOnce = 1 << 20;
+  const PaneLines lines = ReadPaneLines(in.get(), kShownLines, kLinePiece, frame_ ? kCountAtOnce : -1);
   if (pane_) pane_->ChangeValue(ComposePaneText(lines.shown, session_.Os()));
-  return MoreLinesNote(lines.shown.size(), lines.total);
+  if (lines.counted) return MoreLinesNote(lines.shown.size(), lines.total);
+  const std::size_t shown = lines.shown.size();
+  const wxString was = CountingLinesNote(shown);
+  const int rest = fcntl(fileno(in.get()), F_DUPFD_CLOEXEC, 0);
+  if (rest >= 0)
+    count_.Start(rest, lines.restFrom, [this, answer, shown, was, counted](std::size_t more) {
+      frame_->CallAfter([this, answer, shown, was, counted, more] {
+        if (answer == shownAnswers_ && counted) counted(was, MoreLinesNote(shown, shown + more));
+      });
+    });
+  return was;
 }
 
 void Runner::SaveOutput() {

@@ -1,5 +1,6 @@
 #pragma once
 // The one road by which every tool command runs and its output is shown.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "core/engine/command.h"
 #include "core/engine/engine.h"
+#include "core/engine/output_lines.h"
 
 class wxFrame;
 class wxTextCtrl;
@@ -55,7 +57,11 @@ class Runner {
 
   // Empties the pane and fills it with the first lines of gammu.tmp; says
   // how many lines were left out ("100 of 656 lines shown: ..."), if any.
-  wxString GammuShowOutput();
+  // An answer too long to count at once is counted off the window's thread:
+  // the note then says so, and `counted` gets the note as it was and the
+  // note with the count once it is known (on the window's thread, unless
+  // another answer was shown first).
+  wxString GammuShowOutput(const std::function<void(const wxString& was, const wxString& counted)>& counted = {});
   // Copies gammu.tmp byte for byte into output.txt.
   void SaveOutput();
   // The last-command box.
@@ -78,6 +84,9 @@ class Runner {
   ToolHost& host_;
   wxTextCtrl* pane_ = nullptr;
   wxString cli_ = "[nothing]";
+  // The count of the latest long answer; each answer shown moves `shownAnswers_` on.
+  BackgroundLineCount count_;
+  std::uint64_t shownAnswers_ = 0;
 };
 
 }  // namespace quorvel

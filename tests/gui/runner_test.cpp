@@ -247,6 +247,39 @@ TEST_F(RunnerTest, ThePaneSaysWhenItShowsOnlyPartOfTheAnswer) {
   EXPECT_TRUE(frame_->OutputText()->GetFont().IsFixedWidth());
 }
 
+// An answer too long to count at once leaves the window free: the status
+// bar says the rest is being counted, then gives the count; a status put
+// there meanwhile by someone else stays.
+TEST_F(RunnerTest, AVeryLongAnswerIsCountedWhileTheWindowGoesOn) {
+  const std::string run = "seq 1 400000 > gammu.tmp";  // 2.6 MB
+  R().Run(Command::Line(run).Masked("shown"));
+  EXPECT_EQ(Status(),
+            "GAMMU command line:   shown (100 lines shown, the rest still being counted: Save output keeps "
+            "them all)");
+  EXPECT_EQ(Pane().BeforeFirst('\n'), "1");
+  EXPECT_TRUE(WaitUntil([this] {
+    return Status() == "GAMMU command line:   shown (100 of 400000 lines shown: Save output keeps them all)";
+  })) << Status();
+
+  const auto settle = [] {
+    for (int i = 0; i < 20; ++i) {
+      wxMilliSleep(50);
+      wxYield();
+    }
+  };
+  R().Run(Command::Line(run).Masked("shown"));
+  R().SetStatus("the page's own words");
+  settle();
+  EXPECT_EQ(Status(), "the page's own words");
+
+  // A later answer ends the count of the one before.
+  R().Run(Command::Line(run).Masked("shown"));
+  R().Run(Command::Line("seq 1 5 > gammu.tmp").Masked("second"));
+  settle();
+  EXPECT_EQ(Status(), "GAMMU command line:   second");
+  EXPECT_EQ(Pane(), "1\n2\n3\n4\n5\n");
+}
+
 TEST_F(RunnerTest, PaneShowsTheFirstHundredLines) {
   std::string bytes;
   for (int i = 1; i <= 250; ++i) bytes += "line " + std::to_string(i) + "\r\n";

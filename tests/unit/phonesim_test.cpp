@@ -718,4 +718,51 @@ TEST_F(PhoneSim, DemoPhoneIsWorthOpeningInThePhoneDataWindow) {
             std::string::npos);
 }
 
+// Linked parts join as the tool joins them (its geteachsms): by reference
+// and count, and an 8-bit reference never meets a 16-bit one of the same
+// value. The program's reader and the simulator's restore agree with it.
+TEST_F(PhoneSim, LinkedPartsJoinAsTheToolJoinsThem) {
+  const auto section = [](int n, const char* udh, const char* hexText) {
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "[SMSBackup%03d]\nNumber = \"111\"\nDateTime = 20261201T100000Z\nState = Read\nFolder = 1\n"
+                  "Coding = Default_No_Compression\nUDH = %s\nText00 = %s\nPDU = Deliver\n\n",
+                  n, udh, hexText);
+    return std::string(text);
+  };
+  // "A" is part 1 of 2 of reference 0x50; "B" part 2 of 2 of the 16-bit
+  // reference 0x0050; "C" part 2 of 2 of 0x50.
+  const std::string file =
+      section(0, "050003500201", "0041") + section(1, "06080400500202", "0042") + section(2, "050003500202", "0043");
+  Write("parts.smsbackup", file);
+
+  if (!quorvel::test::RealGammu().empty()) {
+    std::filesystem::create_directories(dir_ + "/dummy");
+    Write("dummy.rc", "[gammu]\ndevice = " + dir_ + "/dummy\nconnection = none\nmodel = dummy\n");
+    const std::string tool = quorvel::test::RealGammu() + " -c '" + dir_ + "/dummy.rc' ";
+    quorvel::test::RunShell("cd '" + dir_ + "' && printf 'ALL\\n' | " + tool +
+                            "restoresms parts.smsbackup >/dev/null 2>&1");
+    const std::string each = quorvel::test::RunShell(tool + "geteachsms 2>/dev/null </dev/null").out;
+    EXPECT_NE(each.find("3 SMS parts in 2 SMS sequences"), std::string::npos) << each;
+    EXPECT_NE(each.find("\nAC\n"), std::string::npos) << each;
+  }
+
+  const auto texts = [](const std::vector<quorvel::phonedata::Message>& messages) {
+    std::vector<std::string> all;
+    for (const auto& m : messages) all.push_back(m.text);
+    return all;
+  };
+  const std::vector<std::string> expected = {"AC", "B"};
+  EXPECT_EQ(texts(quorvel::phonedata::ReadSmsBackup(file)), expected);
+
+  ASSERT_EQ(Gammu("deletesms 1 1 50").code, 122);
+  ASSERT_NE(Answered("restoresms parts.smsbackup", "ALL\n").out.find("Restored 2"), std::string::npos);
+  ASSERT_EQ(Gammu("backupsms back.smsbackup -all").code, 0);
+  std::vector<std::string> restored = texts(quorvel::phonedata::ReadSmsBackup(File("back.smsbackup")));
+  restored.erase(
+      std::remove_if(restored.begin(), restored.end(), [](const std::string& t) { return t != "AC" && t != "B"; }),
+      restored.end());
+  EXPECT_EQ(restored, expected);
+}
+
 }  // namespace

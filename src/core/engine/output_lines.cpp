@@ -8,7 +8,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include <wx/filename.h>
 
@@ -40,34 +44,121 @@ std::vector<std::string> ReadShownLines(std::FILE* in, std::size_t maxLines, std
   return lines;
 }
 
-std::size_t CountRemainingLines(std::FILE* in, std::size_t piece) {
-  if (piece == 0) return 0;
-  std::size_t lines = 0;
-  std::size_t run = 0;  // bytes of the piece being read, below `piece`
-  std::vector<char> block(1 << 16);
-  std::size_t got;
-  while ((got = std::fread(block.data(), 1, block.size(), in)) > 0) {
-    const char* at = block.data();
-    const char* const end = at + got;
-    while (const char* feed = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) {
-      // A line of n bytes, its line feed included, is read in ceil(n / piece) pieces.
-      const std::size_t n = run + static_cast<std::size_t>(feed - at) + 1;
-      lines += (n + piece - 1) / piece;
-      run = 0;
-      at = feed + 1;
-    }
-    run += static_cast<std::size_t>(end - at);
-    lines += run / piece;
-    run %= piece;
+void LineTally::Add(const char* bytes, std::size_t size) {
+  if (piece_ == 0) return;
+  const char* at = bytes;
+  const char* const end = bytes + size;
+  while (const char* feed = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) {
+    // A line of n bytes, its line feed included, is read in ceil(n / piece) pieces.
+    const std::size_t n = run_ + static_cast<std::size_t>(feed - at) + 1;
+    lines_ += (n + piece_ - 1) / piece_;
+    run_ = 0;
+    at = feed + 1;
   }
-  return lines + (run > 0 ? 1 : 0);
+  run_ += static_cast<std::size_t>(end - at);
+  lines_ += run_ / piece_;
+  run_ %= piece_;
 }
 
-PaneLines ReadPaneLines(std::FILE* in, std::size_t maxLines, std::size_t piece) {
+std::size_t CountRemainingLines(std::FILE* in, std::size_t piece) {
+  if (piece == 0) return 0;
+  LineTally tally(piece);
+  std::vector<char> block(1 << 16);
+  std::size_t got;
+  while ((got = std::fread(block.data(), 1, block.size(), in)) > 0) tally.Add(block.data(), got);
+  return tally.Lines();
+}
+
+PaneLines ReadPaneLines(std::FILE* in, std::size_t maxLines, std::size_t piece, long long countUpTo) {
   PaneLines pane;
   pane.shown = ReadShownLines(in, maxLines, piece);
-  pane.total = pane.shown.size() + CountRemainingLines(in, piece);
+  pane.total = pane.shown.size();
+  if (countUpTo >= 0) {
+    struct stat about;
+    pane.restFrom = ftello(in);
+    if (pane.restFrom >= 0 && fstat(fileno(in), &about) == 0 && about.st_size - pane.restFrom > countUpTo) {
+      pane.counted = false;
+      return pane;
+    }
+  }
+  pane.total += CountRemainingLines(in, piece);
   return pane;
+}
+
+struct BackgroundLineCount::Shared {
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool ending = false;
+  std::atomic<std::uint64_t> job{0};  // the latest count asked for; a count sees it move on when cancelled
+  int fd = -1;
+  long long offset = 0;
+  std::size_t piece = kLinePiece;
+  std::function<void(std::size_t)> counted;
+};
+
+BackgroundLineCount::BackgroundLineCount() : shared_(std::make_shared<Shared>()) {}
+
+BackgroundLineCount::~BackgroundLineCount() {
+  {
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->ending = true;
+    ++shared_->job;
+  }
+  shared_->wake.notify_all();
+  if (thread_.joinable()) thread_.join();
+  if (shared_->fd >= 0) close(shared_->fd);
+}
+
+void BackgroundLineCount::Cancel() {
+  const std::lock_guard<std::mutex> lock(shared_->mutex);
+  ++shared_->job;
+  if (shared_->fd >= 0) close(shared_->fd);
+  shared_->fd = -1;
+}
+
+void BackgroundLineCount::Start(int fd, long long offset, std::function<void(std::size_t)> counted, std::size_t piece) {
+  {
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    ++shared_->job;
+    if (shared_->fd >= 0) close(shared_->fd);
+    shared_->fd = fd;
+    shared_->offset = offset;
+    shared_->piece = piece;
+    shared_->counted = std::move(counted);
+  }
+  shared_->wake.notify_all();
+  // The thread stays for the next count: starting one costs more than
+  // showing a short answer.
+  if (!thread_.joinable())
+    thread_ = std::thread([shared = shared_] {
+      std::unique_lock<std::mutex> lock(shared->mutex);
+      for (;;) {
+        shared->wake.wait(lock, [&] { return shared->ending || shared->fd >= 0; });
+        if (shared->ending) return;
+        const std::uint64_t job = shared->job;
+        const int fd = std::exchange(shared->fd, -1);
+        const long long offset = shared->offset;
+        LineTally tally(shared->piece);
+        const std::function<void(std::size_t)> counted = std::move(shared->counted);
+        lock.unlock();
+        std::vector<char> block(1 << 16);
+        bool whole = true;
+        for (off_t at = static_cast<off_t>(offset);;) {
+          if (shared->job.load() != job) {
+            whole = false;
+            break;
+          }
+          const ssize_t got = pread(fd, block.data(), block.size(), at);
+          if (got < 0 && errno == EINTR) continue;
+          if (got <= 0) break;
+          tally.Add(block.data(), static_cast<std::size_t>(got));
+          at += got;
+        }
+        close(fd);
+        lock.lock();
+        if (whole && shared->job.load() == job && counted) counted(tally.Lines());
+      }
+    });
 }
 
 wxString MoreLinesNote(std::size_t shown, std::size_t total) {
@@ -76,6 +167,14 @@ wxString MoreLinesNote(std::size_t shown, std::size_t total) {
   return wxString::Format(TranslatedPlural("%zu of %zu lines shown: Save output keeps them all",
                                            "%zu of %zu lines shown: Save output keeps them all", total),
                           shown, total);
+}
+
+wxString CountingLinesNote(std::size_t shown) {
+  // TRANSLATORS: while a very long answer's lines are still being counted; the forms go by the lines shown.
+  return wxString::Format(
+      TranslatedPlural("%zu line shown, the rest still being counted: Save output keeps them all",
+                       "%zu lines shown, the rest still being counted: Save output keeps them all", shown),
+      shown);
 }
 
 namespace {

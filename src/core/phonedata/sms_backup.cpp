@@ -50,8 +50,9 @@ int HexByte(std::string_view hex, std::size_t at) {
 // The concatenation element of a user data header in hexadecimal
 // ("050003870201": 5 bytes of elements; element 00, 3 bytes: reference
 // 0x87, 2 parts, this the first; element 08 is the same with a 16-bit
-// reference). False when it holds none or is malformed.
-bool ConcatenationOf(std::string_view udh, int& reference, int& part, int& total) {
+// reference, `wide`: the tool never joins it with an 8-bit one of the same
+// value). False when it holds none or is malformed.
+bool ConcatenationOf(std::string_view udh, int& reference, bool& wide, int& part, int& total) {
   if (udh.size() < 2 || udh.size() % 2) return false;
   std::vector<int> bytes;
   for (std::size_t i = 0; i < udh.size(); i += 2) {
@@ -66,11 +67,11 @@ bool ConcatenationOf(std::string_view udh, int& reference, int& part, int& total
     const std::size_t data = i + 2;
     if (data + length > end) return false;
     if (id == 0x00 && length == 3) {
-      reference = bytes[data], total = bytes[data + 1], part = bytes[data + 2];
+      reference = bytes[data], total = bytes[data + 1], part = bytes[data + 2], wide = false;
       return total >= 1 && part >= 1 && part <= total;
     }
     if (id == 0x08 && length == 4) {
-      reference = bytes[data] << 8 | bytes[data + 1], total = bytes[data + 2], part = bytes[data + 3];
+      reference = bytes[data] << 8 | bytes[data + 1], total = bytes[data + 2], part = bytes[data + 3], wide = true;
       return total >= 1 && part >= 1 && part <= total;
     }
     i = data + length;
@@ -82,6 +83,7 @@ bool ConcatenationOf(std::string_view udh, int& reference, int& part, int& total
 struct Part {
   Message message;
   int part = 0;
+  bool wideReference = false;                              // a 16-bit reference
   std::vector<std::pair<int, std::string_view>> hexLines;  // TextNN: NN and the digits
   std::size_t hexLine = 0;                                 // the first Text line, for errors
 };
@@ -155,8 +157,9 @@ void ReadEntry(Part& p, const IniLine& line) {
     m.coding = AsUtf8(value);
   } else if (key == "UDH") {
     int reference = 0, part = 0, total = 0;
-    if (ConcatenationOf(value, reference, part, total) && total > 1) {
-      m.reference = reference, m.totalParts = total, p.part = part;
+    bool wide = false;
+    if (ConcatenationOf(value, reference, wide, part, total) && total > 1) {
+      m.reference = reference, m.totalParts = total, p.part = part, p.wideReference = wide;
     }
   }
   // Other keys (PDU, Length, Class, SMSC, ...) say nothing the tables show.
@@ -176,7 +179,7 @@ class Joiner {
       out_.push_back(std::move(m));
       return;
     }
-    const auto key = std::make_tuple(m.number, m.folder, m.reference, m.totalParts);
+    const auto key = std::make_tuple(m.number, m.folder, p.wideReference, m.reference, m.totalParts);
     auto found = open_.find(key);
     if (found == open_.end()) {
       found = open_.emplace(key, std::make_pair(out_.size(), pieces_.size())).first;
@@ -212,8 +215,8 @@ class Joiner {
 
  private:
   std::vector<Message> out_;
-  // (number, folder, reference, total) -> the message's index in `out_` and its pieces'
-  std::map<std::tuple<std::string, int, int, int>, std::pair<std::size_t, std::size_t>> open_;
+  // (number, folder, 16-bit reference, reference, total) -> the message's index in `out_` and its pieces'
+  std::map<std::tuple<std::string, int, bool, int, int>, std::pair<std::size_t, std::size_t>> open_;
   std::vector<std::vector<std::pair<int, std::string>>> pieces_;
 };
 
