@@ -252,7 +252,7 @@ TEST_F(RunnerTest, ThePaneSaysWhenItShowsOnlyPartOfTheAnswer) {
 // there meanwhile by someone else stays.
 TEST_F(RunnerTest, AVeryLongAnswerIsCountedWhileTheWindowGoesOn) {
   const std::string run = "seq 1 400000 > gammu.tmp";  // 2.6 MB
-  R().Run(Command::Line(run).Masked("shown"));
+  R().Run(test::Line(run).Masked("shown"));
   EXPECT_EQ(Status(),
             "GAMMU command line:   shown (100 lines shown, the rest still being counted: Save output keeps "
             "them all)");
@@ -267,14 +267,14 @@ TEST_F(RunnerTest, AVeryLongAnswerIsCountedWhileTheWindowGoesOn) {
       wxYield();
     }
   };
-  R().Run(Command::Line(run).Masked("shown"));
+  R().Run(test::Line(run).Masked("shown"));
   R().SetStatus("the page's own words");
   settle();
   EXPECT_EQ(Status(), "the page's own words");
 
   // A later answer ends the count of the one before.
-  R().Run(Command::Line(run).Masked("shown"));
-  R().Run(Command::Line("seq 1 5 > gammu.tmp").Masked("second"));
+  R().Run(test::Line(run).Masked("shown"));
+  R().Run(test::Line("seq 1 5 > gammu.tmp").Masked("second"));
   settle();
   EXPECT_EQ(Status(), "GAMMU command line:   second");
   EXPECT_EQ(Pane(), "1\n2\n3\n4\n5\n");
