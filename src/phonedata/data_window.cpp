@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <gtk/gtk.h>
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
@@ -484,12 +486,29 @@ void DataWindow::UpdateButtons() {
 void DataWindow::ShowConversations() {
   const int chosen = conversation_->GetSelection();
   const wxString before = chosen > 0 ? conversation_->GetString(chosen) : wxString();
-  conversations_ = GroupConversations(messages_);
-  conversation_->Clear();
+  wxArrayString choices;
+  choices.reserve(conversations_.size() + 1);
   // TRANSLATORS: the first choice of the View list: every message, in the order of the phone's folders.
-  conversation_->Append(_("All messages, by folder"));
+  choices.push_back(_("All messages, by folder"));
   for (const Conversation& c : conversations_)
-    conversation_->Append(U(c.number) + " (" + MessagesCount(c.messages.size()) + ")");
+    choices.push_back(U(c.number) + " (" + MessagesCount(c.messages.size()) + ")");
+  // GTK's combo box measures its rows as each one comes in: hundreds of
+  // numbers go into its list (wx's, of one text column) while the list is
+  // apart from it, and it measures them once.
+  GtkComboBox* combo = GTK_COMBO_BOX(conversation_->GetHandle());
+  GtkTreeModel* model = gtk_combo_box_get_model(combo);
+  if (!GTK_IS_LIST_STORE(model) || gtk_tree_model_get_n_columns(model) < 1 ||
+      gtk_tree_model_get_column_type(model, 0) != G_TYPE_STRING) {
+    conversation_->Set(choices);
+  } else {
+    g_object_ref(model);
+    gtk_combo_box_set_model(combo, nullptr);
+    gtk_list_store_clear(GTK_LIST_STORE(model));
+    for (const wxString& choice : choices)
+      gtk_list_store_insert_with_values(GTK_LIST_STORE(model), nullptr, -1, 0, choice.utf8_str().data(), -1);
+    gtk_combo_box_set_model(combo, model);
+    g_object_unref(model);
+  }
   const int again = before.empty() ? wxNOT_FOUND : conversation_->FindString(before);
   conversation_->SetSelection(again == wxNOT_FOUND ? 0 : again);
 }
@@ -545,7 +564,8 @@ void DataWindow::Apply(Read& read, bool messages, bool data) {
     haveData_ = true;
   }
   list_->UnselectAll();
-  ShowKind(kind_);
+  // The kind on view keeps its columns: the list is filled once.
+  ShowRows();
   // TRANSLATORS: a time of day, then what the tables hold, e.g. "35 messages, 23 contacts, 7 calendar entries, 6 to-do
   // entries".
   const wxString format = _("Read from the phone at %s: %s.");
