@@ -2,9 +2,13 @@
 // reading 20,000 messages from the tool's SMS backup and showing them in
 // the window's list, against reading the same file and splitting it into
 // lines; one keystroke of filtering at 20,000 rows, shown; the memory the
-// messages and their table take per 10,000. Run under a display
-// (bench/run.sh uses xvfb-run).
+// messages and their table take per 10,000; the longest the window's event
+// loop stands still while the Phone data window reads 20,000 messages
+// through its runner (a stand-in tool hands over the file), against 50 ms.
+// Run under a display (bench/run.sh uses xvfb-run).
 #include <malloc.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,8 +26,15 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/timer.h>
 
+#if __has_include("app/main_window.h")
+#include "app/main_window.h"
+#endif
 #include "phonedata/data_model.h"
+#include "phonedata/data_window.h"
+#include "runner/runner.h"
+#include "runner/session.h"
 #include "core/phonedata/sms_backup.h"
 #include "core/phonedata/tables.h"
 
@@ -86,6 +97,73 @@ std::string MakeBackup() {
 std::string ReadWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The main window as far as the Phone data window needs one.
+class BenchMain : public wxFrame
+#if __has_include("app/main_window.h")
+    ,
+                  public quorvel::MainWindow
+#endif
+{
+ public:
+  BenchMain() : wxFrame(nullptr, wxID_ANY, "main"), session_(this), runner_(this, session_) { CreateStatusBar(); }
+#if __has_include("app/main_window.h")
+  wxWindow* Window() override { return this; }
+  quorvel::FileChooser& Files() override { return session_.Files(); }
+  void ReplyTo(const wxString&) override {}
+#endif
+  quorvel::Runner& GetRunner() { return runner_; }
+
+ private:
+  quorvel::Session session_;
+  quorvel::Runner runner_;
+};
+
+// A stand-in for the tool that answers the three reads of the Phone data
+// window at once: the folders, the SMS backup (a copy of `messages`) and an
+// empty backup of the rest.
+std::string MakeTool(const std::string& messages) {
+  const std::string folder = "/tmp/quorvel-phonedata-bench-tool";
+  mkdir(folder.c_str(), 0755);
+  std::ofstream(folder + "/gammu", std::ios::trunc)
+      << "#!/bin/sh\ncase \"$2\" in\n"
+         "--getsmsfolders) printf '1. \"Inbox\", SIM memory, Inbox folder\\n2. \"Outbox\", SIM memory, Outbox "
+         "folder\\n3. \"Inbox\", phone memory, Inbox folder\\n4. \"Outbox\", phone memory, Outbox folder\\n' ;;\n"
+         "--backupsms) cp '"
+      << messages
+      << "' \"$3\" ;;\n"
+         "--backup) printf '[Backup]\\nFormat = 1.05\\n' > \"$3\" ;;\n"
+         "esac\n";
+  chmod((folder + "/gammu").c_str(), 0755);
+  return folder;
+}
+
+// The longest time between two runs of the event loop (a 5 ms timer) while
+// the Phone data window reads the phone, up to the first run after the
+// read; and the read's whole time.
+std::pair<double, double> LongestPause(quorvel::DataWindow* window) {
+  wxTimer timer;
+  Clock::time_point last = Clock::now();
+  double longest = 0;
+  int ticks = 0;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    const Clock::time_point now = Clock::now();
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+    ++ticks;
+  });
+  timer.Start(5);
+  while (ticks < 3) wxYield();
+  longest = 0;
+  const Clock::time_point start = Clock::now();
+  last = start;
+  if (!window->ReadPhone()) std::fprintf(stderr, "the read failed\n");
+  const double read = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  const int after = ticks;
+  while (ticks == after) wxYield();
+  timer.Stop();
+  return {longest, read};
 }
 
 }  // namespace
@@ -175,6 +253,29 @@ int main(int argc, char** argv) {
         count, Median(firstSort), Median(againSort), Median(firstSort) / 50.0);
     std::printf("| memory per 10,000 messages (messages and table) | %.1f MiB | 30 MiB | %.2f | < 1 |\n",
                 perTenThousand, perTenThousand / 30.0);
+  }
+  // The Phone data window reading 20,000 messages through its runner.
+  {
+    const std::string tool = MakeTool(path);
+    const char* oldPath = std::getenv("PATH");
+    setenv("PATH", (tool + ":" + (oldPath ? oldPath : "/usr/bin:/bin")).c_str(), 1);
+    auto* main = new BenchMain;
+    main->Show();
+    quorvel::DataWindow* window = quorvel::DataWindow::Open(main, main->GetRunner());
+    window->Update();
+    std::vector<double> pauses, reads;
+    for (int round = 0; round < 5; ++round) {
+      const auto [pause, read] = LongestPause(window);
+      pauses.push_back(pause);
+      reads.push_back(read);
+    }
+    std::printf(
+        "| longest pause of the event loop while Phone data reads %zu messages (the read: %.1f ms) | %.1f ms "
+        "| 50 ms | %.2f | < 1 |\n",
+        window->Messages().size(), Median(reads), Median(pauses), Median(pauses) / 50.0);
+    window->Destroy();
+    main->Destroy();
+    setenv("PATH", oldPath ? oldPath : "/usr/bin:/bin", 1);
   }
   std::remove(path.c_str());
   frame->Destroy();

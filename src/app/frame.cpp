@@ -186,6 +186,20 @@ void MainFrame::BuildPage(std::size_t index) {
   standIn->Destroy();
 }
 
+void MainFrame::ReplyTo(const wxString& number) {
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].make != &Make<SmsPage>) continue;
+    tabs_->SetSelection(i);
+    BuildPage(i);
+    auto* sms = dynamic_cast<SmsPage*>(slots_[i].page);
+    if (!sms) return;
+    sms->SetRecipient(number);
+    Raise();
+    sms->StartReply();
+    return;
+  }
+}
+
 bool MainFrame::AllPagesBuilt() const {
   for (const Slot& slot : slots_)
     if (!slot.page) return false;

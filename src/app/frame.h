@@ -4,6 +4,7 @@
 
 #include <wx/frame.h>
 
+#include "app/main_window.h"
 #include "runner/runner.h"
 #include "runner/session.h"
 
@@ -28,7 +29,7 @@ constexpr int kConnectPhoneMenuId = wxID_HIGHEST + 100;
 // tool probe and the last start-up steps follow in StartUp(). The other
 // pages are built when first needed: on the first switch to their tab at
 // the latest, otherwise in idle time once the window is ready, one per pass.
-class MainFrame : public wxFrame {
+class MainFrame : public wxFrame, public MainWindow {
  public:
   static constexpr std::size_t kPageCount = 7;
 
@@ -46,6 +47,10 @@ class MainFrame : public wxFrame {
   // The status-bar click, and the building of the other pages, once the
   // tool has answered.
   void Finish();
+
+  wxWindow* Window() override { return this; }
+  FileChooser& Files() override { return session_.Files(); }
+  void ReplyTo(const wxString& number) override;
 
   Runner& GetRunner() { return runner_; }
   Session& GetSession() { return session_; }

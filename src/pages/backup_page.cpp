@@ -1,9 +1,5 @@
 #include "pages/backup_page.h"
 
-#include <stdlib.h>
-
-#include <cstdio>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -21,14 +17,15 @@
 #include <wx/textctrl.h>
 
 #include "app/accessible.h"
-#include "pages/ringtone_reads.h"
-#include "core/phonedata/backup.h"
-#include "core/phonedata/restore_check.h"
-#include "core/phonedata/sms_backup.h"
-#include "core/engine/quote.h"
+#include "boxes/file_chooser.h"
+#include "boxes/restore_boxes.h"
 #include "core/engine/translated.h"
-#include "core/engine/engine.h"
-#include "core/engine/private_folder.h"
+#include "core/phonedata/backup.h"
+#include "core/phonedata/format_error.h"
+#include "core/phonedata/restore_check.h"
+#include "core/services/backups.h"
+#include "core/services/phone_data.h"
+#include "pages/ringtone_reads.h"
 #include "runner/runner.h"
 #include "runner/session.h"
 
@@ -131,21 +128,6 @@ namespace {
 // TRANSLATORS: a file dialog's choices, "description|pattern|description|pattern": translate the descriptions only.
 wxString BackupWildcard() { return _("Backups (*.txt)|*.txt|All files (*)|*"); }
 
-// Whether the tool asked about folders ("Backup sms from folder "Inbox"?",
-// the folder in quotes in every language) and every answer was no, or
-// none for the rest: then an empty backup is the user's choice, not the
-// phone's.
-bool NoFolderChosen(const std::vector<GivenAnswer>& answers) {
-  constexpr std::size_t kNo = 1, kNone = 4;  // in "(yes/no/ALL/ONLY/NONE)"
-  bool asked = false;
-  for (const GivenAnswer& given : answers) {
-    if (given.question.find('"') == std::string::npos) continue;  // "Delete each sms after backup?"
-    asked = true;
-    if (given.index != kNo && given.index != kNone) return false;
-  }
-  return asked;
-}
-
 bool Present(const wxString& path) { return wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW); }
 
 }  // namespace
@@ -165,38 +147,17 @@ void BackupPage::Backup(BackupKind& kind) {
   if (path.empty()) return;
   const wxString name = wxFileName(path).GetFullName();
   const bool replacing = Present(path);
-  if (replacing && wxMessageBox(wxString::Format(_("%s already exists.\nDo you want to replace it?"), name),
-                                _("Replace file"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, Top()) != wxYES)
-    return;
-  // The tool writes over an existing file without emptying it first: the
-  // old backup steps aside under a name of the program's own and comes back
-  // unless the new one holds something, also when the program is told to end
-  // meanwhile. No other file is touched.
-  const std::string target = path.utf8_string();
-  const std::string aside = replacing ? SetAside(target) : std::string();
-  if (replacing && aside.empty()) {
+  if (replacing && !AskReplace(Top(), name)) return;
+  const services::BackupResult result =
+      services::BackUpInto(runner_, kind.backupWords, path, here, replacing, kind.contents);
+  if (result.cannotSetAside) {
     wxMessageBox(wxString::Format(_("%s cannot be replaced. Nothing was backed up."), name),
                  wxGetTranslation(kind.backupTitle), wxOK | wxICON_ERROR, Top());
     return;
   }
-  std::optional<PutBackIfEnded> putBackIfEnded;
-  if (replacing) putBackIfEnded.emplace(runner_.Host().Ending(), aside, target);
-  const RunOutcome outcome = runner_.Run(Command::Tool(kind.backupWords + BackupFileWord(path, here)));
-  // A tool that failed part way may have written part of a backup: the old
-  // one stays.
-  const bool written = outcome.Succeeded() && Present(path);
-  const BackupContents contents = written ? kind.contents(target) : BackupContents{};
-  // Where the old backup is when it is not back in its place.
-  wxString kept;
-  if (replacing) {
-    if (written && contents.readable && !contents.empty)
-      std::remove(aside.c_str());
-    else if (written && !contents.readable)
-      kept = wxString::FromUTF8(aside);  // what the tool wrote may still be worth having: both stay
-    else if (std::rename(aside.c_str(), target.c_str()) != 0)
-      kept = wxString::FromUTF8(aside);
-  }
-  putBackIfEnded.reset();
+  const RunOutcome& outcome = result.outcome;
+  const BackupContents& contents = result.contents;
+  const wxString kept = wxString::FromUTF8(result.kept);
   // TRANSLATORS: %s is the full path of the file the old backup was moved to.
   const wxString keptNote = kept.empty() ? wxString() : wxString::Format(_("The old backup is in %s."), kept);
   const auto withKept = [&keptNote](const wxString& note) { return keptNote.empty() ? note : note + " " + keptNote; };
@@ -205,13 +166,13 @@ void BackupPage::Backup(BackupKind& kind) {
     if (!keptNote.empty()) Note(keptNote);
     return;
   }
-  if (!written) return Note(withKept(_("No backup was written.")));
+  if (!result.written) return Note(withKept(_("No backup was written.")));
   kind.last = path;
   if (!contents.readable) {
     Note(withKept(wxString::Format(_("%s cannot be read back: %s"), name, contents.words)));
   } else if (contents.empty) {
     wxString note = name + ": ";
-    if (&kind == &sms_ && NoFolderChosen(outcome.answers))
+    if (&kind == &sms_ && result.noFolderChosen)
       // TRANSLATORS: after a backup of messages where the user answered no to the tool's question for every folder.
       note += _("you chose no folders, so it holds no messages") + ".";
     else
@@ -237,102 +198,65 @@ void BackupPage::Restore(const BackupKind& kind) {
   const wxString holds =
       contents.readable ? wxString::Format(_("%s holds %s."), name, contents.words)
                         : wxString::Format(_("%s is not a backup this program can read: %s"), name, contents.words);
-  if (wxMessageBox(holds + "\n" + wxGetTranslation(kind.restoreNote) + "\n\n" + _("Restore it to the phone?"),
-                   wxGetTranslation(kind.restoreTitle),
-                   wxYES_NO | wxNO_DEFAULT | (contents.readable ? wxICON_QUESTION : wxICON_WARNING), Top()) != wxYES)
+  if (!AskRestore(Top(), holds + "\n" + wxGetTranslation(kind.restoreNote) + "\n\n" + _("Restore it to the phone?"),
+                  wxGetTranslation(kind.restoreTitle), !contents.readable))
     return;
   const bool sms = &kind == &sms_;
   // An SMS restore adds every message it is given: those the phone holds
   // already may stay out, through a private backup of the others.
-  std::unique_ptr<PrivateFolder> privateDir;
+  services::RestoreFolder privateDir;
   wxString restored = path;
-  std::size_t held = 0, total = 0;
-  std::vector<phonedata::Message> messages;
-  try {
-    if (sms) messages = phonedata::ReadSmsBackupFile(path.utf8_string());
-  } catch (const phonedata::FormatError&) {
-    messages.clear();  // the tool says what it makes of the file
-  }
-  const auto removePrivate = [&privateDir] { privateDir.reset(); };
-  if (sms && !messages.empty()) {
-    const std::string base = PrivateFolder::PlainTempBase();
-    privateDir = std::make_unique<PrivateFolder>(runner_.Host().Ending(), "restore", base);
-    if (!privateDir->Made())
-      // TRANSLATORS: a folder, then the system's reason, e.g. "No such file or directory".
-      return Note(wxString::Format(_("Nothing was restored: no private folder could be made in %s (%s)."),
-                                   wxString::FromUTF8(base), wxString::FromUTF8(privateDir->ErrorText())));
-    const std::string onPhone = privateDir->File("phone-messages");
-    std::vector<phonedata::Message> now;
-    {
-      const RunOutcome read =
-          runner_.Run(Command::Tool(" --backupsms " + QuotePath(wxString::FromUTF8(onPhone)) + " -all")
-                          .ReadInto(wxString::FromUTF8(privateDir->File("answer"))));
-      if (!read || read.stopped) return removePrivate();
-      try {
-        now = phonedata::ReadSmsBackupFile(onPhone);
-      } catch (const phonedata::FormatError&) {
-        now.clear();  // a phone without messages writes no file: nothing is doubled
+  services::HeldMessages found;
+  if (sms) found = services::FindHeldMessages(runner_, path.utf8_string(), privateDir);
+  if (!found.haveFolder)
+    // TRANSLATORS: a folder, then the system's reason, e.g. "No such file or directory".
+    return Note(wxString::Format(_("Nothing was restored: no private folder could be made in %s (%s)."),
+                                 wxString::FromUTF8(privateDir.Base()), wxString::FromUTF8(privateDir.ErrorText())));
+  if (!found.read) return privateDir.Remove();
+  std::size_t held = found.held;
+  const std::size_t total = found.total;
+  const std::vector<phonedata::Message>& messages = found.messages;
+  if (held > 0) {
+    const wxString format =
+        // TRANSLATORS: %zu is how many messages of the backup are on the phone already.
+        TranslatedPlural("%zu of its messages is on the phone already: restoring it again would put it there twice.",
+                         "%zu of its messages are on the phone already: restoring them again would put them there "
+                         "twice.",
+                         held);
+    const HeldChoice chosen = AskAboutHeld(Top(), wxString::Format(format, held), wxGetTranslation(kind.restoreTitle));
+    if (chosen == HeldChoice::kCancel) return privateDir.Remove();
+    if (chosen == HeldChoice::kSkip) {
+      if (held == total) {
+        privateDir.Remove();
+        // TRANSLATORS: %s is a file's name.
+        return Note(wxString::Format(_("Nothing to restore: the phone holds every message of %s already."), name));
       }
-    }
-    std::vector<bool> keep = phonedata::HeldAlready(messages, now);
-    total = messages.size();
-    for (std::size_t i = 0; i < keep.size(); ++i) {
-      if (keep[i]) ++held;
-      keep[i] = !keep[i];
-    }
-    if (held > 0) {
-      const wxString format =
-          // TRANSLATORS: %zu is how many messages of the backup are on the phone already.
-          TranslatedPlural("%zu of its messages is on the phone already: restoring it again would put it there twice.",
-                           "%zu of its messages are on the phone already: restoring them again would put them there "
-                           "twice.",
-                           held);
-      wxMessageDialog box(Top(), wxString::Format(format, held), wxGetTranslation(kind.restoreTitle),
-                          wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
-      box.SetYesNoCancelLabels(_("&Skip those"), _("Restore &all"), _("Cancel"));
-      const int chosen = box.ShowModal();
-      if (chosen == wxID_CANCEL) return removePrivate();
-      if (chosen == wxID_YES) {
-        if (held == total) {
-          removePrivate();
-          // TRANSLATORS: %s is a file's name.
-          return Note(wxString::Format(_("Nothing to restore: the phone holds every message of %s already."), name));
-        }
-        std::ifstream in(path.utf8_string(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        restored = wxString::FromUTF8(privateDir->File("restore-messages"));
-        std::ofstream out(privateDir->File("restore-messages"), std::ios::binary | std::ios::trunc);
-        out << phonedata::SmsBackupOf(bytes, messages, keep);
-        out.close();
-        if (!out) {
-          removePrivate();
-          return Note(_("Nothing was restored: the messages to restore could not be written."));
-        }
-      } else {
-        held = 0;
+      restored = wxString::FromUTF8(privateDir.Path() + "/restore-messages");
+      if (!services::WriteKeptMessages(path.utf8_string(), found, privateDir.Path() + "/restore-messages")) {
+        privateDir.Remove();
+        return Note(_("Nothing was restored: the messages to restore could not be written."));
       }
+    } else {
+      held = 0;
     }
   }
-  const phonedata::RestoreQuestions asked;
-  const RunOutcome outcome =
-      runner_.Run(Command::Tool(kind.restoreWords + BackupFileWord(restored, here)).Answering(asked));
-  removePrivate();
+  const services::RestoreRun run = services::RunRestore(runner_, kind.restoreWords, BackupFileWord(restored, here));
+  const RunOutcome& outcome = run.outcome;
+  privateDir.Remove();
   if (!outcome || outcome.stopped) return;
   if (outcome.exitStatus != 0) {
     // What the tool said and what it never came to, over this page.
-    std::ifstream in(kOutputFile, std::ios::binary);
-    const std::string answer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    wxString why = wxString::FromUTF8(phonedata::LastWords(answer));
+    wxString why = wxString::FromUTF8(run.lastWords);
     if (why.empty()) why = wxString::Format(_("the tool ended with status %d"), outcome.exitStatus);
     wxString missed;
     if (sms) {
-      const std::size_t reached = phonedata::MessagesAsked(asked.Asked());
+      const std::size_t reached = phonedata::MessagesAsked(run.asked);
       const std::size_t count = held > 0 ? total - held : messages.size();
       if (reached < count) missed = wxString::Format(_("messages %zu to %zu"), reached + 1, count);
     } else {
       try {
         for (const std::string& what :
-             phonedata::KindsNotReached(phonedata::ReadBackupFile(path.utf8_string()), asked.Asked()))
+             phonedata::KindsNotReached(phonedata::ReadBackupFile(path.utf8_string()), run.asked))
           missed += (missed.empty() ? "" : ", ") + wxString::FromUTF8(what);
       } catch (const phonedata::FormatError&) {
         missed.clear();  // what the file held is not known; the tool's words stand alone

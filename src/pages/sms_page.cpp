@@ -309,4 +309,11 @@ void SmsPage::OtherSMSCommands(wxCommandEvent&) {
                _("Developing..."), wxOK | wxICON_INFORMATION, Top());
 }
 
+void SmsPage::SetRecipient(const wxString& number) { recipient_->ChangeValue(number); }
+
+void SmsPage::StartReply() {
+  text_->SetFocus();
+  text_->SetInsertionPointEnd();
+}
+
 }  // namespace quorvel

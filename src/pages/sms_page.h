@@ -14,6 +14,11 @@ class SmsPage : public Page {
 
   const SmsOptions& Options() const { return options_; }
 
+  // A reply: the number goes into "To:" as it is, and the caret to the end
+  // of the message, where the reply is typed next.
+  void SetRecipient(const wxString& number);
+  void StartReply();
+
  private:
   // A check box with an On/Off pair, and the option string it keeps.
   struct Pair {

@@ -1,53 +1,36 @@
 #include "phonedata/data_window.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
-#include <exception>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <thread>
+
+#include <gtk/gtk.h>
 
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dataview.h>
 #include <wx/datetime.h>
-#include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
-#include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/wrapsizer.h>
 
-#include "core/connect/identify.h"
 #include "app/accessible.h"
-#include "core/phonedata/blocks.h"
-#include "core/phonedata/csv.h"
-#include "phonedata/data_model.h"
-#include "core/phonedata/details.h"
-#include "core/phonedata/import_losses.h"
+#include "app/main_window.h"
+#include "boxes/file_chooser.h"
+#include "boxes/restore_boxes.h"
+#include "core/engine/quote.h"
+#include "core/engine/translated.h"
 #include "core/phonedata/restore_check.h"
-#include "core/phonedata/interchange.h"
 #include "core/phonedata/sms_places.h"
 #include "core/phonedata/tables.h"
-#include "core/phonedata/text.h"
-#include "core/engine/file_names.h"
-#include "core/engine/private_folder.h"
-#include "core/engine/quote.h"
-#include "core/engine/regular_file.h"
-#include "runner/runner.h"
-#include "runner/shell.h"
-#include "core/engine/translated.h"
+#include "phonedata/data_model.h"
 
 namespace quorvel {
 
@@ -112,24 +95,8 @@ const ExportTexts kExportTexts[] = {
         wxTRANSLATE("The to-do list was not exported"),
     },
 };
-// Where the main window's SMS page is and what its "To:" field is called.
-constexpr std::size_t kSmsPage = 2;
-
 wxString U(const std::string& text) { return wxString::FromUTF8(text); }
 std::string Bytes(const wxString& text) { return std::string(text.utf8_str()); }
-
-std::optional<std::string> ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-bool WriteWhole(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
-}
 
 // "1 contact", "2 contacts".
 wxString MessagesCount(std::size_t n) {
@@ -155,28 +122,42 @@ wxString CannotWrite(const wxString& path) {
   return wxString::Format(_("cannot write %s"), path);
 }
 
-// Whether to write over an existing file.
-bool AskReplace(wxWindow* parent, const wxString& name) {
-  // TRANSLATORS: %s is a file's name.
-  return wxMessageBox(wxString::Format(_("%s already exists.\nDo you want to replace it?"), name), _("Replace file"),
-                      wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent) == wxYES;
-}
-
 wxString DataCounts(const PhoneBackup& data) {
   return ContactsCount(data.contacts.size()) + ", " + CalendarCount(data.calendar.size()) + ", " +
          TodoCount(data.todos.size());
 }
 
-// The tool's first line of complaint in an answer, for saying why a read
-// failed; empty when it said nothing.
-wxString FirstWords(const std::string& answer) {
-  std::istringstream lines(answer);
-  std::string line;
-  while (std::getline(lines, line)) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (!line.empty() && line.rfind("Warning:", 0) != 0) return U(AsUtf8(line));
+using services::Problem;
+
+// TRANSLATORS: why reading the phone failed: the user stopped the tool.
+wxString Stopped() { return _("stopped"); }
+
+// Why a read or a picked file let the window down, in its words.
+wxString Why(const Problem& problem) {
+  switch (problem.kind) {
+    case Problem::Kind::kStopped:
+      return Stopped();
+    case Problem::Kind::kNoMessagesWritten:
+      // TRANSLATORS: why reading the phone's messages failed, when the tool said nothing.
+      return _("the tool wrote no messages");
+    case Problem::Kind::kNoBackupWritten:
+      // TRANSLATORS: why reading the phone's contacts, calendar and to-do list failed, when the tool said nothing.
+      return _("the tool wrote no backup");
+    case Problem::Kind::kNoFolder:
+      // TRANSLATORS: why nothing was done in the Phone data window: a folder, then the system's reason.
+      return wxString::Format(_("no private folder for the phone's data could be made in %s (%s)"), U(problem.detail),
+                              U(std::strerror(problem.error)));
+    case Problem::Kind::kNoConfiguration:
+      // TRANSLATORS: why reading the phone failed: the tool has no configuration yet.
+      return Translated("the tool has no phone set up yet: Phone > Connect phone\u2026 finds one and tests it");
+    case Problem::Kind::kCannotWrite:
+      return CannotWrite(U(problem.detail));
+    case Problem::Kind::kNone:
+    case Problem::Kind::kToolSaid:
+    case Problem::Kind::kUnreadable:
+      break;
   }
-  return {};
+  return U(problem.detail);
 }
 
 bool Ask(wxWindow* parent, const wxString& text, const wxString& caption) {
@@ -185,18 +166,14 @@ bool Ask(wxWindow* parent, const wxString& text, const wxString& caption) {
 
 }  // namespace
 
-// What one read from the phone gave, applied only when it all worked.
-struct DataWindow::Read {
-  std::vector<Message> messages;
-  std::map<int, std::string> folders;
-  PhoneBackup data;
-};
-
-DataWindow::DataWindow(wxWindow* main, Runner& runner)
-    : wxFrame(main, wxID_ANY, Translated(kTitle), wxDefaultPosition, wxSize(900, 620), wxDEFAULT_FRAME_STYLE,
+DataWindow::DataWindow(MainWindow& main, Runner& runner)
+    : wxFrame(main.Window(), wxID_ANY, Translated(kTitle), wxDefaultPosition, wxSize(900, 620), wxDEFAULT_FRAME_STYLE,
               kWindowName),
       main_(main),
-      runner_(runner) {
+      runner_(runner, this),
+      // TRANSLATORS: in the running window, while the program reads what the tool wrote.
+      service_(runner_,
+               {_("Reading the phone's messages"), _("Reading the phone's contacts, calendar and to-do list")}) {
   tables_[kMessages].emplace(MessagesTable({}));
   tables_[kContacts].emplace(ContactsTable({}));
   tables_[kCalendar].emplace(CalendarTable({}));
@@ -207,9 +184,9 @@ DataWindow::DataWindow(wxWindow* main, Runner& runner)
 
 DataWindow::~DataWindow() = default;
 
-DataWindow* DataWindow::Open(wxWindow* main, Runner& runner) {
-  auto* window = dynamic_cast<DataWindow*>(wxWindow::FindWindowByName(kWindowName, main));
-  if (!window) window = new DataWindow(main, runner);
+DataWindow* DataWindow::Open(MainWindow* main, Runner& runner) {
+  auto* window = dynamic_cast<DataWindow*>(wxWindow::FindWindowByName(kWindowName, main->Window()));
+  if (!window) window = new DataWindow(*main, runner);
   window->Show();
   window->Raise();
   window->search_->SetFocus();
@@ -479,21 +456,7 @@ void DataWindow::SelectItems(const std::vector<std::size_t>& items) {
 }
 
 std::string DataWindow::ItemsText(const std::vector<std::size_t>& items) const {
-  // A NUL byte from a file would cut the details, the clipboard and a text
-  // export short: control characters show as their pictures.
-  if (kind_ == kMessages) {
-    std::vector<Message> chosen;
-    for (std::size_t i : items) chosen.push_back(messages_[i]);
-    return VisibleControls(MessagesAsText(chosen));
-  }
-  std::string out;
-  for (std::size_t i : items) {
-    if (!out.empty()) out += '\n';
-    out += kind_ == kContacts   ? ContactText(data_.contacts[i])
-           : kind_ == kCalendar ? CalendarText(data_.calendar[i])
-                                : TodoText(data_.todos[i]);
-  }
-  return VisibleControls(out);
+  return services::ItemsText(static_cast<services::DataKind>(kind_), items, messages_, data_);
 }
 
 void DataWindow::ShowDetails() {
@@ -523,12 +486,29 @@ void DataWindow::UpdateButtons() {
 void DataWindow::ShowConversations() {
   const int chosen = conversation_->GetSelection();
   const wxString before = chosen > 0 ? conversation_->GetString(chosen) : wxString();
-  conversations_ = GroupConversations(messages_);
-  conversation_->Clear();
+  wxArrayString choices;
+  choices.reserve(conversations_.size() + 1);
   // TRANSLATORS: the first choice of the View list: every message, in the order of the phone's folders.
-  conversation_->Append(_("All messages, by folder"));
+  choices.push_back(_("All messages, by folder"));
   for (const Conversation& c : conversations_)
-    conversation_->Append(U(c.number) + " (" + MessagesCount(c.messages.size()) + ")");
+    choices.push_back(U(c.number) + " (" + MessagesCount(c.messages.size()) + ")");
+  // GTK's combo box measures its rows as each one comes in: hundreds of
+  // numbers go into its list (wx's, of one text column) while the list is
+  // apart from it, and it measures them once.
+  GtkComboBox* combo = GTK_COMBO_BOX(conversation_->GetHandle());
+  GtkTreeModel* model = gtk_combo_box_get_model(combo);
+  if (!GTK_IS_LIST_STORE(model) || gtk_tree_model_get_n_columns(model) < 1 ||
+      gtk_tree_model_get_column_type(model, 0) != G_TYPE_STRING) {
+    conversation_->Set(choices);
+  } else {
+    g_object_ref(model);
+    gtk_combo_box_set_model(combo, nullptr);
+    gtk_list_store_clear(GTK_LIST_STORE(model));
+    for (const wxString& choice : choices)
+      gtk_list_store_insert_with_values(GTK_LIST_STORE(model), nullptr, -1, 0, choice.utf8_str().data(), -1);
+    gtk_combo_box_set_model(combo, model);
+    g_object_unref(model);
+  }
   const int again = before.empty() ? wxNOT_FOUND : conversation_->FindString(before);
   conversation_->SetSelection(again == wxNOT_FOUND ? 0 : again);
 }
@@ -548,126 +528,44 @@ void DataWindow::Fail(const wxString& what, const wxString& why) {
 }
 
 bool DataWindow::HavePrivateFolder() {
-  if (folder_) return true;
-  // A plain name: the tool picks a file's format by an extension found
-  // anywhere in its path, so nothing in the folder's path may look like one.
-  const std::string base = PrivateFolder::PlainTempBase();
-  auto folder = std::make_unique<PrivateFolder>(runner_.Host().Ending(), "data", base);
-  if (!folder->Made()) {
-    // TRANSLATORS: why nothing was done in the Phone data window: a folder, then the system's reason.
-    const wxString why = wxString::Format(_("no private folder for the phone's data could be made in %s (%s)"), U(base),
-                                          U(std::strerror(folder->Error())));
-    // TRANSLATORS: what failed in the Phone data window; why follows after a colon.
-    Fail(_("Nothing was done"), why);
-    return false;
-  }
-  folder_ = std::move(folder);
-  return true;
+  const Problem none = service_.HaveFolder();
+  if (!none) return true;
+  // TRANSLATORS: what failed in the Phone data window; why follows after a colon.
+  Fail(_("Nothing was done"), Why(none));
+  return false;
 }
 
-std::string DataWindow::Temp(const std::string& name) { return folder_ ? folder_->File(name) : std::string(); }
-
-bool DataWindow::OffThread(const wxString& shown, const std::function<void(const std::atomic<bool>&)>& work) {
-  std::atomic<bool> stop{false}, done{false};
-  std::exception_ptr failure;
-  std::thread worker([&] {
-    try {
-      work(stop);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    done = true;
-  });
-  const bool stopped = WaitWithProgress(
-      this, shown, [&] { return done.load(); }, [&] { stop = true; });
-  worker.join();
-  if (stopped) return false;
-  if (failure) std::rethrow_exception(failure);
-  return true;
+wxString DataWindow::ReadMessages(Read& read, const std::string& name) {
+  const Problem why = service_.ReadMessages(read, service_.Temp(name));
+  return why ? Why(why) : wxString();
 }
 
-std::optional<std::string> DataWindow::RunReading(const wxString& words, int* exitStatus) {
-  if (!HavePrivateFolder()) return std::nullopt;
-  const std::string answer = Temp("answer");
-  RunOutcome outcome;
-  {
-    // What the tool writes there is the user's own: for the user alone.
-    const PrivateFolder::Writing privately;
-    outcome = runner_.Run(Command::Tool(words).ReadInto(U(answer)));
-  }
-  if (!outcome || outcome.stopped) return std::nullopt;
-  if (exitStatus) *exitStatus = outcome.exitStatus;
-  return ReadWhole(answer).value_or(std::string());
-}
-
-namespace {
-// TRANSLATORS: why reading the phone failed: the user stopped the tool.
-wxString Stopped() { return _("stopped"); }
-}  // namespace
-
-wxString DataWindow::RunInto(const std::string& file, const wxString& words, const wxString& wroteNothing) {
-  unlink(file.c_str());
-  int status = -1;
-  const std::optional<std::string> said = RunReading(words, &status);
-  if (!said) return Stopped();
-  // The tool says whether it did; one that did may still have had nothing to write.
-  if (status == 0 && access(file.c_str(), F_OK) == 0) return {};
-  const wxString why = FirstWords(*said);
-  return why.empty() ? wroteNothing : why;
-}
-
-wxString DataWindow::ReadMessages(Read& read, const std::string& file) {
-  const std::optional<std::string> folders = RunReading(" --getsmsfolders");
-  if (!folders) return Stopped();
-  read.folders = ParseSmsFolders(*folders);
-  // -all keeps every message on the phone: -yes would delete them.
-  // TRANSLATORS: why reading the phone's messages failed, when the tool said nothing.
-  const wxString why = RunInto(file, " --backupsms " + QuotePath(U(file)) + " -all", _("the tool wrote no messages"));
-  if (!why.empty()) return why;
-  try {
-    // TRANSLATORS: in the running window, while the program reads what the tool wrote.
-    if (!OffThread(_("Reading the phone's messages"),
-                   [&](const std::atomic<bool>& stop) { read.messages = ReadSmsBackupFile(file, &stop); }))
-      return Stopped();
-  } catch (const FormatError& error) {
-    return U(error.what());
-  }
-  NameFolders(read.messages, read.folders);
-  return {};
-}
-
-wxString DataWindow::ReadData(Read& read, const std::string& file) {
-  // TRANSLATORS: why reading the phone's contacts, calendar and to-do list failed, when the tool said nothing.
-  const wxString why = RunInto(file, " --backup " + QuotePath(U(file)) + " -yes", _("the tool wrote no backup"));
-  if (!why.empty()) return why;
-  try {
-    // TRANSLATORS: in the running window, while the program reads what the tool wrote.
-    if (!OffThread(_("Reading the phone's contacts, calendar and to-do list"),
-                   [&](const std::atomic<bool>& stop) { read.data = ReadBackupFile(file, &stop); }))
-      return Stopped();
-  } catch (const FormatError& error) {
-    return U(error.what());
-  }
-  return {};
+wxString DataWindow::ReadData(Read& read, const std::string& name) {
+  const Problem why = service_.ReadData(read, service_.Temp(name));
+  return why ? Why(why) : wxString();
 }
 
 void DataWindow::Apply(Read& read, bool messages, bool data) {
+  // The tables were made with the read, off the window's thread: taking
+  // them over costs the window nothing however many entries there are.
   if (messages) {
     messages_ = std::move(read.messages);
     folderNames_ = std::move(read.folders);
-    tables_[kMessages].emplace(MessagesTable(messages_));
+    tables_[kMessages] = std::move(read.messagesTable);
+    conversations_ = std::move(read.conversations);
     haveMessages_ = true;
     ShowConversations();
   }
   if (data) {
     data_ = std::move(read.data);
-    tables_[kContacts].emplace(ContactsTable(data_.contacts));
-    tables_[kCalendar].emplace(CalendarTable(data_.calendar));
-    tables_[kTodo].emplace(TodoTable(data_.todos));
+    tables_[kContacts] = std::move(read.contactsTable);
+    tables_[kCalendar] = std::move(read.calendarTable);
+    tables_[kTodo] = std::move(read.todoTable);
     haveData_ = true;
   }
   list_->UnselectAll();
-  ShowKind(kind_);
+  // The kind on view keeps its columns: the list is filled once.
+  ShowRows();
   // TRANSLATORS: a time of day, then what the tables hold, e.g. "35 messages, 23 contacts, 7 calendar entries, 6 to-do
   // entries".
   const wxString format = _("Read from the phone at %s: %s.");
@@ -678,24 +576,14 @@ void DataWindow::Apply(Read& read, bool messages, bool data) {
 bool DataWindow::ReadPhone() {
   if (!HavePrivateFolder()) return false;
   Read read;
-  wxString why = ReadMessages(read, Temp("reading-messages"));
-  if (why.empty()) why = ReadData(read, Temp("reading.backup"));
-  if (!why.empty()) {
-    const std::optional<std::string> said = ReadWhole(Temp("answer"));
-    if (said && connect::SaysNoConfiguration(said->substr(0, said->find('\n')))) {
-      // TRANSLATORS: why reading the phone failed: the tool has no configuration yet.
-      Fail(_("Nothing was read from the phone"),
-           Translated("the tool has no phone set up yet: Phone > Connect phone\u2026 finds one and tests it"));
-      return false;
-    }
-    Fail(haveMessages_ || haveData_ ? _("Nothing was read from the phone; the tables show the last read")
-                                    : _("Nothing was read from the phone"),
-         why);
+  const Problem why = service_.ReadPhone(read);
+  if (why) {
+    Fail(why.kind != Problem::Kind::kNoConfiguration && (haveMessages_ || haveData_)
+             ? _("Nothing was read from the phone; the tables show the last read")
+             : _("Nothing was read from the phone"),
+         Why(why));
     return false;
   }
-  // The last good read stays for the conversions.
-  rename(Temp("reading-messages").c_str(), Temp("messages").c_str());
-  rename(Temp("reading.backup").c_str(), Temp("phone.backup").c_str());
   Apply(read, true, true);
   return true;
 }
@@ -718,10 +606,9 @@ wxString DataWindow::ChooseSave(const wxString& message, const std::vector<std::
   wxString wildcard;
   for (const auto& [label, ext] : formats)
     wildcard += (wildcard.empty() ? "" : "|") + label + " (*." + ext + ")|*." + ext;
-  wxFileDialog dialog(this, message, "", name, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition,
-                      wxDefaultSize, "fileDialog");
-  if (dialog.ShowModal() != wxID_OK) return {};
-  wxString path = dialog.GetPath();
+  int filter = 0;
+  wxString path = main_.Files().Choose(message, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, {}, name, &filter, this);
+  if (path.empty()) return {};
   const wxString given = wxFileName(path).GetExt().Lower();
   const auto known = std::find_if(formats.begin(), formats.end(), [&](const auto& f) { return f.second == given; });
   if (known != formats.end()) {
@@ -730,7 +617,7 @@ wxString DataWindow::ChooseSave(const wxString& message, const std::vector<std::
   }
   // A name without one of the formats' extensions gets the chosen filter's;
   // the dialog asked about the name as typed, so this one is asked about here.
-  const int index = std::clamp(dialog.GetFilterIndex(), 0, static_cast<int>(formats.size()) - 1);
+  const int index = std::clamp(filter, 0, static_cast<int>(formats.size()) - 1);
   extension = formats[index].second;
   path += "." + extension;
   if (wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW) &&
@@ -773,24 +660,12 @@ bool DataWindow::Export(bool selectedOnly) {
   const wxString target = ChooseSave(title, formats, kFileNames[kind_], extension);
   if (target.empty()) return false;
 
-  std::string bytes;
-  const ExportStamp stamp{data_.imei, static_cast<std::int64_t>(wxDateTime::Now().GetTicks())};
-  if (extension == "csv") {
-    bytes = kind_ == kContacts ? ContactsAsCsv(data_.contacts, items) : TableAsCsv(table, items);
-  } else if (extension == "txt") {
-    bytes = ItemsText(items);
-  } else if (kind_ == kContacts) {
-    bytes = ContactsAsVCard(data_.contacts, items);
-  } else if (kind_ == kCalendar) {
-    bytes = CalendarAsICalendar(data_.calendar, items, stamp);
-  } else {
-    bytes = TodosAsICalendar(data_.todos, items, stamp);
-  }
-  // A new file renamed into place: never through a link into another file,
-  // never into a pipe or a device, and a failed write leaves the old file.
-  const wxString why = WriteThroughNewFile(Bytes(target).c_str(), bytes);
-  if (!why.empty()) {
-    Fail(failed, why);
+  const std::string bytes =
+      services::ExportBytes(static_cast<services::DataKind>(kind_), Bytes(extension), items, table, messages_, data_,
+                            static_cast<std::int64_t>(wxDateTime::Now().GetTicks()));
+  const Problem why = services::PhoneDataService::Export(Bytes(target), bytes);
+  if (why) {
+    Fail(failed, U(why.detail));
     return false;
   }
   if (hidden) {
@@ -811,29 +686,23 @@ bool DataWindow::Export(bool selectedOnly) {
 bool DataWindow::Import() {
   // TRANSLATORS: the kinds of file that can be imported, in the file dialog.
   const wxString wildcard = _("vCard and iCalendar") + " (*.vcf;*.ics)|*.vcf;*.ics";
-  wxFileDialog dialog(this, _("Import to phone"), "", "", wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition,
-                      wxDefaultSize, "fileDialog");
-  if (dialog.ShowModal() != wxID_OK) return false;
-  const wxString path = dialog.GetPath();
+  const wxString path =
+      main_.Files().Choose(_("Import to phone"), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, {}, {}, nullptr, this);
+  if (path.empty()) return false;
   const wxString name = wxFileName(path).GetFullName();
   const wxString nothing = _("Nothing was imported");
   if (!HavePrivateFolder()) return false;
-  // Only an ordinary file of a backup's size, read off the window's thread.
-  std::optional<std::string> bytes;
-  std::string refused;
+  std::string bytes;
   // TRANSLATORS: in the running window while a file the user chose is read; %s is its name.
-  if (!OffThread(wxString::Format(_("Reading %s"), name), [&](const std::atomic<bool>& stop) {
-        bytes.emplace();
-        refused = ReadPickedFile(Bytes(path), kBackupFileLimit, *bytes, &stop);
-      }))
-    return false;
-  if (!refused.empty()) {
-    Fail(nothing, U(refused));
+  const Problem refused = service_.ReadPicked(Bytes(path), wxString::Format(_("Reading %s"), name), bytes);
+  if (refused.kind == Problem::Kind::kStopped) return false;
+  if (refused) {
+    Fail(nothing, Why(refused));
     return false;
   }
-  const std::size_t cards = CountBlocks(*bytes, "VCARD"), events = CountBlocks(*bytes, "VEVENT"),
-                    todos = CountBlocks(*bytes, "VTODO");
-  const bool vcard = cards > 0;
+  const services::ImportFile file = services::PhoneDataService::AboutImport(std::move(bytes));
+  const std::size_t cards = file.cards, events = file.events, todos = file.todos;
+  const bool vcard = file.vcard;
   wxString where;
   if (vcard) {
     // TRANSLATORS: %zu is how many contacts a file holds; they are stored in the phone, not on the SIM card.
@@ -855,7 +724,7 @@ bool DataWindow::Import() {
   const wxString question = _("From %s, %s.\nThey are added: nothing on the phone is deleted or replaced.");
   wxString text = wxString::Format(question, name, where);
   // What the phone cannot take, said before anything goes.
-  const std::vector<std::string> losses = vcard ? VCardLosses(*bytes) : ICalendarLosses(*bytes);
+  const std::vector<std::string>& losses = file.losses;
   if (!losses.empty()) {
     // TRANSLATORS: before a list of entries, one a line, each with what of it the phone will not get.
     text += "\n\n" + _("The phone does not take everything; this stays behind:");
@@ -868,39 +737,21 @@ bool DataWindow::Import() {
     }
   }
   if (!Ask(this, text, _("Import to phone"))) return false;
-  // Under a plain name of the program's own: the tool reads the format
-  // from the name.
-  const std::string copy = Temp(vcard ? "import.vcf" : "import.ics");
-  const auto written = [&] {
-    const PrivateFolder::Writing privately;
-    return WriteWhole(copy, *bytes);
-  };
-  if (!written()) return false;
-  // The tool's questions are answered here: yes to adding what the file
-  // holds, no to setting the phone's clock (which "-yes" would answer yes).
-  const std::string answer = Temp("answer");
-  const RunOutcome outcome = runner_.Run(Command::Tool(" --addnew " + QuotePath(U(copy)) + (vcard ? " -memory ME" : ""))
-                                             .ReadInto(U(answer))
-                                             .Answering([](const ToolQuestion& asked) -> std::optional<std::string> {
-                                               if (asked.text.rfind("Add ", 0) == 0) return "yes";
-                                               if (asked.text.find("set phone date/time") != std::string::npos)
-                                                 return "no";
-                                               return std::nullopt;  // anything else is the user's to answer
-                                             }));
-  if (!outcome || outcome.stopped) return false;
+  RunOutcome outcome;
+  std::string said;
+  if (service_.Import(file, outcome, said)) return false;
   if (outcome.exitStatus != 0) {
-    const wxString said = FirstWords(ReadWhole(answer).value_or(std::string()));
     // TRANSLATORS: why an import failed when the tool said nothing; %d is its exit status.
     Fail(_("The import did not finish"),
-         said.empty() ? wxString::Format(_("the tool ended with status %d"), outcome.exitStatus) : said);
+         said.empty() ? wxString::Format(_("the tool ended with status %d"), outcome.exitStatus) : U(said));
   }
   Read read;
-  const wxString why = ReadData(read, Temp("reading.backup"));
+  const wxString why = ReadData(read, "reading.backup");
   if (!why.empty()) {
     Fail(_("The phone's data could not be read again after the import"), why);
     return false;
   }
-  rename(Temp("reading.backup").c_str(), Temp("phone.backup").c_str());
+  service_.Keep("reading.backup", "phone.backup");
   Apply(read, false, true);
   ShowKind(vcard ? kContacts : events > 0 ? kCalendar : kTodo);
   if (outcome.exitStatus != 0) return false;  // said above; the tables show what the phone holds now
@@ -923,11 +774,8 @@ bool DataWindow::DeleteSelected() {
                    this) != wxYES)
     return false;
   if (!HavePrivateFolder()) return false;
-  // The backup holds no places: the tool's listing of the phone gives them,
-  // and every part must be there as it was read.
-  const std::optional<std::string> listing = RunReading(" --getallsms");
-  if (!listing) return false;
-  const Placement placement = PlaceMessages(messages_, selected, *listing, folderNames_);
+  Placement placement;
+  if (service_.Place(messages_, selected, folderNames_, placement)) return false;
   if (!placement.unplaced.empty()) {
     wxString which;
     for (std::size_t i : placement.unplaced) {
@@ -947,23 +795,13 @@ bool DataWindow::DeleteSelected() {
     return false;
   }
   const std::vector<SmsPlace>& places = placement.places;
-  std::size_t done = 0;
-  wxString refused;  // the tool's words when it would not delete a place
-  for (const SmsPlace& place : places) {
-    const std::string answer = Temp("answer");
-    const RunOutcome outcome = runner_.Run(
-        Command::Tool(wxString::Format(" --deletesms %d %d", place.folder, place.location)).ReadInto(U(answer)));
-    if (!outcome || outcome.stopped) break;
-    if (outcome.exitStatus != 0) {
-      refused = FirstWords(ReadWhole(answer).value_or(std::string()));
-      break;
-    }
-    ++done;
-  }
+  std::string refusedWords;  // the tool's words when it would not delete a place
+  const std::size_t done = service_.Delete(places, refusedWords);
+  const wxString refused = U(refusedWords);
   Read read;
-  const wxString why = ReadMessages(read, Temp("reading-messages"));
+  const wxString why = ReadMessages(read, "reading-messages");
   if (why.empty()) {
-    rename(Temp("reading-messages").c_str(), Temp("messages").c_str());
+    service_.Keep("reading-messages", "messages");
     Apply(read, true, false);
   }
   // TRANSLATORS: %zu is how many messages were deleted from the phone.
@@ -985,18 +823,7 @@ bool DataWindow::DeleteSelected() {
 bool DataWindow::Reply() {
   const std::vector<std::size_t> selected = SelectedItems();
   if (kind_ != kMessages || selected.empty()) return false;
-  auto* tabs = dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("Tabs", main_));
-  if (!tabs) return false;
-  tabs->SetSelection(kSmsPage);
-  auto* to = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("SMSRecipientText", main_));
-  auto* text = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("SMSText", main_));
-  if (!to || !text) return false;
-  to->ChangeValue(U(messages_[selected.front()].number));
-  main_->Raise();
-  // The reply is typed next: the caret goes to the end of the message, and
-  // the number stays as it is.
-  text->SetFocus();
-  text->SetInsertionPointEnd();
+  main_.ReplyTo(U(messages_[selected.front()].number));
   return true;
 }
 
@@ -1013,15 +840,13 @@ bool DataWindow::BackUpEverything() {
   if (smsFile.FileExists() && !AskReplace(this, smsFile.GetFullName())) return false;
   if (!HavePrivateFolder()) return false;
   Read read;
-  wxString why = ReadMessages(read, Temp("full-messages"));
-  if (why.empty()) why = ReadData(read, Temp("full.backup"));
-  if (!why.empty()) {
-    Fail(_("Nothing was backed up"), why);
+  const Problem why = service_.BackUpEverything(read, Bytes(smsFile.GetFullPath()), Bytes(dataFile.GetFullPath()));
+  if (why.kind == Problem::Kind::kCannotWrite) {
+    Fail(_("The backup was not written"), Why(why));
     return false;
   }
-  if (!wxCopyFile(U(Temp("full-messages")), smsFile.GetFullPath()) ||
-      !wxCopyFile(U(Temp("full.backup")), dataFile.GetFullPath())) {
-    Fail(_("The backup was not written"), CannotWrite(dataFile.GetPath()));
+  if (why) {
+    Fail(_("Nothing was backed up"), Why(why));
     return false;
   }
   // TRANSLATORS: what a backup holds, in place of a count of messages.
@@ -1043,40 +868,23 @@ bool DataWindow::RestoreBackup() {
                             // TRANSLATORS: a kind of file in the file dialog: any file.
                             _("All files") + "|*";
   const wxString title = _("Restore");
-  wxFileDialog dialog(this, title, "", "", wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
-                      "fileDialog");
-  if (dialog.ShowModal() != wxID_OK) return false;
-  const wxString path = dialog.GetPath();
+  const wxString path = main_.Files().Choose(title, wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, {}, {}, nullptr, this);
+  if (path.empty()) return false;
   const wxString name = wxFileName(path).GetFullName();
   if (!HavePrivateFolder()) return false;
-  // Only an ordinary file of a backup's size, read and understood off the
-  // window's thread: a large or crafted file leaves the window painted, and
-  // Stop abandons it.
-  std::string bytes, refused;
-  std::optional<PhoneBackup> data;
-  std::vector<Message> messages;
+  services::RestoreFile file;
   // TRANSLATORS: in the running window while a file the user chose is read; %s is its name.
-  if (!OffThread(wxString::Format(_("Reading %s"), name), [&](const std::atomic<bool>& stop) {
-        refused = ReadPickedFile(Bytes(path), kBackupFileLimit, bytes, &stop);
-        if (!refused.empty()) return;
-        try {
-          data = ReadBackup(bytes, &stop);
-        } catch (const FormatError& asData) {
-          try {
-            messages = ReadSmsBackup(bytes, &stop);
-          } catch (const FormatError&) {
-            refused = asData.what();
-          }
-        }
-      }))
-    return false;
-  if (!refused.empty()) {
-    Fail(_("Nothing was restored"), U(refused));
+  const Problem refused = service_.ReadRestoreFile(Bytes(path), wxString::Format(_("Reading %s"), name), file);
+  if (refused.kind == Problem::Kind::kStopped) return false;
+  if (refused) {
+    Fail(_("Nothing was restored"), Why(refused));
     return false;
   }
+  const std::optional<PhoneBackup>& data = file.data;
+  const std::vector<Message>& messages = file.messages;
   // What the phone holds now, read afresh: that is what a restore replaces.
   Read now;
-  const wxString why = data ? ReadData(now, Temp("reading.backup")) : ReadMessages(now, Temp("reading-messages"));
+  const wxString why = data ? ReadData(now, "reading.backup") : ReadMessages(now, "reading-messages");
   if (!why.empty()) {
     Fail(_("Nothing was restored: the phone could not be read first"), why);
     return false;
@@ -1113,51 +921,39 @@ bool DataWindow::RestoreBackup() {
         TranslatedPlural("%zu of them is on the phone already: restoring it again would put it there twice.",
                          "%zu of them are on the phone already: restoring them again would put them there twice.",
                          held);
-    wxMessageDialog box(this, question + "\n\n" + wxString::Format(format, held), title,
-                        wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
-    // TRANSLATORS: buttons of the box before restoring messages some of which the phone holds already.
-    box.SetYesNoCancelLabels(_("&Skip those"), _("Restore &all"), _("Cancel"));
-    const int chosen = box.ShowModal();
-    if (chosen == wxID_CANCEL) return false;
-    skip = chosen == wxID_YES;
+    const HeldChoice chosen = AskAboutHeld(this, question + "\n\n" + wxString::Format(format, held), title);
+    if (chosen == HeldChoice::kCancel) return false;
+    skip = chosen == HeldChoice::kSkip;
     if (skip && held == messages.size()) {
       // TRANSLATORS: %s is a file's name.
       Inform(wxString::Format(_("Nothing to restore: the phone holds every message of %s already."), name));
       return true;
     }
-  } else if (!Ask(this, question + "\n\n" + _("Restore?"), title)) {
+  } else if (!AskRestore(this, question + "\n\n" + _("Restore?"), title)) {
     return false;
   }
   // The bytes that were read and counted go to the tool, not the file again:
   // it may have been replaced meanwhile.
-  const std::string copy = Temp(data ? "restore.backup" : "restore-messages");
-  const auto written = [&] {
-    const PrivateFolder::Writing privately;
-    return WriteWhole(copy, skip ? SmsBackupOf(bytes, messages, keep) : bytes);
-  };
-  if (!written()) {
-    Fail(_("Nothing was restored"), CannotWrite(U(copy)));
+  std::string copy;
+  if (const Problem unwritten = service_.WriteRestoreCopy(file, skip ? &keep : nullptr, copy)) {
+    Fail(_("Nothing was restored"), Why(unwritten));
     return false;
   }
-  // Not read into a file: the tool's questions go to the user, and what
-  // they were tells afterwards how far it came.
-  const RestoreQuestions asked;
-  const RunOutcome outcome =
-      runner_.Run(Command::Tool((data ? " --restore " : " --restoresms ") + QuotePath(U(copy))).Answering(asked));
+  const services::RestoreRun run =
+      services::RunRestore(runner_, data ? " --restore " : " --restoresms ", QuotePath(U(copy)));
+  const RunOutcome& outcome = run.outcome;
   if (!outcome) return false;
-  const bool failed = !outcome.stopped && outcome.exitStatus != 0;
-  const std::string answer = ReadWhole(kOutputFile).value_or(std::string());
   const bool read = ReadPhone();
-  if (failed) {
-    wxString why = U(LastWords(answer));
+  if (run.failed) {
+    wxString why = U(run.lastWords);
     // TRANSLATORS: what the tool said when it stopped is not known; %d is its exit status.
     if (why.empty()) why = wxString::Format(_("the tool ended with status %d"), outcome.exitStatus);
     wxString missed;
     if (data) {
-      for (const std::string& kind : KindsNotReached(*data, asked.Asked()))
+      for (const std::string& kind : KindsNotReached(*data, run.asked))
         missed += (missed.empty() ? "" : ", ") + U(kind);
     } else {
-      const std::size_t reached = MessagesAsked(asked.Asked());
+      const std::size_t reached = MessagesAsked(run.asked);
       // TRANSLATORS: which messages a restore did not come to: the first one's number, then how many the file holds.
       if (reached < messages.size()) missed = wxString::Format(_("messages %zu to %zu"), reached + 1, messages.size());
     }

@@ -22,6 +22,8 @@
 #include "core/phonedata/backup.h"
 #include "core/phonedata/sms_backup.h"
 #include "core/phonedata/table.h"
+#include "core/services/phone_data.h"
+#include "runner/runner.h"
 
 class wxButton;
 class wxChoice;
@@ -34,8 +36,7 @@ class wxTextCtrl;
 
 namespace quorvel {
 
-class PrivateFolder;
-class Runner;
+class MainWindow;
 class TableModel;
 
 class DataWindow : public wxFrame {
@@ -43,13 +44,13 @@ class DataWindow : public wxFrame {
   enum Kind { kMessages, kContacts, kCalendar, kTodo };
   static constexpr std::size_t kKinds = 4;
 
-  // `main` is the main window: its runner runs the tool, its SMS page
-  // takes a reply.
-  DataWindow(wxWindow* main, Runner& runner);
+  // `main` is the main window: its runner runs the tool, its file dialog
+  // asks for files, its SMS page takes a reply.
+  DataWindow(MainWindow& main, Runner& runner);
   ~DataWindow() override;
 
   // Shows the window of `main`, made when there is none yet.
-  static DataWindow* Open(wxWindow* main, Runner& runner);
+  static DataWindow* Open(MainWindow* main, Runner& runner);
 
   void ShowKind(Kind kind);
   // Sorts the table on view by a column; a second time the other way round
@@ -77,7 +78,7 @@ class DataWindow : public wxFrame {
   bool RestoreBackup();
 
  private:
-  struct Read;
+  using Read = services::PhoneRead;
 
   void Build();
   void ShowRows();
@@ -93,32 +94,19 @@ class DataWindow : public wxFrame {
   // The private folder, made on first use; false (and the user told why,
   // nothing written anywhere) when it cannot be made.
   bool HavePrivateFolder();
-  // A file in the private folder; empty while there is none.
-  std::string Temp(const std::string& name);
-  // Runs `work` off the window's thread while the window stays painted, with
-  // the running window and Stop after a second (`shown` says what runs);
-  // Stop sets the flag `work` is given. False when stopped. An exception
-  // `work` throws comes out here.
-  bool OffThread(const wxString& shown, const std::function<void(const std::atomic<bool>& stop)>& work);
-  // Runs the tool's `words` with its answer read into the private folder;
-  // nothing when the user stopped it or it could not run. `exitStatus`
-  // gets the tool's (-1 for none).
-  std::optional<std::string> RunReading(const wxString& words, int* exitStatus = nullptr);
-  // Runs the tool to write `file`: empty when it did, else why not
-  // (`wroteNothing` when the tool ended without a word).
-  wxString RunInto(const std::string& file, const wxString& words, const wxString& wroteNothing);
-  // Reads the phone's messages (`sms`) or the rest (`data`) into `read`;
-  // the reason when it failed.
-  wxString ReadMessages(Read& read, const std::string& file);
-  wxString ReadData(Read& read, const std::string& file);
+  // Reads the phone's messages or the rest into `read`, into a file of the
+  // private folder; the reason in words when it failed.
+  wxString ReadMessages(Read& read, const std::string& name);
+  wxString ReadData(Read& read, const std::string& name);
+  // Takes over what a read gave, in one step.
   void Apply(Read& read, bool messages, bool data);
   wxString ChooseSave(const wxString& message, const std::vector<std::pair<wxString, wxString>>& formats,
                       const wxString& name, wxString& extension);
   std::string ItemsText(const std::vector<std::size_t>& items) const;
 
-  wxWindow* main_;
-  Runner& runner_;
-  std::unique_ptr<PrivateFolder> folder_;
+  MainWindow& main_;
+  RunnerOver runner_;
+  services::PhoneDataService service_;
 
   std::vector<phonedata::Message> messages_;
   std::map<int, std::string> folderNames_;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <exception>
 #include <thread>
 
 #include <cerrno>
@@ -107,6 +108,34 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
   outcome.answers = end.answers;
   outcome.exitStatus = end.exitStatus;
   return outcome;
+}
+
+bool WorkOffThread(wxWindow* parent, const wxString& shown,
+                   const std::function<void(const std::atomic<bool>& stop)>& work) {
+  std::atomic<bool> stop{false}, done{false};
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      work(stop);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    done = true;
+  });
+  const bool stopped = WaitWithProgress(
+      parent, shown, [&] { return done.load(); }, [&] { stop = true; });
+  worker.join();
+  if (stopped) return false;
+  if (failure) std::rethrow_exception(failure);
+  return true;
+}
+
+bool Runner::Work(const wxString& shown, const std::function<void(const std::atomic<bool>& stop)>& work) {
+  return WorkOffThread(frame_, shown, work);
+}
+
+bool RunnerOver::Work(const wxString& shown, const std::function<void(const std::atomic<bool>& stop)>& work) {
+  return WorkOffThread(window_, shown, work);
 }
 
 void Runner::SetStatus(const wxString& text) {

@@ -11,35 +11,21 @@
 #include "core/engine/command.h"
 #include "core/engine/engine.h"
 #include "core/engine/output_lines.h"
+#include "core/engine/run_outcome.h"
+#include "core/services/tool_runner.h"
 
 class wxFrame;
 class wxTextCtrl;
+class wxWindow;
 
 namespace quorvel {
 
 class Session;
 
-// How a command ended, as its caller needs to know.
-struct RunOutcome {
-  bool ran = false;      // it was neither cancelled nor refused by the system
-  bool stopped = false;  // the user stopped it
-  int signal = 0;        // the signal that ended the tool, when one did
-  // The tool's questions the user answered, in order.
-  std::vector<GivenAnswer> answers;
-  int exitStatus = -1;  // the tool's exit status as the shell passed it on; -1 when it had none
-  // Why it did not run: errno when the shell could not be started, and the
-  // shell's own complaint when it could not run the line.
-  int startError = 0;
-  std::string shellError;
-  explicit operator bool() const { return ran; }
-  // The tool ran to its end and said it succeeded.
-  bool Succeeded() const { return ran && !stopped && signal == 0 && exitStatus == 0; }
-};
-
 // Runs the pages' commands and shows their answers. Its boxes, progress
 // window and status line belong to the main window; the pane is set once
 // the window has it.
-class Runner {
+class Runner : public ToolRunner {
  public:
   // `session` gives the system's facts the pane's text is composed with;
   // the commands are `host`'s, which outlives the runner.
@@ -53,7 +39,11 @@ class Runner {
   // shown line becomes the last command and goes on the status bar,
   // the shell runs the line, and the answer fills the pane (or the caller's
   // own file).
-  RunOutcome Run(const Command& command, const std::function<bool()>& confirm = {});
+  RunOutcome Run(const Command& command, const std::function<bool()>& confirm);
+  RunOutcome Run(const Command& command) override { return Run(command, {}); }
+  // Runs `work` off the window's thread while the windows stay painted, with
+  // the running window over the main window after a second.
+  bool Work(const wxString& shown, const std::function<void(const std::atomic<bool>& stop)>& work) override;
 
   // Empties the pane and fills it with the first lines of gammu.tmp; says
   // how many lines were left out ("100 of 656 lines shown: ..."), if any.
@@ -70,7 +60,7 @@ class Runner {
 
   const wxString& Cli() const { return cli_; }
   // What the commands share; the windows' own undo steps go to its duties.
-  ToolHost& Host() { return host_; }
+  ToolHost& Host() override { return host_; }
 
   // Asks the tool for its version through the shell, as every command
   // runs; returns the first line of its answer, or nothing when nothing
@@ -88,5 +78,27 @@ class Runner {
   BackgroundLineCount count_;
   std::uint64_t shownAnswers_ = 0;
 };
+
+// The main window's runner for a window of its own: commands run as they
+// always do, and the program's own work shows its running window over
+// `window`.
+class RunnerOver : public ToolRunner {
+ public:
+  RunnerOver(Runner& runner, wxWindow* window) : runner_(runner), window_(window) {}
+  RunOutcome Run(const Command& command) override { return runner_.Run(command, {}); }
+  bool Work(const wxString& shown, const std::function<void(const std::atomic<bool>& stop)>& work) override;
+  ToolHost& Host() override { return runner_.Host(); }
+
+ private:
+  Runner& runner_;
+  wxWindow* window_;
+};
+
+// Runs `work` on a thread of its own while the windows stay painted, with
+// the running window over `parent` after a second; Stop sets the flag
+// `work` is given. False when stopped; an exception `work` throws comes out
+// here.
+bool WorkOffThread(wxWindow* parent, const wxString& shown,
+                   const std::function<void(const std::atomic<bool>& stop)>& work);
 
 }  // namespace quorvel

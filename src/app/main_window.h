@@ -1,0 +1,26 @@
+#pragma once
+// What the windows beyond the pages may ask of the main window: they never
+// reach into its widgets.
+#include <wx/string.h>
+
+class wxWindow;
+
+namespace quorvel {
+
+class FileChooser;
+
+class MainWindow {
+ public:
+  // The main window itself, as the parent of the others.
+  virtual wxWindow* Window() = 0;
+  // The file dialog every window shares.
+  virtual FileChooser& Files() = 0;
+  // Shows the SMS page with `number` in "To:" and the caret at the end of
+  // the message, ready for the reply to be typed.
+  virtual void ReplyTo(const wxString& number) = 0;
+
+ protected:
+  ~MainWindow() = default;
+};
+
+}  // namespace quorvel
