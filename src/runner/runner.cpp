@@ -19,12 +19,14 @@
 #include <wx/file.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include "core/engine/box_text.h"
 #include "core/engine/engine.h"
 #include "core/engine/file_names.h"
 #include "core/engine/output_lines.h"
+#include "core/engine/translated.h"
 #include "runner/session.h"
 #include "runner/shell.h"
 
@@ -58,6 +60,17 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
   const auto status = [&](const wxString& note) {
     if (command.look != Command::Look::kHidden) SetStatus(StatusText(command.look, shown, note));
   };
+  // The daemon lets the phone go before the command's own line shows, so
+  // the status bar ends with the same words as without it.
+  const bool borrowed = holder_ && holder_->HoldsPhone();
+  wxStatusBar* bar = frame_ ? frame_->GetStatusBar() : nullptr;
+  const wxString before = bar && borrowed ? bar->GetStatusText(0) : wxString();
+  if (borrowed) {
+    SetStatus(Translated("Borrowing the phone from the SMS daemon\u2026"));
+    if (bar) bar->Update();
+    holder_->LetGo();
+    if (command.look == Command::Look::kHidden) SetStatus(before);
+  }
   status({});
   // What is read afterwards must be this command's answer: the shell creates
   // the file afresh, and a file planted there (a link, a pipe) goes.
@@ -65,6 +78,7 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
   RemoveFile(shownAnswer ? kOutputFile : static_cast<const char*>(command.answerFile.utf8_str()));
   const ShellEnd end =
       ShellCall(RunLine(command, debugWord), shown, frame_, command.input, command.englishAnswers, command.answer);
+  if (borrowed) holder_->TakeBack();
   const bool started = end.startError == 0;
   if (!started || !end.shellError.empty()) {
     if (pane_ && shownAnswer) pane_->Clear();
