@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/smsd_seed.h"
 #include "core/engine/engine.h"
 #include "core/sms/sms_count.h"
 #include "core/smsd/daemon.h"
@@ -106,9 +107,7 @@ class SmsdTest : public ::testing::TestWithParam<Database::Kind> {
     setup_.kind = GetParam();
     setup_.logFile = files_.log;
     // The test's pace: the daemon looks at the phone and the queue every second.
-    setup_.extraLines = {"CommTimeout = 1", "ReceiveFrequency = 1", "StatusFrequency = 1", "DeliveryReport = log",
-                         // The dummy phone's reports name its own message centre.
-                         "SkipSMSCNumber = 123456"};
+    setup_.extraLines = test::QuickDaemonLines();
     if (GetParam() == Database::Kind::kSqlite) {
       setup_.sqlitePath = files_.database;
       ASSERT_EQ(CreateSqliteDatabase(files_.database, SchemaPath(Database::Kind::kSqlite)), "");
@@ -153,11 +152,7 @@ class SmsdTest : public ::testing::TestWithParam<Database::Kind> {
   // A message the phone received, seeded as the tool's own savesms writes
   // it and turned into a received one (the daemon takes nothing else).
   void Seed(const std::string& number, const std::string& text, const std::string& options = {}) {
-    ASSERT_EQ(Shell("gammu -c '" + dir_ + "/gammu.cfg' savesms TEXT -folder 1 -unread -sender '" + number + "'" +
-                        options + " >/dev/null 2>&1",
-                    text),
-              "");
-    ASSERT_EQ(Shell("sed -i 's/^PDU = Submit/PDU = Deliver/' '" + phone_ + "'/sms/1/*"), "");
+    ASSERT_EQ(test::SeedReceived(dir_ + "/gammu.cfg", phone_, number, text, options), "");
   }
 
   void StartDaemon() {
