@@ -3,6 +3,10 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <numeric>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -65,19 +69,35 @@ bool AsciiOnly(const std::string& s) {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// `needle` already in lower case and ASCII.
-bool ContainsAscii(const std::string& haystack, const std::string& needle) {
-  if (needle.empty()) return true;
-  if (haystack.size() < needle.size()) return false;
-  const char first = needle[0];
-  for (std::size_t i = 0; i + needle.size() <= haystack.size(); ++i) {
-    if (Lower(haystack[i]) != first) continue;
-    std::size_t k = 1;
-    while (k < needle.size() && Lower(haystack[i + k]) == needle[k]) ++k;
-    if (k == needle.size()) return true;
+// Finds an ASCII needle whatever its case: the needle is lowered and its
+// skip table made once per keystroke, and each text is then read in steps
+// of up to the needle's length rather than at every position.
+class AsciiFinder {
+ public:
+  explicit AsciiFinder(const std::string& words) : needle_(words) {
+    for (char& c : needle_) c = Lower(c);
+    skip_.fill(needle_.size());
+    for (std::size_t i = 0; i + 1 < needle_.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(needle_[i]);
+      skip_[c] = needle_.size() - 1 - i;
+      if (c >= 'a' && c <= 'z') skip_[c - 'a' + 'A'] = skip_[c];
+    }
   }
-  return false;
-}
+  bool In(const std::string& text) const {
+    const std::size_t n = needle_.size();
+    if (n == 0) return true;
+    for (std::size_t at = 0; at + n <= text.size(); at += skip_[static_cast<unsigned char>(text[at + n - 1])]) {
+      std::size_t k = n;
+      while (k > 0 && Lower(text[at + k - 1]) == needle_[k - 1]) --k;
+      if (k == 0) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::string needle_;
+  std::array<std::size_t, 256> skip_{};
+};
 
 }  // namespace
 
@@ -122,8 +142,20 @@ bool MessageStore::Load() {
       for (const Row& r : rows) marks.emplace_back(r[0], Number(r[1]));
   }
   if (!LoadInbox(marks) || !LoadOutbox() || !LoadSent()) return false;
-  std::stable_sort(messages_.begin(), messages_.end(),
-                   [](const Message& a, const Message& b) { return a.time != b.time ? a.time < b.time : a.id < b.id; });
+  // Sorted as positions, then moved once: sorting whole messages would
+  // move every message's strings again and again.
+  std::vector<std::uint32_t> order(messages_.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+    const Message& x = messages_[a];
+    const Message& y = messages_[b];
+    const int byTime = x.time.compare(y.time);
+    return byTime != 0 ? byTime < 0 : x.id < y.id;
+  });
+  std::vector<Message> sorted;
+  sorted.reserve(messages_.size());
+  for (std::uint32_t i : order) sorted.push_back(std::move(messages_[i]));
+  messages_ = std::move(sorted);
   Summarise();
   return true;
 }
@@ -136,6 +168,7 @@ bool MessageStore::LoadInbox(const std::vector<std::pair<std::string, long long>
     error_ = db_.Error();
     return false;
   }
+  messages_.reserve(messages_.size() + rows.size());
   std::unordered_map<std::string, long long> marked(marks.begin(), marks.end());
   struct Open {
     std::size_t index;
@@ -218,6 +251,7 @@ bool MessageStore::LoadOutbox() {
     return false;
   }
   std::unordered_map<long long, std::size_t> byId;
+  messages_.reserve(messages_.size() + rows.size());
   for (Row& row : rows) {
     Message m;
     m.id = Number(row[0]);
@@ -288,6 +322,8 @@ bool MessageStore::LoadSent() {
 void MessageStore::Summarise() {
   byNumber_.clear();
   std::unordered_map<std::string, std::size_t> index;
+  // Each conversation's last message, copied once at the end.
+  std::vector<std::size_t> last;
   for (std::size_t i = 0; i < messages_.size(); ++i) {
     const Message& m = messages_[i];
     switch (m.state) {
@@ -309,11 +345,15 @@ void MessageStore::Summarise() {
     auto [it, added] = index.try_emplace(m.number, conversations_.size());
     if (added) conversations_.push_back(Conversation{m.number, {}, {}, 0, 0});
     Conversation& c = conversations_[it->second];
-    c.lastTime = m.time;
-    c.lastText = m.text;
+    if (last.size() < conversations_.size()) last.resize(conversations_.size());
+    last[it->second] = i;
     ++c.messages;
     if (m.state == MessageState::kReceived && m.unread) ++c.unread;
     byNumber_[m.number].push_back(i);
+  }
+  for (std::size_t c = 0; c < conversations_.size(); ++c) {
+    conversations_[c].lastTime = messages_[last[c]].time;
+    conversations_[c].lastText = messages_[last[c]].text;
   }
   std::stable_sort(conversations_.begin(), conversations_.end(),
                    [](const Conversation& a, const Conversation& b) { return a.lastTime > b.lastTime; });
@@ -330,10 +370,10 @@ std::vector<const Message*> MessageStore::MessagesOf(const std::string& number) 
 std::vector<const Message*> MessageStore::Search(const std::string& words) const {
   std::vector<const Message*> found;
   if (AsciiOnly(words)) {
-    std::string needle = words;
-    for (char& c : needle) c = Lower(c);
+    const AsciiFinder finder(words);
+    const auto holds = [&](const std::string& text) { return finder.In(text); };
     for (auto it = messages_.rbegin(); it != messages_.rend(); ++it)
-      if (ContainsAscii(it->text, needle) || ContainsAscii(it->number, needle)) found.push_back(&*it);
+      if (holds(it->text) || holds(it->number)) found.push_back(&*it);
   } else {
     const std::string needle = Fold(words);
     for (auto it = messages_.rbegin(); it != messages_.rend(); ++it)
