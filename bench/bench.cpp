@@ -130,16 +130,20 @@ void WriteLines(const std::string& path, std::size_t lines, std::size_t width) {
 class StartupOnceApp : public wxApp {
  public:
   bool OnInit() override {
-    if (!quorvel::StartUp()) return false;
+    if (!quorvel::StartUp(host_)) return false;
     Bind(wxEVT_IDLE, [](wxIdleEvent&) { ReportReadyAndExit(); });
     return true;
   }
+
+ private:
+  quorvel::ToolHost host_;
 };
 
 // Save output in a process of its own, so that its memory peak is its own.
 int SaveOutputOnce() {
   quorvel::Session session(nullptr);
-  quorvel::Runner runner(nullptr, session);
+  quorvel::ToolHost host;
+  quorvel::Runner runner(nullptr, session, host);
   const long before = PeakKiB();
   const double ms = Time([&] { runner.SaveOutput(); });
   std::printf("%.3f %ld\n", ms, PeakKiB() - before);
@@ -175,7 +179,8 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, const 
 
   // In-process figures on a real main window.
   if (chdir(work.c_str()) != 0) return rows;
-  quorvel::MainFrame* frame = quorvel::StartUp();
+  static quorvel::ToolHost host;
+  quorvel::MainFrame* frame = quorvel::StartUp(host);
   if (!frame) return rows;
   auto* identify = dynamic_cast<wxButton*>(wxWindow::FindWindowByName("button", frame));
   const std::string line = "gammu nothing --identify > gammu.tmp";

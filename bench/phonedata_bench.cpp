@@ -107,7 +107,9 @@ class BenchMain : public wxFrame
 #endif
 {
  public:
-  BenchMain() : wxFrame(nullptr, wxID_ANY, "main"), session_(this), runner_(this, session_) { CreateStatusBar(); }
+  BenchMain() : wxFrame(nullptr, wxID_ANY, "main"), session_(this), runner_(this, session_, host_) {
+    CreateStatusBar();
+  }
 #if __has_include("app/main_window.h")
   wxWindow* Window() override { return this; }
   quorvel::FileChooser& Files() override { return session_.Files(); }
@@ -116,6 +118,7 @@ class BenchMain : public wxFrame
   quorvel::Runner& GetRunner() { return runner_; }
 
  private:
+  quorvel::ToolHost host_;
   quorvel::Session session_;
   quorvel::Runner runner_;
 };

@@ -24,6 +24,7 @@
 #include "pages/backup_page.h"
 #include "pages/config_page.h"
 #include "pages/main_page.h"
+#include "messages/messages_window.h"
 #include "phonedata/data_window.h"
 #include "pages/ringtones_page.h"
 #include "core/engine/box_text.h"
@@ -119,7 +120,15 @@ MainFrame::MainFrame(ToolHost& host)
   BuildWindow();
 }
 
-MainFrame::~MainFrame() = default;
+// The messages window lives as long as this one and is destroyed with it,
+// after the runner: the runner lets go of it first.
+MainFrame::~MainFrame() { runner_.SetPhoneHolder(nullptr); }
+
+MessagesWindow* MainFrame::OpenMessagesWindow() {
+  MessagesWindow* window = MessagesWindow::Open(this, runner_.Host());
+  runner_.SetPhoneHolder(window);
+  return window;
+}
 
 void MainFrame::BuildMenus() {
   auto* file = new wxMenu;
@@ -249,6 +258,11 @@ wxMenu* MainFrame::BuildPhoneMenu() {
                 _("Find, test and keep the phone the tool talks to."));
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { OpenConnectWindow(); }, kConnectPhoneMenuId);
+  const int messages = wxWindow::NewControlId();
+  phone->Append(messages, Translated("&Messages\u2026"),
+                _("Messages the SMS daemon receives and sends, and the daemon itself"));
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { OpenMessagesWindow(); }, messages);
   return phone;
 }
 

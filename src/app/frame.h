@@ -15,6 +15,7 @@ class wxTextCtrl;
 
 namespace quorvel {
 
+class MessagesWindow;
 class Page;
 
 // The client area the fixed layout needs: the pages' panel (276 high) and the
@@ -44,6 +45,9 @@ class MainFrame : public wxFrame, public MainWindow {
   bool ToolConfigured() const { return toolConfigured_; }
   // The "Connect phone" window, modal over this one.
   void OpenConnectWindow();
+  // The "Messages" window, made when first asked for; while the SMS daemon
+  // it started holds the phone, every command borrows the phone from it.
+  MessagesWindow* OpenMessagesWindow();
   // The status-bar click, and the building of the other pages, once the
   // tool has answered.
   void Finish();

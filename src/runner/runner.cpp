@@ -27,6 +27,7 @@
 #include "core/engine/engine.h"
 #include "core/engine/file_names.h"
 #include "core/engine/output_lines.h"
+#include "core/engine/translated.h"
 #include "runner/session.h"
 #include "runner/shell.h"
 
@@ -61,6 +62,17 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
   const auto status = [&](const wxString& note) {
     if (command.look != Command::Look::kHidden) SetStatus(StatusText(command.look, shown, note));
   };
+  // The daemon lets the phone go before the command's own line shows, so
+  // the status bar ends with the same words as without it.
+  const bool borrowed = holder_ && holder_->HoldsPhone();
+  wxStatusBar* bar = frame_ ? frame_->GetStatusBar() : nullptr;
+  const wxString before = bar && borrowed ? bar->GetStatusText(0) : wxString();
+  if (borrowed) {
+    SetStatus(Translated("Borrowing the phone from the SMS daemon\u2026"));
+    if (bar) bar->Update();
+    holder_->LetGo();
+    if (command.look == Command::Look::kHidden) SetStatus(before);
+  }
   status({});
   // What is read afterwards must be this command's answer: the shell creates
   // the file afresh, and a file planted there (a link, a pipe) goes.
@@ -68,6 +80,7 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
   RemoveFile(shownAnswer ? kOutputFile : static_cast<const char*>(command.answerFile.utf8_str()));
   const ShellEnd end = ShellCall(host_, RunLine(command, debugWord), shown, frame_, command.input,
                                  command.englishAnswers, command.answer);
+  if (borrowed) holder_->TakeBack();
   const bool started = end.startError == 0;
   outcome.startError = end.startError;
   outcome.shellError = end.shellError;

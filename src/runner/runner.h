@@ -22,6 +22,19 @@ namespace quorvel {
 
 class Session;
 
+// Something that keeps the phone open between the program's commands (the
+// SMS daemon the program started): each command asks it to let the phone go
+// first and hands the phone back when it has ended.
+class PhoneHolder {
+ public:
+  virtual ~PhoneHolder() = default;
+  virtual bool HoldsPhone() = 0;
+  // False when it did not let go in time; the command runs anyway and the
+  // tool says what it found.
+  virtual bool LetGo() = 0;
+  virtual void TakeBack() = 0;
+};
+
 // Runs the pages' commands and shows their answers. Its boxes, progress
 // window and status line belong to the main window; the pane is set once
 // the window has it.
@@ -32,6 +45,8 @@ class Runner : public ToolRunner {
   Runner(wxFrame* frame, const Session& session, ToolHost& host);
 
   void SetPane(wxTextCtrl* pane) { pane_ = pane; }
+  // Who holds the phone between commands; nullptr when nobody does.
+  void SetPhoneHolder(PhoneHolder* holder) { holder_ = holder; }
 
   // Runs `command` through the shell. In this order: the last answer goes
   // when the command asks for it fresh, `confirm` (when given) may end it
@@ -73,6 +88,7 @@ class Runner : public ToolRunner {
   const Session& session_;
   ToolHost& host_;
   wxTextCtrl* pane_ = nullptr;
+  PhoneHolder* holder_ = nullptr;
   wxString cli_ = "[nothing]";
   // The count of the latest long answer; each answer shown moves `shownAnswers_` on.
   BackgroundLineCount count_;

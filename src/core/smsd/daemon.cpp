@@ -1,0 +1,244 @@
+#include "core/smsd/daemon.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "core/engine/quote.h"
+#include "core/sms/sms_count.h"
+
+namespace quorvel::smsd {
+
+namespace {
+
+std::string Quoted(const std::string& path) { return QuotePath(wxString::FromUTF8(path)).utf8_string(); }
+
+std::string ErrorLog(const DaemonFiles& files) { return files.log + ".stderr"; }
+
+bool Alive(pid_t pid) { return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM); }
+
+pid_t ReadPid(const std::string& path) {
+  std::ifstream in(path);
+  long pid = -1;
+  if (!(in >> pid) || pid <= 0) return -1;
+  return static_cast<pid_t>(pid);
+}
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+Daemon::Daemon(ToolHost& host, DaemonFiles files) : host_(host), files_(std::move(files)) {}
+
+Daemon::~Daemon() { Stop(); }
+
+std::string Daemon::Start() {
+  if (Running()) return {};
+  endNote_.clear();
+  suspended_ = false;
+  pid_ = -1;
+  // A pid file left by a daemon that is gone would stop this one starting.
+  if (const pid_t old = ReadPid(files_.pid); old > 0 && !Alive(old)) unlink(files_.pid.c_str());
+  // What the daemon says before its log is open (a configuration it cannot
+  // read) goes to a file beside the log, freshly for each start.
+  const int fd = open(ErrorLog(files_).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd >= 0) close(fd);
+  {
+    std::ifstream log(files_.log, std::ios::binary | std::ios::ate);
+    logStart_ = log ? static_cast<long long>(log.tellg()) : 0;
+  }
+  process_ = std::make_unique<ToolProcess>(host_, ToolProcess::Callbacks{});
+  const std::string line = "gammu-smsd -c " + Quoted(files_.config) + " -p " + Quoted(files_.pid) + " >>" +
+                           Quoted(ErrorLog(files_)) + " 2>&1";
+  if (const int error = process_->Start(line, {}, true); error != 0) {
+    process_.reset();
+    return std::string("gammu-smsd: ") + std::strerror(error);
+  }
+  return {};
+}
+
+void Daemon::Poll() {
+  if (!process_) return;
+  process_->Step();
+  if (!process_->Ended()) return;
+  const ShellEnd end = process_->Finish();
+  process_.reset();
+  pid_ = -1;
+  suspended_ = false;
+  if (end.signal) {
+    endNote_ = "ended by SIG" + SignalName(end.signal);
+  } else if (end.exitStatus == 127) {
+    endNote_ = "gammu-smsd is not installed";
+  } else {
+    endNote_ = "ended with exit status " + std::to_string(end.exitStatus);
+  }
+}
+
+bool Daemon::Running() {
+  Poll();
+  return process_ != nullptr;
+}
+
+pid_t Daemon::Pid() {
+  if (!Running()) return -1;
+  if (pid_ < 0) {
+    const pid_t pid = ReadPid(files_.pid);
+    if (pid > 0 && Alive(pid)) pid_ = pid;
+  }
+  return pid_;
+}
+
+bool Daemon::WaitStarted(int ms) {
+  for (int waited = 0; waited < ms; waited += 20) {
+    if (!Running()) return false;
+    if (Pid() > 0) {
+      std::ifstream log(files_.log, std::ios::binary);
+      log.seekg(logStart_);
+      std::string line;
+      while (std::getline(log, line))
+        if (line.find("Starting phone communication") != std::string::npos) return Running();
+    }
+    Pause(20);
+  }
+  return false;
+}
+
+void Daemon::Stop() {
+  if (!Running()) return;
+  const pid_t pid = Pid();
+  if (pid > 0) {
+    // Resumed first: a suspended daemon still ends, but tidily only awake.
+    if (suspended_) kill(pid, SIGUSR2);
+    kill(pid, SIGTERM);
+    for (int waited = 0; waited < 10000 && Running(); waited += 20) Pause(20);
+  }
+  if (process_) {
+    process_->Stop();
+    for (int waited = 0; waited < 5000 && Running(); waited += 20) Pause(20);
+  }
+  process_.reset();
+  pid_ = -1;
+  suspended_ = false;
+}
+
+bool Daemon::Suspend(int ms) {
+  const pid_t pid = Pid();
+  if (pid <= 0) return false;
+  if (suspended_) return true;
+  std::ifstream before(files_.log, std::ios::binary | std::ios::ate);
+  const std::streamoff from = before ? static_cast<std::streamoff>(before.tellg()) : 0;
+  if (kill(pid, SIGUSR1) != 0) return false;
+  suspended_ = true;
+  // The daemon finishes the step it is in, then closes the phone and says so.
+  // A request that came while it was still setting itself up is lost: ask
+  // again each second until it answers.
+  for (int waited = 0; waited < ms; waited += 20) {
+    if (waited > 0 && waited % 1000 == 0) kill(pid, SIGUSR1);
+    std::ifstream log(files_.log, std::ios::binary);
+    log.seekg(from);
+    std::string line;
+    while (std::getline(log, line))
+      if (line.find("Terminating communication") != std::string::npos) return true;
+    if (!Running()) return false;
+    Pause(20);
+  }
+  return false;
+}
+
+bool Daemon::Resume() {
+  const pid_t pid = Pid();
+  if (pid <= 0 || kill(pid, SIGUSR2) != 0) return false;
+  suspended_ = false;
+  return true;
+}
+
+bool IsLogNoise(const std::string& line) {
+  return line.find("DBI error -6") != std::string::npos ||
+         line.find("An invalid or out-of-range index was passed to libdbi") != std::string::npos;
+}
+
+std::vector<std::string> LogTail(const DaemonFiles& files, std::size_t count) {
+  std::deque<std::string> tail;
+  for (const std::string& path : {files.log, ErrorLog(files)}) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty() || IsLogNoise(line)) continue;
+      tail.push_back(line);
+      if (tail.size() > count) tail.pop_front();
+    }
+  }
+  return {tail.begin(), tail.end()};
+}
+
+std::string InjectWords(const std::string& number, const std::string& text) {
+  const SmsCount count = CountSms(text);
+  std::string words = "TEXT " + QuoteOneValue(wxString::FromUTF8(number)).utf8_string();
+  if (count.alphabet == SmsAlphabet::kUnicode) words += " -unicode";
+  // Without a length the tool keeps one message's worth and drops the rest.
+  if (count.messages > 1) words += " -len " + std::to_string(count.characters);
+  return words;
+}
+
+Queued QueueMessage(ToolHost& host, const std::string& config, const std::string& number, const std::string& text) {
+  Queued queued;
+  if (QuoteOneValue(wxString::FromUTF8(number)).empty()) {
+    queued.error = "no number";
+    return queued;
+  }
+  if (text.size() > kToolInputBytes) {
+    queued.error = "the text is longer than the tool reads (" + std::to_string(kToolInputBytes) + " bytes)";
+    return queued;
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  std::string answer = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorvel-inject-XXXXXX";
+  const int fd = mkstemp(answer.data());
+  if (fd < 0) {
+    queued.error = answer + ": " + std::strerror(errno);
+    return queued;
+  }
+  close(fd);
+  const std::string line =
+      "gammu-smsd-inject -c " + Quoted(config) + " " + InjectWords(number, text) + " >" + Quoted(answer) + " 2>&1";
+  const ShellEnd end = RunToEnd(
+      host, line, text, [](const ToolQuestion&) { return std::nullopt; }, true);
+  std::ifstream in(answer, std::ios::binary);
+  std::string all, last, row;
+  while (std::getline(in, row)) {
+    if (row.empty()) continue;
+    const auto at = row.find("Written message with ID ");
+    if (at != std::string::npos) queued.id = std::atoll(row.c_str() + at + 24);
+    if (!IsLogNoise(row)) last = row;
+  }
+  unlink(answer.c_str());
+  queued.ok = end.exitStatus == 0 && queued.id > 0;
+  if (!queued.ok) {
+    queued.error = !last.empty() ? last
+                   : end.exitStatus == 127
+                       ? "gammu-smsd-inject is not installed"
+                       : "gammu-smsd-inject failed (exit status " + std::to_string(end.exitStatus) + ")";
+  }
+  return queued;
+}
+
+std::vector<Queued> QueueMessages(ToolHost& host, const std::string& config, const std::vector<Outgoing>& messages,
+                                  Daemon* daemon, bool sqlite) {
+  const bool holdBack = sqlite && daemon && daemon->Running() && !daemon->Suspended();
+  if (holdBack) daemon->Suspend();
+  std::vector<Queued> results;
+  for (const Outgoing& m : messages) results.push_back(QueueMessage(host, config, m.number, m.text));
+  if (holdBack) daemon->Resume();
+  return results;
+}
+
+}  // namespace quorvel::smsd
