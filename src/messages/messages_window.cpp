@@ -65,7 +65,7 @@ class NewMessageBox : public wxDialog {
         new wxStaticText(this, wxID_ANY, _("&Message:"), wxDefaultPosition, wxDefaultSize, 0, "NewTextLabel");
     text_ = Describe(new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(360, 100), wxTE_MULTILINE,
                                     wxDefaultValidator, "NewTextField"),
-                     _("Message"), textLabel);
+                     _("Message text"), textLabel);
     column->Add(toLabel, 0, wxLEFT | wxRIGHT | wxTOP, 8);
     column->Add(numbers_, 0, wxEXPAND | wxALL, 8);
     column->Add(textLabel, 0, wxLEFT | wxRIGHT, 8);
@@ -262,7 +262,7 @@ void MessagesWindow::Build() {
 
   auto* replyRow = new wxBoxSizer(wxHORIZONTAL);
   auto* replyLabel = label(_("&Reply:"), "ReplyLabel");
-  reply_ = field("ReplyField", _("Reply"), replyLabel, wxTE_MULTILINE, wxSize(-1, 50));
+  reply_ = field("ReplyField", _("Your reply"), replyLabel, wxTE_MULTILINE, wxSize(-1, 50));
   send_ = button(_("&Send"), "SendButton", _("Send the reply"));
   replyRow->Add(replyLabel, 0, wxALIGN_TOP | wxRIGHT, 4);
   replyRow->Add(reply_, 1, wxEXPAND | wxRIGHT, 8);
