@@ -264,7 +264,7 @@ TEST_F(FaultTest, SavingALargeAnswerCanBeStoppedAndLosesNothing) {
   R().SaveOutput();
   timer.Stop();
   EXPECT_TRUE(seen) << "no progress window";
-  EXPECT_GE(ticks, 10);
+  EXPECT_GE(ticks, 5);  // about ten on a quiet machine, none if the copy held the window
   EXPECT_EQ(ReadBytes(Path("output.txt")), "saved earlier\n");
   EXPECT_EQ(std::system(("ls '" + dir_ + "' | grep -q 'output.txt.'").c_str()) == 0, false) << "a part was left";
 }

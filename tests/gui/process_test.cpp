@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include <sstream>
 #include <string>
 
 #include "gui/fixture.h"
@@ -220,7 +221,13 @@ TEST_F(ProcessTest, AltXEndsWithStatusZero) {
   EXPECT_EQ(WaitForExit(pid), 0);
   EXPECT_EQ(Calls().size(), 1u);
   // Start-up and the end say nothing on standard error: no GTK complaint.
-  EXPECT_EQ(ReadBytes(Path("errors.txt")), "");
+  // (An accessibility bus that another program on the same display left
+  // behind is the machine's affair, not the program's.)
+  std::string said;
+  std::istringstream lines(ReadBytes(Path("errors.txt")));
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line.find("dbind-WARNING") == std::string::npos) said += line + "\n";
+  EXPECT_EQ(said, "");
 }
 
 // The keys that end the program work from the moment its window shows,
