@@ -25,6 +25,8 @@
 #include "pages/config_page.h"
 #include "pages/main_page.h"
 #include "phonedata/data_window.h"
+#include "phone/phone_state_field.h"
+#include "ussd/ussd_window.h"
 #include "pages/ringtones_page.h"
 #include "core/engine/box_text.h"
 #include "core/engine/output_lines.h"
@@ -235,6 +237,21 @@ wxMenu* MainFrame::BuildPhoneMenu() {
                 _("Find, test and keep the phone the tool talks to."));
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { OpenConnectWindow(); }, kConnectPhoneMenuId);
+  const int ussd = wxWindow::NewControlId();
+  // TRANSLATORS: a Phone menu item: opens the window that sends USSD codes such as *100#.
+  phone->Append(ussd, Translated("&USSD\u2026"),
+                _("Send a USSD code, such as a prepaid SIM's balance, and read the reply"));
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { UssdWindow::Open(this, runner_); }, ussd);
+  const int refresh = wxWindow::NewControlId();
+  // TRANSLATORS: a Phone menu item: reads the battery, signal and network again for the status bar.
+  phone->Append(refresh, _("Refresh phone &state"), _("Read the phone's battery, signal and network again"));
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        if (phoneState_) phoneState_->Refresh();
+      },
+      refresh);
   return phone;
 }
 
@@ -261,6 +278,7 @@ void MainFrame::Finish() {
   GetStatusBar()->Bind(wxEVT_LEFT_UP, &MainFrame::OnClickStatus, this);
   GetStatusBar()->Bind(wxEVT_RIGHT_UP, &MainFrame::OnClickStatus, this);
   Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);
+  phoneState_ = std::make_unique<PhoneStateField>(this, runner_);
 }
 
 void MainFrame::OnQuit(wxCommandEvent&) { Close(true); }
@@ -301,6 +319,8 @@ MainFrame* StartUp() {
     return nullptr;
   }
   frame->Finish();
+  // The phone's state once the window shows, then every few minutes.
+  frame->PhoneState()->Start();
   // A tool without a configuration reaches no phone: the assistant offers
   // one, over the window once it shows.
   if (!frame->ToolConfigured()) frame->CallAfter(&MainFrame::OpenConnectWindow);
