@@ -252,6 +252,12 @@ wxMenu* MainFrame::BuildPhoneMenu() {
         if (phoneState_) phoneState_->Refresh();
       },
       refresh);
+  const int smartphone = wxWindow::NewControlId();
+  // TRANSLATORS: a Phone menu item: writes the phone's messages, calls, contacts and calendar for a smartphone.
+  phone->Append(smartphone, Translated("Export for a s&martphone\u2026"),
+                _("Write the phone's messages, calls, contacts and calendar in files a smartphone imports"));
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { DataWindow::Open(this, runner_)->ExportForSmartphone(); }, smartphone);
   return phone;
 }
 

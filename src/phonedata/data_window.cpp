@@ -68,10 +68,12 @@ const char* const kKindNames[] = {
     wxTRANSLATE("Calendar"),
     // TRANSLATORS: a kind of data in the Phone data window's list: the phone's to-do list.
     wxTRANSLATE("To-do"),
+    // TRANSLATORS: a kind of data in the Phone data window's list: dialled, missed and received calls.
+    wxTRANSLATE("Calls"),
 };
 // The name an export of each kind is offered under: a file's name, in
 // English in every language.
-const char* const kFileNames[] = {"messages", "contacts", "calendar", "to-do"};
+const char* const kFileNames[] = {"messages", "contacts", "calendar", "to-do", "calls"};
 
 // What an export of each kind says: whole sentences, as the kinds' names
 // change with their place in a sentence in some languages.
@@ -110,6 +112,14 @@ const ExportTexts kExportTexts[] = {
         wxTRANSLATE("Export the selected to-do entries"),
         // TRANSLATORS: what failed, in the error of an export of to-do entries; why follows after a colon.
         wxTRANSLATE("The to-do list was not exported"),
+    },
+    {
+        // TRANSLATORS: the title of the file dialog for exporting every call of the call log.
+        wxTRANSLATE("Export all calls"),
+        // TRANSLATORS: the title of the file dialog for exporting the calls selected in the table.
+        wxTRANSLATE("Export the selected calls"),
+        // TRANSLATORS: what failed, in the error of an export of calls; why follows after a colon.
+        wxTRANSLATE("The calls were not exported"),
     },
 };
 // Where the main window's SMS page is and what its "To:" field is called.
@@ -201,6 +211,7 @@ DataWindow::DataWindow(wxWindow* main, Runner& runner)
   tables_[kContacts].emplace(ContactsTable({}));
   tables_[kCalendar].emplace(CalendarTable({}));
   tables_[kTodo].emplace(TodoTable({}));
+  tables_[kCalls].emplace(phone::CallsTable({}));
   Build();
   ShowKind(kMessages);
 }
@@ -275,6 +286,10 @@ void DataWindow::Build() {
   delete_ = button(_("&Delete"), "DataDeleteButton");
   // TRANSLATORS: a button: answers the selected message on the SMS page.
   reply_ = button(_("Re&ply"), "DataReplyButton");
+  // TRANSLATORS: a button: adds a contact, calendar entry or to-do to the phone.
+  add_ = button(_("&Add..."), "DataAddButton");
+  // TRANSLATORS: a button: changes the selected contact on the phone.
+  edit_ = button(_("Edit c&ontact..."), "DataEditButton");
   auto* backup = button(_("&Back up everything..."), "DataBackupButton");
   auto* restore = button(_("Res&tore..."), "DataRestoreButton");
   auto* close = new wxButton(panel, wxID_CLOSE, _("Close"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
@@ -302,7 +317,8 @@ void DataWindow::Build() {
   body->Add(right, 1, wxEXPAND);
 
   auto* buttons = new wxWrapSizer(wxHORIZONTAL);
-  for (wxButton* b : {read, copy_, exportAll_, exportSelected_, importing, delete_, reply_, backup, restore, close})
+  for (wxButton* b :
+       {read, copy_, exportAll_, exportSelected_, importing, add_, edit_, delete_, reply_, backup, restore, close})
     buttons->Add(b, 0, wxRIGHT | wxTOP, 4);
 
   auto* all = new wxBoxSizer(wxVERTICAL);
@@ -333,6 +349,8 @@ void DataWindow::Build() {
   importing->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Import(); });
   delete_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); });
   reply_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Reply(); });
+  add_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddEntry(); });
+  edit_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditContact(); });
   backup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { BackUpEverything(); });
   restore->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RestoreBackup(); });
   close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
@@ -396,6 +414,7 @@ void DataWindow::ShowSortMenu() {
 
 void DataWindow::ShowKind(Kind kind) {
   kind_ = kind;
+  if (kind == kCalls && !haveCalls_) ReadCalls();
   if (kinds_->GetSelection() != kind) kinds_->SetSelection(kind);
   list_->ClearColumns();
   model_->Show(nullptr, {});
@@ -489,7 +508,8 @@ std::string DataWindow::ItemsText(const std::vector<std::size_t>& items) const {
   std::string out;
   for (std::size_t i : items) {
     if (!out.empty()) out += '\n';
-    out += kind_ == kContacts   ? ContactText(data_.contacts[i])
+    out += kind_ == kCalls      ? phone::CallText(calls_[i])
+           : kind_ == kContacts ? ContactText(data_.contacts[i])
            : kind_ == kCalendar ? CalendarText(data_.calendar[i])
                                 : TodoText(data_.todos[i]);
   }
@@ -515,8 +535,10 @@ void DataWindow::UpdateButtons() {
   const bool any = !SelectedItems().empty();
   copy_->Enable(any);
   exportSelected_->Enable(any);
-  delete_->Enable(any && kind_ == kMessages);
-  reply_->Enable(any && kind_ == kMessages);
+  delete_->Enable(any && kind_ != kCalls);
+  reply_->Enable(any && (kind_ == kMessages || kind_ == kCalls));
+  add_->Enable(kind_ == kContacts || kind_ == kCalendar || kind_ == kTodo);
+  edit_->Enable(SelectedItems().size() == 1 && kind_ == kContacts);
   exportAll_->Enable(tables_[kind_]->RowCount() > 0);
 }
 
@@ -698,6 +720,19 @@ bool DataWindow::ReadPhone() {
   return true;
 }
 
+bool DataWindow::ReadDataAgain() {
+  Read read;
+  const wxString why = ReadData(read, Temp("reading.backup"));
+  if (!why.empty()) {
+    // TRANSLATORS: what failed after a contact, calendar entry or to-do was changed on the phone.
+    Fail(_("The phone's data could not be read again after the change"), why);
+    return false;
+  }
+  rename(Temp("reading.backup").c_str(), Temp("phone.backup").c_str());
+  Apply(read, false, true);
+  return true;
+}
+
 bool DataWindow::Copy() {
   const std::vector<std::size_t> selected = SelectedItems();
   if (selected.empty()) return false;
@@ -757,6 +792,7 @@ bool DataWindow::Export(bool selectedOnly) {
   if (kind_ == kMessages) formats = {{"CSV", "csv"}, {_("Plain text"), "txt"}};
   if (kind_ == kContacts) formats = {{"vCard", "vcf"}, {"CSV", "csv"}};
   if (kind_ == kCalendar || kind_ == kTodo) formats = {{"iCalendar", "ics"}, {"CSV", "csv"}};
+  if (kind_ == kCalls) formats = {{"CSV", "csv"}};
   const ExportTexts& texts = kExportTexts[kind_];
   const wxString failed = Translated(texts.failed);
   wxString title = Translated(selectedOnly ? texts.selected : texts.all);
@@ -909,7 +945,7 @@ bool DataWindow::Import() {
 }
 
 bool DataWindow::DeleteSelected() {
-  if (kind_ != kMessages) return false;
+  if (kind_ != kMessages) return DeleteEntries();
   const std::vector<std::size_t> selected = SelectedItems();
   if (selected.empty()) return false;
   const std::size_t n = selected.size();
@@ -982,14 +1018,14 @@ bool DataWindow::DeleteSelected() {
 
 bool DataWindow::Reply() {
   const std::vector<std::size_t> selected = SelectedItems();
-  if (kind_ != kMessages || selected.empty()) return false;
+  if ((kind_ != kMessages && kind_ != kCalls) || selected.empty()) return false;
   auto* tabs = dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("Tabs", main_));
   if (!tabs) return false;
   tabs->SetSelection(kSmsPage);
   auto* to = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("SMSRecipientText", main_));
   auto* text = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("SMSText", main_));
   if (!to || !text) return false;
-  to->ChangeValue(U(messages_[selected.front()].number));
+  to->ChangeValue(U(kind_ == kCalls ? calls_[selected.front()].number : messages_[selected.front()].number));
   main_->Raise();
   // The reply is typed next: the caret goes to the end of the message, and
   // the number stays as it is.

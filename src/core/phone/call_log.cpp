@@ -125,6 +125,16 @@ CallLog ReadCallLog(ToolAccess& tool) {
   return log;
 }
 
+std::string CallText(const Call& call) {
+  std::string text = CallKindName(call.kind) + "\n";
+  // TRANSLATORS: lines of one call's details; the value follows after the colon.
+  text += Translated("Number:").utf8_string() + " " + call.number + "\n";
+  if (!call.name.empty()) text += Translated("Name:").utf8_string() + " " + call.name + "\n";
+  if (call.date.known) text += Translated("Date:").utf8_string() + " " + call.date.Display() + "\n";
+  if (call.seconds) text += Translated("Length:").utf8_string() + " " + CallLengthText(*call.seconds) + "\n";
+  return text;
+}
+
 phonedata::Table CallsTable(const std::vector<Call>& calls) {
   using phonedata::Cell;
   using phonedata::ColumnKind;

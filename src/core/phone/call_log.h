@@ -60,6 +60,9 @@ struct CallLog {
 // Reads the three memories; an empty memory is no failure.
 CallLog ReadCallLog(ToolAccess& tool);
 
+// One call as lines of text for the details and the clipboard.
+std::string CallText(const Call& call);
+
 // Type, Date, Number, Name, Length: row i is call i.
 phonedata::Table CallsTable(const std::vector<Call>& calls);
 

@@ -125,10 +125,12 @@ EntryResult DeleteContact(ToolAccess& tool, ContactMemory memory, int location) 
   return result;
 }
 
-EntryResult EditContact(ToolAccess& tool, const Contact& original, const Contact& edited, const std::string& folder) {
+EntryResult EditContact(ToolAccess& tool, const Contact& original, const Contact& edited, const std::string& folder,
+                        const std::string& keepFolder) {
   EntryResult result;
   const char* memory = MemoryWord(original.memory);
-  const std::string kept = folder + "/contact-" + memory + "-" + std::to_string(original.location) + "-as-it-was.vcf";
+  const std::string kept = (keepFolder.empty() ? folder : keepFolder) + "/contact-" + memory + "-" +
+                           std::to_string(original.location) + "-as-it-was.vcf";
   if (!WriteFile(kept, ContactVCard(original))) {
     result.message = TranslatedBytes(Translated("Nothing was changed: %s could not be written."), {kept});
     return result;

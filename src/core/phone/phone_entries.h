@@ -49,8 +49,10 @@ EntryResult DeleteContact(ToolAccess& tool, phonedata::ContactMemory memory, int
 // removed, the edited one added and read back. A failed add puts the
 // original back; when even that fails, `keptFile` names the file that
 // holds it.
+// `keepFolder` (else `folder`) takes the file with the entry as it was:
+// a folder that outlives the program when the entry may have to stay there.
 EntryResult EditContact(ToolAccess& tool, const phonedata::Contact& original, const phonedata::Contact& edited,
-                        const std::string& folder);
+                        const std::string& folder, const std::string& keepFolder = {});
 
 // The same for a calendar entry and a to-do: added from one iCalendar file
 // (the phone's clock time), removed by location.
