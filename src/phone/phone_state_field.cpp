@@ -1,5 +1,7 @@
 #include "phone/phone_state_field.h"
 
+#include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/statusbr.h>
 
@@ -7,8 +9,12 @@ namespace quorvel {
 
 PhoneStateField::PhoneStateField(wxFrame* frame, Runner& runner) : frame_(frame), tool_(runner) {
   timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-    Refresh();
-    timer_.StartOnce(kEveryMs);
+    // A command's wait and a box run loops of their own inside the main
+    // one: the phone is asked only when nothing else is going on.
+    const wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    const bool busy = active && wxTheApp && active != wxTheApp->GetMainLoop();
+    if (!busy) Refresh();
+    timer_.StartOnce(busy ? kFirstReadMs * 10 : kEveryMs);
   });
 }
 

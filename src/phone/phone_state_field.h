@@ -22,10 +22,11 @@ class PhoneStateField {
   PhoneStateField(wxFrame* frame, Runner& runner);
   ~PhoneStateField();
 
-  // Reads the state now and shows it; false when a command runs or a box
-  // is open (nothing is read then).
+  // Reads the state now and shows it; false while it is being read or the
+  // window is turned off (nothing is read then).
   bool Refresh();
-  // The first read soon, then one every few minutes.
+  // The first read soon, then one every few minutes; a turn that comes
+  // while a command runs or a box is open is taken a little later.
   void Start();
   // No more reads by themselves (a Refresh still reads).
   void Stop();
