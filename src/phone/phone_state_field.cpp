@@ -1,28 +1,40 @@
 #include "phone/phone_state_field.h"
 
-#include <wx/app.h>
-#include <wx/evtloop.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/statusbr.h>
 
+#include "runner/runner.h"
+
 namespace quorvel {
 
-PhoneStateField::PhoneStateField(wxFrame* frame, Runner& runner) : frame_(frame), tool_(runner) {
+PhoneStateField::PhoneStateField(wxFrame* frame, Runner& runner) : frame_(frame), runner_(runner), tool_(runner) {
   timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-    // A command's wait and a box run loops of their own inside the main
-    // one: the phone is asked only when nothing else is going on.
-    const wxEventLoopBase* active = wxEventLoopBase::GetActive();
-    const bool busy = active && wxTheApp && active != wxTheApp->GetMainLoop();
+    // The phone is asked only when nothing else is going on: no command
+    // running (its wait lets timers tick) and no box open.
+    bool busy = runner_.Busy();
+    for (const wxWindow* window : wxTopLevelWindows) {
+      const auto* dialog = dynamic_cast<const wxDialog*>(window);
+      busy = busy || (dialog && dialog->IsModal() && dialog->IsShown());
+    }
     if (!busy) Refresh();
-    timer_.StartOnce(busy ? kFirstReadMs * 10 : kEveryMs);
+    // A phone that said nothing is not asked again by itself: an absent
+    // phone can keep the tool waiting for its time-out every few minutes.
+    if (busy || !state_.Empty()) timer_.StartOnce(busy ? kFirstReadMs * 10 : kEveryMs);
   });
 }
 
 PhoneStateField::~PhoneStateField() { timer_.Stop(); }
 
-void PhoneStateField::Start() { timer_.StartOnce(kFirstReadMs); }
+void PhoneStateField::Start() {
+  started_ = true;
+  timer_.StartOnce(kFirstReadMs);
+}
 
-void PhoneStateField::Stop() { timer_.Stop(); }
+void PhoneStateField::Stop() {
+  started_ = false;
+  timer_.Stop();
+}
 
 bool PhoneStateField::Refresh() {
   // A command running (its wait turns every window off) or a box open:
@@ -32,6 +44,8 @@ bool PhoneStateField::Refresh() {
   state_ = phone::ReadPhoneState(tool_);
   reading_ = false;
   Show();
+  // Asked for and answered: the timed reads go on (again).
+  if (!state_.Empty() && !timer_.IsRunning() && started_) timer_.StartOnce(kEveryMs);
   return true;
 }
 

@@ -26,7 +26,8 @@ class PhoneStateField {
   // window is turned off (nothing is read then).
   bool Refresh();
   // The first read soon, then one every few minutes; a turn that comes
-  // while a command runs or a box is open is taken a little later.
+  // while a command runs or a box is open is taken a little later. A phone
+  // that says nothing stops them until a Refresh gets an answer.
   void Start();
   // No more reads by themselves (a Refresh still reads).
   void Stop();
@@ -39,10 +40,12 @@ class PhoneStateField {
   void Show();
 
   wxFrame* frame_;
+  Runner& runner_;
   RunnerToolAccess tool_;
   wxTimer timer_;
   phone::PhoneState state_;
   bool reading_ = false;
+  bool started_ = false;  // the timed reads are wanted
 };
 
 }  // namespace quorvel

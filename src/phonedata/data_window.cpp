@@ -716,6 +716,8 @@ bool DataWindow::ReadPhone() {
   // The last good read stays for the conversions.
   rename(Temp("reading-messages").c_str(), Temp("messages").c_str());
   rename(Temp("reading.backup").c_str(), Temp("phone.backup").c_str());
+  // The call log is read again when its kind shows next (now, if it does).
+  haveCalls_ = false;
   Apply(read, true, true);
   return true;
 }

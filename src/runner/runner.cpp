@@ -63,8 +63,10 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
   // the file afresh, and a file planted there (a link, a pipe) goes.
   const bool shownAnswer = command.into != Command::Into::kCallerFile;
   RemoveFile(shownAnswer ? kOutputFile : static_cast<const char*>(command.answerFile.utf8_str()));
+  ++running_;
   const ShellEnd end =
       ShellCall(RunLine(command, debugWord), shown, frame_, command.input, command.englishAnswers, command.answer);
+  --running_;
   const bool started = end.startError == 0;
   if (!started || !end.shellError.empty()) {
     if (pane_ && shownAnswer) pane_->Clear();

@@ -56,6 +56,8 @@ class Runner {
   void SetStatus(const wxString& text);
 
   const wxString& Cli() const { return cli_; }
+  // Whether a command runs now (its wait lets timers tick meanwhile).
+  bool Busy() const { return running_ > 0; }
 
   // Asks the tool for its version through the shell, as every command
   // runs; returns the first line of its answer, or nothing when nothing
@@ -68,6 +70,7 @@ class Runner {
   const Session& session_;
   wxTextCtrl* pane_ = nullptr;
   wxString cli_ = "[nothing]";
+  int running_ = 0;
 };
 
 }  // namespace quorvel

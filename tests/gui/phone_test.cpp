@@ -117,6 +117,18 @@ TEST_F(UssdSession, TheAnswerFieldContinuesASessionThatWaits) {
   }
 }
 
+// Started as the program starts it, the state shows by itself a moment
+// later, without touching the command line.
+TEST_F(UssdSession, TheStateShowsByItselfAMomentAfterStart) {
+  const wxString status = Status();
+  frame_->PhoneState()->Start();
+  EXPECT_TRUE(
+      WaitUntil([&] { return frame_->GetStatusBar()->GetFieldsCount() == 2; }, PhoneStateField::kFirstReadMs + 3000));
+  EXPECT_EQ(frame_->GetStatusBar()->GetStatusText(1), wxString::FromUTF8("Signal -71 dBm \xC2\xB7 Quorvel Mobile"));
+  EXPECT_EQ(Status(), status);
+  frame_->PhoneState()->Stop();
+}
+
 TEST_F(UssdSession, APhoneWithoutBatteryShowsItsSignalAlone) {
   frame_->PhoneState()->Refresh();
   EXPECT_EQ(frame_->GetStatusBar()->GetStatusText(1), wxString::FromUTF8("Signal -71 dBm \xC2\xB7 Quorvel Mobile"));
