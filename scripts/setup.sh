@@ -7,7 +7,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libical-dev libgtest-dev gammu libgammu-i18n
           locales gettext clang-format xvfb xauth xdotool imagemagick desktop-file-utils appstream dpkg-dev
-          busybox-static strace dbus-daemon at-spi2-core python3-pyatspi openbox dbus-x11 x11-utils libicu-dev)
+          busybox-static strace dbus-daemon at-spi2-core python3-pyatspi openbox dbus-x11 x11-utils libicu-dev
+          libxml2-dev)
 
 missing=()
 for p in "${packages[@]}"; do
