@@ -287,9 +287,9 @@ void DataWindow::Build() {
   // TRANSLATORS: a button: answers the selected message on the SMS page.
   reply_ = button(_("Re&ply"), "DataReplyButton");
   // TRANSLATORS: a button: adds a contact, calendar entry or to-do to the phone.
-  add_ = button(_("&Add..."), "DataAddButton");
+  add_ = button(_("Add entr&y..."), "DataAddButton");
   // TRANSLATORS: a button: changes the selected contact on the phone.
-  edit_ = button(_("Edit c&ontact..."), "DataEditButton");
+  edit_ = button(_("Chan&ge contact..."), "DataEditButton");
   auto* backup = button(_("&Back up everything..."), "DataBackupButton");
   auto* restore = button(_("Res&tore..."), "DataRestoreButton");
   auto* close = new wxButton(panel, wxID_CLOSE, _("Close"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
