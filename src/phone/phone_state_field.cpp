@@ -8,6 +8,11 @@
 
 namespace quorvel {
 
+namespace {
+// A turn missed while a command ran or a box was open comes this much later.
+constexpr int kRetryMs = 15000;
+}  // namespace
+
 PhoneStateField::PhoneStateField(wxFrame* frame, Runner& runner) : frame_(frame), runner_(runner), tool_(runner) {
   timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
     // The phone is asked only when nothing else is going on: no command
@@ -20,7 +25,7 @@ PhoneStateField::PhoneStateField(wxFrame* frame, Runner& runner) : frame_(frame)
     if (!busy) Refresh();
     // A phone that said nothing is not asked again by itself: an absent
     // phone can keep the tool waiting for its time-out every few minutes.
-    if (busy || !state_.Empty()) timer_.StartOnce(busy ? kFirstReadMs * 10 : kEveryMs);
+    if (busy || !state_.Empty()) timer_.StartOnce(busy ? kRetryMs : kEveryMs);
   });
 }
 

@@ -16,7 +16,9 @@ class Runner;
 
 class PhoneStateField {
  public:
-  static constexpr int kFirstReadMs = 1500;
+  // The first read comes as soon as the window is up, before the user is
+  // likely to start anything: a quick read then never stands in the way.
+  static constexpr int kFirstReadMs = 100;
   static constexpr int kEveryMs = 3 * 60 * 1000;
 
   PhoneStateField(wxFrame* frame, Runner& runner);
