@@ -305,6 +305,7 @@ const Commands& AllCommands() {
     AddDataCommands(c);
     AddLogoCommands(c);
     AddRingtoneCommands(c);
+    AddStateCommands(c);
     return c;
   }();
   return commands;

@@ -177,5 +177,6 @@ void AddSettingsCommands(Commands& commands);
 void AddDataCommands(Commands& commands);
 void AddLogoCommands(Commands& commands);
 void AddRingtoneCommands(Commands& commands);
+void AddStateCommands(Commands& commands);
 
 }  // namespace sim

@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libical-dev libgtest-dev gammu libgammu-i18n
           locales gettext clang-format xvfb xauth xdotool imagemagick desktop-file-utils appstream dpkg-dev
           busybox-static strace gammu-smsd libdbd-sqlite3 sqlite3 libsqlite3-dev libpq-dev postgresql dbus-daemon at-spi2-core python3-pyatspi openbox dbus-x11 x11-utils libicu-dev
-          weston)
+          weston libxml2-dev)
 
 missing=()
 for p in "${packages[@]}"; do

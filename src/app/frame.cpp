@@ -26,6 +26,8 @@
 #include "pages/main_page.h"
 #include "messages/messages_window.h"
 #include "phonedata/data_window.h"
+#include "phone/phone_state_field.h"
+#include "ussd/ussd_window.h"
 #include "pages/ringtones_page.h"
 #include "core/engine/box_text.h"
 #include "core/engine/output_lines.h"
@@ -263,6 +265,27 @@ wxMenu* MainFrame::BuildPhoneMenu() {
                 _("Messages the SMS daemon receives and sends, and the daemon itself"));
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { OpenMessagesWindow(); }, messages);
+  const int ussd = wxWindow::NewControlId();
+  // TRANSLATORS: a Phone menu item: opens the window that sends USSD codes such as *100#.
+  phone->Append(ussd, Translated("&USSD\u2026"),
+                _("Send a USSD code, such as a prepaid SIM's balance, and read the reply"));
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { UssdWindow::Open(this, runner_); }, ussd);
+  const int refresh = wxWindow::NewControlId();
+  // TRANSLATORS: a Phone menu item: reads the battery, signal and network again for the status bar.
+  phone->Append(refresh, _("Refresh phone &state"), _("Read the phone's battery, signal and network again"));
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        if (phoneState_) phoneState_->Refresh();
+      },
+      refresh);
+  const int smartphone = wxWindow::NewControlId();
+  // TRANSLATORS: a Phone menu item: writes the phone's messages, calls, contacts and calendar for a smartphone.
+  phone->Append(smartphone, Translated("&Export for a smartphone\u2026"),
+                _("Write the phone's messages, calls, contacts and calendar in files a smartphone imports"));
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { DataWindow::Open(this, runner_)->ExportForSmartphone(); }, smartphone);
   return phone;
 }
 
@@ -289,6 +312,7 @@ void MainFrame::Finish() {
   GetStatusBar()->Bind(wxEVT_LEFT_UP, &MainFrame::OnClickStatus, this);
   GetStatusBar()->Bind(wxEVT_RIGHT_UP, &MainFrame::OnClickStatus, this);
   Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);
+  phoneState_ = std::make_unique<PhoneStateField>(this, runner_);
 }
 
 void MainFrame::OnQuit(wxCommandEvent&) { Close(true); }
@@ -329,6 +353,8 @@ MainFrame* StartUp(ToolHost& host) {
     return nullptr;
   }
   frame->Finish();
+  // The phone's state once the window shows, then every few minutes.
+  frame->PhoneState()->Start();
   // A tool without a configuration reaches no phone: the assistant offers
   // one, over the window once it shows.
   if (!frame->ToolConfigured()) frame->CallAfter(&MainFrame::OpenConnectWindow);

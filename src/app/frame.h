@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <memory>
 
 #include <wx/frame.h>
 
@@ -17,6 +18,7 @@ namespace quorvel {
 
 class MessagesWindow;
 class Page;
+class PhoneStateField;
 
 // The client area the fixed layout needs: the pages' panel (276 high) and the
 // pane under it. The menu bar, the status bar and whatever a window manager
@@ -62,6 +64,8 @@ class MainFrame : public wxFrame, public MainWindow {
   wxNotebook* Tabs() const { return tabs_; }
   // Whether every page has been built.
   bool AllPagesBuilt() const;
+  // The phone's state on the status bar; null until the tool has answered.
+  PhoneStateField* PhoneState() const { return phoneState_.get(); }
 
  private:
   // One notebook page: its tab's caption, how it is made and, once made, it.
@@ -93,6 +97,7 @@ class MainFrame : public wxFrame, public MainWindow {
   wxTextCtrl* output_ = nullptr;
   std::array<Slot, kPageCount> slots_;
   bool toolConfigured_ = true;
+  std::unique_ptr<PhoneStateField> phoneState_;
 };
 
 // The whole start-up up to the event loop. Returns the shown main window, or

@@ -21,6 +21,11 @@ void StatusBar::DoUpdateStatusText(int number) {
   // the window painting while the tool runs, so the line shows all the same.
   wxRect field;
   if (GetFieldRect(number, field)) Refresh(true, &field);
+  // The phone's state beside the command line: said after the line.
+  if (number == 1) {
+    if (AtkObject* atk = AccessibleOf(this)) atk_object_set_description(atk, GetStatusText(1).utf8_string().c_str());
+    return;
+  }
   if (number != 0) return;
   if (AtkObject* atk = AccessibleOf(this)) atk_object_set_name(atk, GetStatusText(0).utf8_string().c_str());
 }

@@ -25,6 +25,7 @@
 #include "app/main_window.h"
 #include "boxes/file_chooser.h"
 #include "boxes/restore_boxes.h"
+#include "core/phonedata/csv.h"
 #include "core/engine/quote.h"
 #include "core/engine/translated.h"
 #include "core/phonedata/restore_check.h"
@@ -51,10 +52,12 @@ const char* const kKindNames[] = {
     wxTRANSLATE("Calendar"),
     // TRANSLATORS: a kind of data in the Phone data window's list: the phone's to-do list.
     wxTRANSLATE("To-do"),
+    // TRANSLATORS: a kind of data in the Phone data window's list: dialled, missed and received calls.
+    wxTRANSLATE("Calls"),
 };
 // The name an export of each kind is offered under: a file's name, in
 // English in every language.
-const char* const kFileNames[] = {"messages", "contacts", "calendar", "to-do"};
+const char* const kFileNames[] = {"messages", "contacts", "calendar", "to-do", "calls"};
 
 // What an export of each kind says: whole sentences, as the kinds' names
 // change with their place in a sentence in some languages.
@@ -93,6 +96,14 @@ const ExportTexts kExportTexts[] = {
         wxTRANSLATE("Export the selected to-do entries"),
         // TRANSLATORS: what failed, in the error of an export of to-do entries; why follows after a colon.
         wxTRANSLATE("The to-do list was not exported"),
+    },
+    {
+        // TRANSLATORS: the title of the file dialog for exporting every call of the call log.
+        wxTRANSLATE("Export all calls"),
+        // TRANSLATORS: the title of the file dialog for exporting the calls selected in the table.
+        wxTRANSLATE("Export the selected calls"),
+        // TRANSLATORS: what failed, in the error of an export of calls; why follows after a colon.
+        wxTRANSLATE("The calls were not exported"),
     },
 };
 wxString U(const std::string& text) { return wxString::FromUTF8(text); }
@@ -178,6 +189,7 @@ DataWindow::DataWindow(MainWindow& main, Runner& runner)
   tables_[kContacts].emplace(ContactsTable({}));
   tables_[kCalendar].emplace(CalendarTable({}));
   tables_[kTodo].emplace(TodoTable({}));
+  tables_[kCalls].emplace(phone::CallsTable({}));
   Build();
   ShowKind(kMessages);
 }
@@ -252,6 +264,10 @@ void DataWindow::Build() {
   delete_ = button(_("&Delete"), "DataDeleteButton");
   // TRANSLATORS: a button: answers the selected message on the SMS page.
   reply_ = button(_("Re&ply"), "DataReplyButton");
+  // TRANSLATORS: a button: adds a contact, calendar entry or to-do to the phone.
+  add_ = button(_("Add entr&y..."), "DataAddButton");
+  // TRANSLATORS: a button: changes the selected contact on the phone.
+  edit_ = button(_("Chan&ge contact..."), "DataEditButton");
   auto* backup = button(_("&Back up everything..."), "DataBackupButton");
   auto* restore = button(_("Res&tore..."), "DataRestoreButton");
   auto* close = new wxButton(panel, wxID_CLOSE, _("Close"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
@@ -279,7 +295,8 @@ void DataWindow::Build() {
   body->Add(right, 1, wxEXPAND);
 
   auto* buttons = new wxWrapSizer(wxHORIZONTAL);
-  for (wxButton* b : {read, copy_, exportAll_, exportSelected_, importing, delete_, reply_, backup, restore, close})
+  for (wxButton* b :
+       {read, copy_, exportAll_, exportSelected_, importing, add_, edit_, delete_, reply_, backup, restore, close})
     buttons->Add(b, 0, wxRIGHT | wxTOP, 4);
 
   auto* all = new wxBoxSizer(wxVERTICAL);
@@ -310,6 +327,8 @@ void DataWindow::Build() {
   importing->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Import(); });
   delete_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); });
   reply_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Reply(); });
+  add_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddEntry(); });
+  edit_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditContact(); });
   backup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { BackUpEverything(); });
   restore->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RestoreBackup(); });
   close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
@@ -373,6 +392,7 @@ void DataWindow::ShowSortMenu() {
 
 void DataWindow::ShowKind(Kind kind) {
   kind_ = kind;
+  if (kind == kCalls && !haveCalls_) ReadCalls();
   if (kinds_->GetSelection() != kind) kinds_->SetSelection(kind);
   list_->ClearColumns();
   model_->Show(nullptr, {});
@@ -456,6 +476,16 @@ void DataWindow::SelectItems(const std::vector<std::size_t>& items) {
 }
 
 std::string DataWindow::ItemsText(const std::vector<std::size_t>& items) const {
+  // A NUL byte from a file would cut the details, the clipboard and a text
+  // export short: control characters show as their pictures.
+  if (kind_ == kCalls) {
+    std::string out;
+    for (std::size_t i : items) {
+      if (!out.empty()) out += '\n';
+      out += phone::CallText(calls_[i]);
+    }
+    return VisibleControls(out);
+  }
   return services::ItemsText(static_cast<services::DataKind>(kind_), items, messages_, data_);
 }
 
@@ -478,8 +508,10 @@ void DataWindow::UpdateButtons() {
   const bool any = !SelectedItems().empty();
   copy_->Enable(any);
   exportSelected_->Enable(any);
-  delete_->Enable(any && kind_ == kMessages);
-  reply_->Enable(any && kind_ == kMessages);
+  delete_->Enable(any && kind_ != kCalls);
+  reply_->Enable(any && (kind_ == kMessages || kind_ == kCalls));
+  add_->Enable(kind_ == kContacts || kind_ == kCalendar || kind_ == kTodo);
+  edit_->Enable(SelectedItems().size() == 1 && kind_ == kContacts);
   exportAll_->Enable(tables_[kind_]->RowCount() > 0);
 }
 
@@ -584,7 +616,22 @@ bool DataWindow::ReadPhone() {
          Why(why));
     return false;
   }
+  // The call log is read again when its kind shows next (now, if it does).
+  haveCalls_ = false;
   Apply(read, true, true);
+  return true;
+}
+
+bool DataWindow::ReadDataAgain() {
+  Read read;
+  const wxString why = ReadData(read, "reading.backup");
+  if (!why.empty()) {
+    // TRANSLATORS: what failed after a contact, calendar entry or to-do was changed on the phone.
+    Fail(_("The phone's data could not be read again after the change"), why);
+    return false;
+  }
+  service_.Keep("reading.backup", "phone.backup");
+  Apply(read, false, true);
   return true;
 }
 
@@ -646,6 +693,7 @@ bool DataWindow::Export(bool selectedOnly) {
   if (kind_ == kMessages) formats = {{"CSV", "csv"}, {_("Plain text"), "txt"}};
   if (kind_ == kContacts) formats = {{"vCard", "vcf"}, {"CSV", "csv"}};
   if (kind_ == kCalendar || kind_ == kTodo) formats = {{"iCalendar", "ics"}, {"CSV", "csv"}};
+  if (kind_ == kCalls) formats = {{"CSV", "csv"}};
   const ExportTexts& texts = kExportTexts[kind_];
   const wxString failed = Translated(texts.failed);
   wxString title = Translated(selectedOnly ? texts.selected : texts.all);
@@ -660,9 +708,12 @@ bool DataWindow::Export(bool selectedOnly) {
   const wxString target = ChooseSave(title, formats, kFileNames[kind_], extension);
   if (target.empty()) return false;
 
+  // The call log goes as the table shows it; the rest as their own kinds.
   const std::string bytes =
-      services::ExportBytes(static_cast<services::DataKind>(kind_), Bytes(extension), items, table, messages_, data_,
-                            static_cast<std::int64_t>(wxDateTime::Now().GetTicks()));
+      kind_ == kCalls
+          ? phonedata::TableAsCsv(table, items)
+          : services::ExportBytes(static_cast<services::DataKind>(kind_), Bytes(extension), items, table, messages_,
+                                  data_, static_cast<std::int64_t>(wxDateTime::Now().GetTicks()));
   const Problem why = services::PhoneDataService::Export(Bytes(target), bytes);
   if (why) {
     Fail(failed, U(why.detail));
@@ -762,7 +813,7 @@ bool DataWindow::Import() {
 }
 
 bool DataWindow::DeleteSelected() {
-  if (kind_ != kMessages) return false;
+  if (kind_ != kMessages) return DeleteEntries();
   const std::vector<std::size_t> selected = SelectedItems();
   if (selected.empty()) return false;
   const std::size_t n = selected.size();
@@ -822,8 +873,8 @@ bool DataWindow::DeleteSelected() {
 
 bool DataWindow::Reply() {
   const std::vector<std::size_t> selected = SelectedItems();
-  if (kind_ != kMessages || selected.empty()) return false;
-  main_.ReplyTo(U(messages_[selected.front()].number));
+  if ((kind_ != kMessages && kind_ != kCalls) || selected.empty()) return false;
+  main_.ReplyTo(U(kind_ == kCalls ? calls_[selected.front()].number : messages_[selected.front()].number));
   return true;
 }
 

@@ -19,6 +19,7 @@
 
 #include <wx/frame.h>
 
+#include "core/phone/call_log.h"
 #include "core/phonedata/backup.h"
 #include "core/phonedata/sms_backup.h"
 #include "core/phonedata/table.h"
@@ -41,8 +42,8 @@ class TableModel;
 
 class DataWindow : public wxFrame {
  public:
-  enum Kind { kMessages, kContacts, kCalendar, kTodo };
-  static constexpr std::size_t kKinds = 4;
+  enum Kind { kMessages, kContacts, kCalendar, kTodo, kCalls };
+  static constexpr std::size_t kKinds = 5;
 
   // `main` is the main window: its runner runs the tool, its file dialog
   // asks for files, its SMS page takes a reply.
@@ -60,6 +61,7 @@ class DataWindow : public wxFrame {
   // What the window holds (the last read that worked).
   const std::vector<phonedata::Message>& Messages() const { return messages_; }
   const phonedata::PhoneBackup& Data() const { return data_; }
+  const std::vector<phone::Call>& Calls() const { return calls_; }
   const phonedata::Table& ShownTable() const { return *tables_[kind_]; }
   // The items (indexes into the list the table was built from) on view, in
   // their order, and those selected.
@@ -76,6 +78,17 @@ class DataWindow : public wxFrame {
   bool Reply();
   bool BackUpEverything();
   bool RestoreBackup();
+  // The phone's own entries (data_window_phone.cpp): the call log, read
+  // when its kind is first shown; a contact, calendar entry or to-do added,
+  // a contact edited, the selected entries deleted; everything written for
+  // a smartphone into a folder.
+  bool ReadCalls();
+  bool AddEntry();
+  bool EditContact();
+  bool DeleteEntries();
+  bool ExportForSmartphone();
+  // The same into a new folder inside `parent`, without asking for it.
+  bool ExportForSmartphoneInto(const wxString& parent);
 
  private:
   using Read = services::PhoneRead;
@@ -103,6 +116,8 @@ class DataWindow : public wxFrame {
   wxString ChooseSave(const wxString& message, const std::vector<std::pair<wxString, wxString>>& formats,
                       const wxString& name, wxString& extension);
   std::string ItemsText(const std::vector<std::size_t>& items) const;
+  // Reads the phone's contacts, calendar and to-do list again after a change.
+  bool ReadDataAgain();
 
   MainWindow& main_;
   RunnerOver runner_;
@@ -116,8 +131,10 @@ class DataWindow : public wxFrame {
   std::vector<phonedata::Conversation> conversations_;
 
   Kind kind_ = kMessages;
-  std::array<int, kKinds> sortColumn_{-1, -1, -1, -1};
-  std::array<bool, kKinds> ascending_{true, true, true, true};
+  std::array<int, kKinds> sortColumn_{-1, -1, -1, -1, -1};
+  std::array<bool, kKinds> ascending_{true, true, true, true, true};
+  std::vector<phone::Call> calls_;
+  bool haveCalls_ = false;
 
   wxListBox* kinds_ = nullptr;
   wxTextCtrl* search_ = nullptr;
@@ -132,6 +149,8 @@ class DataWindow : public wxFrame {
   wxButton* delete_ = nullptr;
   wxButton* reply_ = nullptr;
   wxButton* copy_ = nullptr;
+  wxButton* add_ = nullptr;
+  wxButton* edit_ = nullptr;
 };
 
 }  // namespace quorvel

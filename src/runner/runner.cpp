@@ -78,8 +78,10 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
   // the file afresh, and a file planted there (a link, a pipe) goes.
   const bool shownAnswer = command.into != Command::Into::kCallerFile;
   RemoveFile(shownAnswer ? kOutputFile : static_cast<const char*>(command.answerFile.utf8_str()));
+  ++running_;
   const ShellEnd end = ShellCall(host_, RunLine(command, debugWord), shown, frame_, command.input,
                                  command.englishAnswers, command.answer);
+  --running_;
   if (borrowed) holder_->TakeBack();
   const bool started = end.startError == 0;
   outcome.startError = end.startError;

@@ -76,6 +76,8 @@ class Runner : public ToolRunner {
   const wxString& Cli() const { return cli_; }
   // What the commands share; the windows' own undo steps go to its duties.
   ToolHost& Host() override { return host_; }
+  // Whether a command runs now (its wait lets timers tick meanwhile).
+  bool Busy() const { return running_ > 0; }
 
   // Asks the tool for its version through the shell, as every command
   // runs; returns the first line of its answer, or nothing when nothing
@@ -93,6 +95,7 @@ class Runner : public ToolRunner {
   // The count of the latest long answer; each answer shown moves `shownAnswers_` on.
   BackgroundLineCount count_;
   std::uint64_t shownAnswers_ = 0;
+  int running_ = 0;
 };
 
 // The main window's runner for a window of its own: commands run as they
@@ -104,6 +107,8 @@ class RunnerOver : public ToolRunner {
   RunOutcome Run(const Command& command) override { return runner_.Run(command, {}); }
   bool Work(const wxString& shown, const std::function<void(const std::atomic<bool>& stop)>& work) override;
   ToolHost& Host() override { return runner_.Host(); }
+  // The main window's runner itself, for runs that keep to it.
+  Runner& Main() { return runner_; }
 
  private:
   Runner& runner_;

@@ -83,6 +83,9 @@ void GuiTest::TearDown() {
 MainFrame* GuiTest::Start() {
   frame_ = StartUp(test::Host());
   EXPECT_NE(frame_, nullptr) << "the tool did not answer";
+  // The phone's state is read when a case asks for it, never in the middle
+  // of another case's runs.
+  if (frame_) frame_->PhoneState()->Stop();
   if (frame_) {
     EXPECT_TRUE(WaitUntil([this] { return frame_->AllPagesBuilt(); })) << "pages left unbuilt";
   }

@@ -20,6 +20,7 @@
 #include <wx/window.h>
 
 #include "app/frame.h"
+#include "phone/phone_state_field.h"
 #include "common/temp_dir.h"
 #include "pages/format_chooser.h"
 #include "boxes/four_answer_box.h"
