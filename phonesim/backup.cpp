@@ -12,6 +12,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "common/ini_line.h"
 #include "sim.h"
 
 namespace sim {
@@ -131,18 +132,19 @@ std::vector<Section> ParseSections(const std::string& text) {
   while (start <= text.size()) {
     std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    const std::string line = Trim(text.substr(start, end - start));
+    using Kind = quorvel::common::IniLineParts::Kind;
+    const quorvel::common::IniLineParts line =
+        quorvel::common::SplitIniLine(std::string_view(text).substr(start, end - start));
     start = end + 1;
-    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-    if (line[0] == '[') {
-      const std::size_t close = line.find(']');
-      if (close != std::string::npos && close > 1) sections.push_back({line.substr(1, close - 1), {}});
+    if (line.kind == Kind::kBlank || line.kind == Kind::kComment) continue;
+    // A "[" line is a header or nothing; "[]" names no section.
+    if (line.text[0] == '[') {
+      if (line.kind == Kind::kSection && !line.section.empty()) sections.push_back({std::string(line.section), {}});
       continue;
     }
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos || eq == 0 || sections.empty()) continue;
-    const std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
-    if (!key.empty() && !value.empty()) sections.back().entries.emplace_back(key, value);
+    if (line.kind != Kind::kEntry || sections.empty()) continue;
+    if (!line.key.empty() && !line.value.empty())
+      sections.back().entries.emplace_back(std::string(line.key), std::string(line.value));
   }
   return sections;
 }

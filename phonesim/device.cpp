@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "common/ini_line.h"
 #include "sim.h"
 
 namespace sim {
@@ -33,19 +34,22 @@ std::map<std::string, std::string> ToolSection(const std::string& text) {
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
-    line = Trim(line);
-    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-    if (line[0] == '[' && line.back() == ']') {
-      current = Lower(Trim(line.substr(1, line.size() - 2)));
+    using Kind = quorvel::common::IniLineParts::Kind;
+    // A header is a whole line in brackets; "= value" is an entry of an
+    // empty key.
+    static const quorvel::common::IniSyntax kSyntax{quorvel::common::HeaderEnd::kLineEnd, true, true};
+    const quorvel::common::IniLineParts parts = quorvel::common::SplitIniLine(line, kSyntax);
+    if (parts.kind == Kind::kBlank || parts.kind == Kind::kComment) continue;
+    if (parts.kind == Kind::kSection) {
+      current = Lower(std::string(quorvel::common::TrimBlanks(parts.section)));
       if (!inSection) first = current;
       inSection = true;
       sections[current];
       continue;
     }
-    const std::size_t equals = line.find('=');
-    if (!inSection || equals == std::string::npos) continue;
+    if (!inSection || parts.kind != Kind::kEntry) continue;
     // A later line for the same key wins, as with the tool.
-    sections[current][Lower(Trim(line.substr(0, equals)))] = Trim(line.substr(equals + 1));
+    sections[current][Lower(std::string(parts.key))] = std::string(parts.value);
   }
   if (sections.count("gammu")) return sections["gammu"];
   return inSection ? sections[first] : std::map<std::string, std::string>();

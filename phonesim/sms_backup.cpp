@@ -5,6 +5,7 @@
 #include <ctime>
 #include <sstream>
 
+#include "common/ini_line.h"
 #include "sim.h"
 
 namespace sim {
@@ -147,19 +148,23 @@ bool FromSmsBackup(const std::string& text, std::vector<std::map<std::string, st
   };
   bool any = false;
   while (std::getline(in, line)) {
-    line = Trim(line);
-    if (line.empty() || line[0] == ';') continue;
-    if (line.front() == '[') {
+    using Kind = quorvel::common::IniLineParts::Kind;
+    // Only ";" starts a comment here; a header is read whole below, and
+    // "= value" is an entry of an empty key.
+    static const quorvel::common::IniSyntax kSyntax{quorvel::common::HeaderEnd::kLineEnd, false, true};
+    const quorvel::common::IniLineParts parts = quorvel::common::SplitIniLine(line, kSyntax);
+    if (parts.kind == Kind::kBlank || parts.kind == Kind::kComment) continue;
+    const std::string_view trimmed = parts.text;  // a view into `line`
+    if (trimmed.front() == '[') {
       if (!finish()) return false;
-      if (line.rfind("[SMSBackup", 0) != 0 || line.back() != ']') return false;
+      if (trimmed.rfind("[SMSBackup", 0) != 0 || trimmed.back() != ']') return false;
       messages.emplace_back();
       current = &messages.back();
       any = true;
       continue;
     }
-    const std::size_t eq = line.find('=');
-    if (!current || eq == std::string::npos) return false;
-    const std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+    if (!current || parts.kind != Kind::kEntry) return false;
+    const std::string key(parts.key), value(parts.value);
     if (key.size() == 6 && key.rfind("Text", 0) == 0) {
       hexLines[key] = value;
     } else if (key == "Number") {

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "common/ini_line.h"
 #include "sim.h"
 
 namespace sim {
@@ -70,11 +71,7 @@ std::string Unescape(const std::string& text) {
   return out;
 }
 
-std::string Trim(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
+std::string Trim(const std::string& text) { return std::string(quorvel::common::TrimBlanks(text)); }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> pieces;

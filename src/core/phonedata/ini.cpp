@@ -4,36 +4,31 @@
 
 namespace quorvel::phonedata {
 
-std::string_view TrimBlanks(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 bool IniReader::Next(IniLine& line) {
+  static const common::IniSyntax kSyntax{common::HeaderEnd::kLineEnd, true, false};
   while (at_ < text_.size()) {
     std::size_t end = text_.find_first_of("\r\n", at_);
     if (end == std::string_view::npos) end = text_.size();
-    const std::string_view raw = TrimBlanks(text_.substr(at_, end - at_));
+    const common::IniLineParts parts = common::SplitIniLine(text_.substr(at_, end - at_), kSyntax);
     // "\r\n" is one line end; a lone "\r" or "\n" is one too.
     at_ = end + (end + 1 < text_.size() && text_[end] == '\r' && text_[end + 1] == '\n' ? 2 : 1);
     ++number_;
-    if (raw.empty() || raw[0] == ';' || raw[0] == '#') continue;
+    if (parts.kind == common::IniLineParts::Kind::kBlank || parts.kind == common::IniLineParts::Kind::kComment)
+      continue;
     line = IniLine{};
     line.number = number_;
-    if (raw.front() == '[') {
-      if (raw.back() == ']' && raw.size() > 2) {
+    // A line that starts with "[" is a header or nothing, never an entry.
+    if (parts.text.front() == '[') {
+      if (parts.kind == common::IniLineParts::Kind::kSection && !parts.section.empty()) {
         line.kind = IniLine::Kind::kSection;
-        line.name = TrimBlanks(raw.substr(1, raw.size() - 2));
+        line.name = TrimBlanks(parts.section);
       }
       return true;
     }
-    const std::size_t eq = raw.find('=');
-    if (eq != std::string_view::npos && eq > 0) {
+    if (parts.kind == common::IniLineParts::Kind::kEntry) {
       line.kind = IniLine::Kind::kEntry;
-      line.name = TrimBlanks(raw.substr(0, eq));
-      line.value = TrimBlanks(raw.substr(eq + 1));
+      line.name = parts.key;
+      line.value = parts.value;
     }
     return true;
   }

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "common/ini_line.h"
+
 namespace quorvel::phonedata {
 
 struct IniLine {
@@ -29,7 +31,7 @@ class IniReader {
   std::size_t number_ = 0;
 };
 
-std::string_view TrimBlanks(std::string_view text);
+using common::TrimBlanks;
 
 // Calls `each` with every line of `text`, its "\n" included (the last line
 // may have none).

@@ -8,11 +8,7 @@ namespace quorvel::phonedata {
 
 std::string Moment::ToolText() const {
   if (!known) return {};
-  const std::time_t when = static_cast<std::time_t>(utcSeconds);
-  std::tm utc{};
-  char text[32];
-  if (!gmtime_r(&when, &utc) || !std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc)) return {};
-  return text;
+  return common::FormatToolTime(utcSeconds);
 }
 
 std::string Moment::Display() const {

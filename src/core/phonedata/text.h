@@ -9,24 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "common/text_codec.h"
+#include "common/tool_time.h"
+
 namespace quorvel::phonedata {
 
-// Appends the UTF-8 of one code point; a surrogate or a value beyond
-// U+10FFFF becomes U+FFFD.
-void AppendUtf8(std::string& out, char32_t code);
-
-// UTF-16 code units written as hexadecimal digits, four a unit
-// ("0048006F" is "Ho"), as UTF-8. Pairs of surrogates join; a lone one
-// becomes U+FFFD. False (and `out` unspecified) when `hex` has a character
-// that is no hexadecimal digit or a count of digits that is no multiple of 4.
-bool DecodeHexUtf16(std::string_view hex, std::string& out);
-
-// UTF-16 bytes as UTF-8, big end first unless `littleEndian`; false when
-// the count of bytes is odd.
-bool DecodeUtf16(std::string_view bytes, bool littleEndian, std::string& out);
-
-// True when `bytes` are valid UTF-8.
-bool IsUtf8(std::string_view bytes);
+// The codecs every reader of the tool's files shares (and the phone
+// simulator with them).
+using common::AppendUtf8;
+using common::DecodeHexUtf16;
+using common::DecodeUtf16;
+using common::IsUtf8;
 
 // Bytes from outside as UTF-8: unchanged when they are valid UTF-8, else
 // each byte as its Latin-1 character (the 8-bit form of the tool's backup
@@ -74,16 +67,10 @@ class Collation {
   std::shared_ptr<const Impl> impl_;
 };
 
-// A moment in the tool's files: "20261214T054511Z" (UTC), also without the
-// final Z. Returns false for anything else or a date that does not exist.
-bool ParseToolTime(std::string_view text, std::int64_t& secondsSinceEpoch);
-
-// "2026-12-14 06:45" in the machine's local time zone, as the tables show a
-// moment.
-std::string LocalDisplayTime(std::int64_t secondsSinceEpoch);
-// The same form of a clock time kept as if it were UTC: the fields as they
-// are, in no zone.
-std::string ClockDisplayTime(std::int64_t clockSeconds);
+// Moments in the tool's form and as the tables show them.
+using common::ClockDisplayTime;
+using common::LocalDisplayTime;
+using common::ParseToolTime;
 
 // `text` with each control character but tab and line ends shown as its
 // visible picture (NUL as U+2400 "␀", U+0001 as "␁", ..., DEL as "␡"):
