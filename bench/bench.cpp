@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,14 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+// The time the calling thread itself ran (its CPU time): what the window's
+// thread does, which other work on a loaded machine does not stretch.
+double ThreadMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double Time(const std::function<void()>& work) {
@@ -198,8 +207,10 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, const 
     wxMilliSleep(20);
     wxYield();
   };
+  std::vector<double> oursCpu, referenceCpu;
   for (int i = 0; i < 60; ++i) {
     settle();
+    double cpu = ThreadMs();
     ours.push_back(Time([&] {
       wxCommandEvent click(wxEVT_BUTTON, identify->GetId());
       click.SetEventObject(identify);
@@ -208,7 +219,9 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, const 
       // with the next frame, and the X server has done it.
       frame->Update();
     }));
+    oursCpu.push_back(ThreadMs() - cpu);
     settle();
+    cpu = ThreadMs();
     reference.push_back(Time([&] {
       SpawnAndWait(line);
       std::ifstream in("gammu.tmp", std::ios::binary);
@@ -216,9 +229,12 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, const 
       plain->ChangeValue(wxString::FromUTF8(all));
       shown->Update();
     }));
+    referenceCpu.push_back(ThreadMs() - cpu);
   }
   o = Median(ours), r = Median(reference);
   rows.push_back({"command round trip, click to output shown", o, r, "ms", o / r, "<= 1.15", o / r <= 1.15});
+  o = Median(oursCpu), r = Median(referenceCpu);
+  rows.push_back({"the same, the window thread's own time (CPU)", o, r, "ms", o / r, "", true});
   shown->Destroy();
   if (only == "roundtrip") {
     delete frame;

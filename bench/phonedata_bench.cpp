@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -145,28 +146,48 @@ std::string MakeTool(const std::string& messages) {
 // The longest time between two runs of the event loop (a 5 ms timer) while
 // the Phone data window reads the phone, up to the first run after the
 // read; and the read's whole time.
-std::pair<double, double> LongestPause(quorvel::DataWindow* window) {
+// The time the window's thread itself ran (its CPU time), which the other
+// work on a loaded machine does not stretch.
+double ThreadMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct Pause {
+  double longest = 0;     // wall clock
+  double longestCpu = 0;  // the window thread's own time between the same ticks, the longest of them
+  double read = 0;
+};
+
+Pause LongestPause(quorvel::DataWindow* window) {
   wxTimer timer;
   Clock::time_point last = Clock::now();
-  double longest = 0;
+  double lastCpu = ThreadMs();
+  double longest = 0, longestCpu = 0;
   int ticks = 0;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     const Clock::time_point now = Clock::now();
+    const double cpu = ThreadMs();
     longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+    longestCpu = std::max(longestCpu, cpu - lastCpu);
     last = now;
+    lastCpu = cpu;
     ++ticks;
   });
   timer.Start(5);
   while (ticks < 3) wxYield();
   longest = 0;
+  longestCpu = 0;
   const Clock::time_point start = Clock::now();
   last = start;
+  lastCpu = ThreadMs();
   if (!window->ReadPhone()) std::fprintf(stderr, "the read failed\n");
   const double read = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   const int after = ticks;
   while (ticks == after) wxYield();
   timer.Stop();
-  return {longest, read};
+  return {longest, longestCpu, read};
 }
 
 }  // namespace
@@ -266,16 +287,21 @@ int main(int argc, char** argv) {
     main->Show();
     quorvel::DataWindow* window = quorvel::DataWindow::Open(main, main->GetRunner());
     window->Update();
-    std::vector<double> pauses, reads;
+    std::vector<double> pauses, cpuPauses, reads;
     for (int round = 0; round < 5; ++round) {
-      const auto [pause, read] = LongestPause(window);
-      pauses.push_back(pause);
-      reads.push_back(read);
+      const Pause pause = LongestPause(window);
+      pauses.push_back(pause.longest);
+      cpuPauses.push_back(pause.longestCpu);
+      reads.push_back(pause.read);
     }
     std::printf(
         "| longest pause of the event loop while Phone data reads %zu messages (the read: %.1f ms) | %.1f ms "
         "| 50 ms | %.2f | < 1 |\n",
         window->Messages().size(), Median(reads), Median(pauses), Median(pauses) / 50.0);
+    std::printf(
+        "| the same, the window thread's own time (CPU) between two ticks, the longest | %.1f ms | 50 ms | %.2f | < 1 "
+        "|\n",
+        Median(cpuPauses), Median(cpuPauses) / 50.0);
     window->Destroy();
     main->Destroy();
     setenv("PATH", oldPath ? oldPath : "/usr/bin:/bin", 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include <gtk/gtk.h>
 
@@ -394,6 +395,8 @@ void DataWindow::ShowKind(Kind kind) {
   kind_ = kind;
   if (kind == kCalls && !haveCalls_) ReadCalls();
   if (kinds_->GetSelection() != kind) kinds_->SetSelection(kind);
+  GtkTreeView* tree = GTK_TREE_VIEW(list_->GtkGetTreeView());
+  gtk_tree_view_set_fixed_height_mode(tree, FALSE);
   list_->ClearColumns();
   model_->Show(nullptr, {});
   const Table& table = *tables_[kind];
@@ -403,6 +406,13 @@ void DataWindow::ShowKind(Kind kind) {
                                            width, wxALIGN_NOT, wxDATAVIEW_COL_RESIZABLE);
     if (sortColumn_[kind] == static_cast<int>(i)) column->SetSortOrder(ascending_[kind]);
   }
+  // Every row is one line of text in columns of set widths: GTK need not
+  // measure each of tens of thousands of rows to place them.
+  bool fixed = true;
+  for (unsigned i = 0; i < list_->GetColumnCount(); ++i)
+    fixed = fixed && gtk_tree_view_column_get_sizing(GTK_TREE_VIEW_COLUMN(list_->GetColumn(i)->GetGtkHandle())) ==
+                         GTK_TREE_VIEW_COLUMN_FIXED;
+  gtk_tree_view_set_fixed_height_mode(tree, fixed);
   const bool messages = kind == kMessages;
   conversationLabel_->Show(messages);
   conversation_->Show(messages);
@@ -515,6 +525,31 @@ void DataWindow::UpdateButtons() {
   exportAll_->Enable(tables_[kind_]->RowCount() > 0);
 }
 
+namespace {
+
+// The menu GTK pops up for a combo box, when it is one that takes a model.
+GtkWidget* ComboMenu(GtkComboBox* combo) {
+  AtkObject* accessible = gtk_combo_box_get_popup_accessible(combo);
+  GtkWidget* menu = GTK_IS_ACCESSIBLE(accessible) ? gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible)) : nullptr;
+  if (!GTK_IS_MENU(menu) || !g_object_class_find_property(G_OBJECT_GET_CLASS(menu), "model")) return nullptr;
+  return menu;
+}
+
+// Runs before the combo box pops its menu up (in every way it can be
+// opened): the menu takes the rows then, as many as there are.
+void PopUpWithRows(GtkComboBox* combo, gpointer) {
+  GtkWidget* menu = ComboMenu(combo);
+  if (!menu) return;
+  GtkTreeModel* has = nullptr;
+  g_object_get(menu, "model", &has, nullptr);
+  if (has)
+    g_object_unref(has);
+  else
+    g_object_set(menu, "model", gtk_combo_box_get_model(combo), nullptr);
+}
+
+}  // namespace
+
 void DataWindow::ShowConversations() {
   const int chosen = conversation_->GetSelection();
   const wxString before = chosen > 0 ? conversation_->GetString(chosen) : wxString();
@@ -524,22 +559,27 @@ void DataWindow::ShowConversations() {
   choices.push_back(_("All messages, by folder"));
   for (const Conversation& c : conversations_)
     choices.push_back(U(c.number) + " (" + MessagesCount(c.messages.size()) + ")");
-  // GTK's combo box measures its rows as each one comes in: hundreds of
-  // numbers go into its list (wx's, of one text column) while the list is
-  // apart from it, and it measures them once.
+  // GTK's combo box makes a menu item for each row and, fitting itself to
+  // its widest row, measures every one: for hundreds of numbers that is
+  // most of what a read costs the window. The choice keeps its size, its
+  // menu gets the rows when it is opened (PopUpWithRows), and the rows go
+  // into wx's list (of one text column) with nothing of GTK's watching.
   GtkComboBox* combo = GTK_COMBO_BOX(conversation_->GetHandle());
   GtkTreeModel* model = gtk_combo_box_get_model(combo);
+  GtkWidget* menu = ComboMenu(combo);
+  GtkWidget* shown = gtk_bin_get_child(GTK_BIN(combo));
   if (!GTK_IS_LIST_STORE(model) || gtk_tree_model_get_n_columns(model) < 1 ||
-      gtk_tree_model_get_column_type(model, 0) != G_TYPE_STRING) {
+      gtk_tree_model_get_column_type(model, 0) != G_TYPE_STRING || !menu || !GTK_IS_CELL_VIEW(shown)) {
     conversation_->Set(choices);
   } else {
-    g_object_ref(model);
-    gtk_combo_box_set_model(combo, nullptr);
+    if (!g_signal_handler_find(combo, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr, reinterpret_cast<gpointer>(PopUpWithRows),
+                               nullptr))
+      g_signal_connect(combo, "popup", G_CALLBACK(PopUpWithRows), nullptr);
+    g_object_set(menu, "model", nullptr, nullptr);
+    gtk_cell_view_set_fit_model(GTK_CELL_VIEW(shown), FALSE);
     gtk_list_store_clear(GTK_LIST_STORE(model));
     for (const wxString& choice : choices)
       gtk_list_store_insert_with_values(GTK_LIST_STORE(model), nullptr, -1, 0, choice.utf8_str().data(), -1);
-    gtk_combo_box_set_model(combo, model);
-    g_object_unref(model);
   }
   const int again = before.empty() ? wxNOT_FOUND : conversation_->FindString(before);
   conversation_->SetSelection(again == wxNOT_FOUND ? 0 : again);
@@ -580,21 +620,24 @@ wxString DataWindow::ReadData(Read& read, const std::string& name) {
 void DataWindow::Apply(Read& read, bool messages, bool data) {
   // The tables were made with the read, off the window's thread: taking
   // them over costs the window nothing however many entries there are.
+  // What they replace is swapped into `read` and freed on a thread of its
+  // own (tens of thousands of strings).
   if (messages) {
-    messages_ = std::move(read.messages);
-    folderNames_ = std::move(read.folders);
-    tables_[kMessages] = std::move(read.messagesTable);
-    conversations_ = std::move(read.conversations);
+    std::swap(messages_, read.messages);
+    std::swap(folderNames_, read.folders);
+    std::swap(tables_[kMessages], read.messagesTable);
+    std::swap(conversations_, read.conversations);
     haveMessages_ = true;
     ShowConversations();
   }
   if (data) {
-    data_ = std::move(read.data);
-    tables_[kContacts] = std::move(read.contactsTable);
-    tables_[kCalendar] = std::move(read.calendarTable);
-    tables_[kTodo] = std::move(read.todoTable);
+    std::swap(data_, read.data);
+    std::swap(tables_[kContacts], read.contactsTable);
+    std::swap(tables_[kCalendar], read.calendarTable);
+    std::swap(tables_[kTodo], read.todoTable);
     haveData_ = true;
   }
+  std::thread([gone = std::move(read)] {}).detach();
   list_->UnselectAll();
   // The kind on view keeps its columns: the list is filled once.
   ShowRows();

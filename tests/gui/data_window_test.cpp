@@ -618,6 +618,39 @@ TEST_F(DataWindowSim, KeyboardJourneyTabsSortsShowsDetailsAndReplies) {
   EXPECT_EQ(text->GetInsertionPoint(), text->GetLastPosition());
 }
 
+// The View choice's menu lists every choice once it is opened, and again
+// after a second read (its rows come to it when it opens, not with the read).
+TEST_F(DataWindowSim, TheViewChoiceMenuListsEveryChoiceWhenOpened) {
+  auto* view = In<wxChoice>(window_, "DataConversation");
+  GtkComboBox* combo = GTK_COMBO_BOX(view->GetHandle());
+  const auto menuRows = [&] {
+    gtk_combo_box_popup(combo);
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    AtkObject* accessible = gtk_combo_box_get_popup_accessible(combo);
+    GtkWidget* menu = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
+    std::vector<wxString> rows;
+    GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+    for (GList* item = items; item; item = item->next) {
+      GtkWidget* cell = gtk_bin_get_child(GTK_BIN(item->data));
+      GtkTreePath* path = GTK_IS_CELL_VIEW(cell) ? gtk_cell_view_get_displayed_row(GTK_CELL_VIEW(cell)) : nullptr;
+      if (!path) continue;
+      rows.push_back(view->GetString(gtk_tree_path_get_indices(path)[0]));
+      gtk_tree_path_free(path);
+    }
+    g_list_free(items);
+    gtk_combo_box_popdown(combo);
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    return rows;
+  };
+  for (int read = 0; read < 2; ++read) {
+    ASSERT_TRUE(Read());
+    ASSERT_GT(view->GetCount(), 2u);
+    std::vector<wxString> expected;
+    for (unsigned i = 0; i < view->GetCount(); ++i) expected.push_back(view->GetString(i));
+    EXPECT_EQ(menuRows(), expected) << "read " << read;
+  }
+}
+
 // A screen reader hears the View choice by its name (not as a bare toggle
 // button) and the line under the table with the table.
 TEST_F(DataWindowSim, TheViewChoiceIsNamedAndTheTableCarriesTheLineUnderIt) {
