@@ -115,6 +115,7 @@ class BenchMain : public wxFrame
   wxWindow* Window() override { return this; }
   quorvel::FileChooser& Files() override { return session_.Files(); }
   void ReplyTo(const wxString&) override {}
+  const std::vector<quorvel::phonedata::Contact>* PhoneContacts() override { return nullptr; }
 #endif
   quorvel::Runner& GetRunner() { return runner_; }
 

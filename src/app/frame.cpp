@@ -128,8 +128,14 @@ MainFrame::~MainFrame() { runner_.SetPhoneHolder(nullptr); }
 
 MessagesWindow* MainFrame::OpenMessagesWindow() {
   MessagesWindow* window = MessagesWindow::Open(this, runner_.Host());
+  window->SetMain(this);
   runner_.SetPhoneHolder(window);
   return window;
+}
+
+const std::vector<phonedata::Contact>* MainFrame::PhoneContacts() {
+  const DataWindow* data = DataWindow::Of(this);
+  return data && !data->Data().contacts.empty() ? &data->Data().contacts : nullptr;
 }
 
 void MainFrame::BuildMenus() {

@@ -57,6 +57,7 @@ class MainFrame : public wxFrame, public MainWindow {
   wxWindow* Window() override { return this; }
   FileChooser& Files() override { return session_.Files(); }
   void ReplyTo(const wxString& number) override;
+  const std::vector<phonedata::Contact>* PhoneContacts() override;
 
   Runner& GetRunner() { return runner_; }
   Session& GetSession() { return session_; }

@@ -1,11 +1,17 @@
 #pragma once
 // What the windows beyond the pages may ask of the main window: they never
 // reach into its widgets.
+#include <vector>
+
 #include <wx/string.h>
 
 class wxWindow;
 
 namespace quorvel {
+
+namespace phonedata {
+struct Contact;
+}
 
 class FileChooser;
 
@@ -18,6 +24,9 @@ class MainWindow {
   // Shows the SMS page with `number` in "To:" and the caret at the end of
   // the message, ready for the reply to be typed.
   virtual void ReplyTo(const wxString& number) = 0;
+  // The contacts Phone data has read from the phone; null before it has
+  // read any.
+  virtual const std::vector<phonedata::Contact>* PhoneContacts() = 0;
 
  protected:
   ~MainWindow() = default;

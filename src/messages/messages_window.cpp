@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
@@ -19,7 +20,9 @@
 #include <wx/timer.h>
 
 #include "app/accessible.h"
+#include "app/main_window.h"
 #include "core/engine/translated.h"
+#include "messages/new_message.h"
 
 namespace quorvel {
 
@@ -49,34 +52,6 @@ class RowList : public wxListCtrl {
   Cell cell_;
 };
 
-// A new message: the numbers, separated by commas, and the text.
-class NewMessageBox : public wxDialog {
- public:
-  explicit NewMessageBox(wxWindow* parent)
-      : wxDialog(parent, wxID_ANY, _("New message"), wxDefaultPosition, wxDefaultSize,
-                 wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "NewMessage") {
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* toLabel = new wxStaticText(this, wxID_ANY, _("&To (numbers, separated by commas):"), wxDefaultPosition,
-                                     wxDefaultSize, 0, "NewNumbersLabel");
-    numbers_ = Describe(new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(360, -1), 0, wxDefaultValidator,
-                                       "NewNumbersField"),
-                        _("To"), toLabel);
-    auto* textLabel =
-        new wxStaticText(this, wxID_ANY, _("&Message:"), wxDefaultPosition, wxDefaultSize, 0, "NewTextLabel");
-    text_ = Describe(new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(360, 100), wxTE_MULTILINE,
-                                    wxDefaultValidator, "NewTextField"),
-                     _("Message text"), textLabel);
-    column->Add(toLabel, 0, wxLEFT | wxRIGHT | wxTOP, 8);
-    column->Add(numbers_, 0, wxEXPAND | wxALL, 8);
-    column->Add(textLabel, 0, wxLEFT | wxRIGHT, 8);
-    column->Add(text_, 1, wxEXPAND | wxALL, 8);
-    column->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
-    SetSizerAndFit(column);
-  }
-  wxTextCtrl* numbers_;
-  wxTextCtrl* text_;
-};
-
 // The first words of a text, for a notice.
 wxString FirstWords(const std::string& utf8) {
   wxString text = Text(utf8);
@@ -87,8 +62,6 @@ wxString FirstWords(const std::string& utf8) {
   if (space > 30) start = start.Left(static_cast<std::size_t>(space));
   return start + wxString::FromUTF8("\u2026");
 }
-
-bool LooksForeign(const std::string& why) { return why.find("not a database") != std::string::npos; }
 
 }  // namespace
 
@@ -113,6 +86,12 @@ MessagesWindow::MessagesWindow(wxWindow* main, ToolHost& host)
   timer_->Start(kTickMs);
   // The program's own database opens by itself when it is there.
   if (access(files_.database.c_str(), F_OK) == 0) OpenDatabase();
+  // A daemon an earlier run left receiving is this window's again.
+  daemon_ = std::make_unique<smsd::Daemon>(tools_, files_);
+  if (daemon_->Adopt())
+    keepAfterExit_->SetValue(true);
+  else
+    daemon_.reset();
   FillHeader();
 }
 
@@ -188,7 +167,12 @@ void MessagesWindow::Build() {
   auto* showLog = button(_("Show &log"), "ShowLogButton", _("Show log"));
   daemonRow->Add(idLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
   daemonRow->Add(phoneId_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
-  for (wxButton* b : {open, keep, stop, showLog}) daemonRow->Add(b, 0, wxRIGHT, 6);
+  for (wxButton* b : {open, keep}) daemonRow->Add(b, 0, wxRIGHT, 6);
+  keepAfterExit_ = Describe(new wxCheckBox(panel, wxID_ANY, _("Keep it running &after Quorvel ends"), wxDefaultPosition,
+                                           wxDefaultSize, 0, wxDefaultValidator, "KeepAfterExitCheck"),
+                            _("Keep it running after Quorvel ends"));
+  daemonRow->Add(keepAfterExit_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+  for (wxButton* b : {stop, showLog}) daemonRow->Add(b, 0, wxRIGHT, 6);
   column->Add(daemonRow, 0, wxLEFT | wxRIGHT | wxTOP, 8);
 
   problem_ = Describe(label("", "ProblemText"), _("Problem"));
@@ -284,8 +268,9 @@ void MessagesWindow::Build() {
   showLog->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowLog(); });
   send_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SendReply(); });
   newMessage->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    NewMessageBox box(this);
-    if (box.ShowModal() == wxID_OK) SendNew(box.numbers_->GetValue(), box.text_->GetValue());
+    const std::vector<phonedata::Contact>* contacts = main_ ? main_->PhoneContacts() : nullptr;
+    NewMessageBox box(this, contacts ? *contacts : std::vector<phonedata::Contact>{});
+    if (box.ShowModal() == wxID_OK) SendNew(box.Numbers(), box.Text());
   });
   searchField_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { SetSearch(searchField_->GetValue()); });
   conversations_->Bind(wxEVT_LIST_ITEM_SELECTED, &MessagesWindow::OnConversationChosen, this);
@@ -342,10 +327,11 @@ bool MessagesWindow::OpenDatabase() {
     const std::string why =
         smsd::CreateSqliteDatabase(files_.database, smsd::SchemaPath(smsd::Database::Kind::kSqlite));
     if (!why.empty()) {
-      Say(LooksForeign(why) ? wxString::Format(_("%s is not a database of the SMS daemon, so it was left as it is. "
-                                                 "Move it away, and \"Keep receiving\" makes a new one."),
-                                               Text(files_.database))
-                            : wxString::Format(_("The messages' database could not be made: %s"), Text(why)));
+      Say(smsd::ForeignDatabase(why)
+              ? wxString::Format(_("%s is not a database of the SMS daemon, so it was left as it is. "
+                                   "Move it away, and \"Keep receiving\" makes a new one."),
+                                 Text(files_.database))
+              : wxString::Format(_("The messages' database could not be made: %s"), Text(why)));
       return false;
     }
     std::string error;
@@ -406,7 +392,7 @@ bool MessagesWindow::KeepReceiving() {
   }
   daemon_ = std::make_unique<smsd::Daemon>(tools_, files_);
   stopped_ = false;
-  const std::string why = daemon_->Start();
+  const std::string why = daemon_->Start(keepAfterExit_->GetValue());
   if (why.empty() && daemon_->WaitStarted(15000)) {
     Say({});
     FillHeader();

@@ -21,6 +21,7 @@
 #include "runner/runner.h"
 
 class wxButton;
+class wxCheckBox;
 class wxListCtrl;
 class wxListEvent;
 class wxNotificationMessageBase;
@@ -31,10 +32,14 @@ class wxTimer;
 
 namespace quorvel {
 
+class MainWindow;
+
 class MessagesWindow : public wxFrame, public PhoneHolder {
  public:
   // The daemon and the tools it starts are `host`'s, which outlives it.
   MessagesWindow(wxWindow* main, ToolHost& host);
+  // A daemon started to keep running after the program ends is left
+  // running; any other is stopped.
   ~MessagesWindow() override;
 
   // Shows the window of `main`, made when there is none yet.
@@ -59,6 +64,8 @@ class MessagesWindow : public wxFrame, public PhoneHolder {
 
   // Reads the database now, waiting for the answer.
   bool RefreshNow();
+  // The main window, whose Phone data offers its contacts to a new message.
+  void SetMain(MainWindow* main) { main_ = main; }
   // The daemon's further configuration lines ("CommTimeout = 1").
   void SetDaemonLines(std::vector<std::string> lines) { daemonLines_ = std::move(lines); }
 
@@ -108,6 +115,7 @@ class MessagesWindow : public wxFrame, public PhoneHolder {
   void OnConversationChosen(wxListEvent& event);
 
   ToolHost& tools_;
+  MainWindow* main_ = nullptr;
   smsd::DaemonFiles files_;
   std::vector<std::string> daemonLines_;
   std::unique_ptr<smsd::Database> db_;
@@ -144,6 +152,7 @@ class MessagesWindow : public wxFrame, public PhoneHolder {
   wxListCtrl* messages_ = nullptr;
   wxTextCtrl* reply_ = nullptr;
   wxButton* send_ = nullptr;
+  wxCheckBox* keepAfterExit_ = nullptr;
   wxTextCtrl* log_ = nullptr;
   std::unique_ptr<wxTimer> timer_;
 };

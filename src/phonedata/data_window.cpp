@@ -197,6 +197,10 @@ DataWindow::DataWindow(MainWindow& main, Runner& runner)
 
 DataWindow::~DataWindow() = default;
 
+DataWindow* DataWindow::Of(MainWindow* main) {
+  return dynamic_cast<DataWindow*>(wxWindow::FindWindowByName(kWindowName, main->Window()));
+}
+
 DataWindow* DataWindow::Open(MainWindow* main, Runner& runner) {
   auto* window = dynamic_cast<DataWindow*>(wxWindow::FindWindowByName(kWindowName, main->Window()));
   if (!window) window = new DataWindow(*main, runner);

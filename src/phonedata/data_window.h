@@ -52,6 +52,8 @@ class DataWindow : public wxFrame {
 
   // Shows the window of `main`, made when there is none yet.
   static DataWindow* Open(MainWindow* main, Runner& runner);
+  // The window of `main`, when there is one.
+  static DataWindow* Of(MainWindow* main);
 
   void ShowKind(Kind kind);
   // Sorts the table on view by a column; a second time the other way round

@@ -4,22 +4,31 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <thread>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/textdlg.h>
 #include <wx/uiaction.h>
 
+#include "common/pg_server.h"
 #include "common/smsd_seed.h"
 #include "gui/fixture.h"
 #include "messages/messages_window.h"
+#include "messages/new_message.h"
+#include "phonedata/data_window.h"
 
 namespace quorvel::test {
 namespace {
@@ -28,6 +37,37 @@ std::string Repeat(const std::string& piece, std::size_t times) {
   std::string text;
   for (std::size_t i = 0; i < times; ++i) text += piece;
   return text;
+}
+
+// A dialog shown modally, handled by `act` (which answers it).
+template <class T>
+class ExpectDialog : public wxExpectModalBase<T> {
+ public:
+  explicit ExpectDialog(std::function<int(T*)> act) : act_(std::move(act)) {}
+
+ protected:
+  int OnInvoked(T* dialog) const override { return act_(dialog); }
+
+ private:
+  std::function<int(T*)> act_;
+};
+
+// Whether a process of that number runs (a zombie nobody waited for does not).
+bool Runs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string all;
+  if (!std::getline(stat, all)) return false;
+  const auto close = all.rfind(')');
+  return close != std::string::npos && close + 2 < all.size() && all[close + 2] != 'Z';
+}
+
+void PressIn(wxWindow* window, const wxString& name) {
+  auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowByName(name, window));
+  ASSERT_NE(button, nullptr) << name;
+  ASSERT_TRUE(button->IsEnabled()) << name;
+  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+  click.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(click);
 }
 
 class MessagesTest : public RealToolTest {
@@ -222,6 +262,161 @@ TEST_F(MessagesTest, NoticeForEachNewMessageButTheOneInFront) {
   EXPECT_TRUE(notices[0].body.StartsWith("first words"));
   EXPECT_LT(notices[0].body.length(), 62u);
   EXPECT_EQ(notices[1].body, "short");
+}
+
+// Numbers picked from the contacts Phone data read, with one typed: the
+// picker narrows as the user types and keeps what was chosen meanwhile.
+TEST_F(MessagesTest, NewMessageGoesToContactsPickedAndNumbersTyped) {
+  std::ofstream(Path("people.vcf"), std::ios::binary)
+      << "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Novak;Jan\r\nTEL;CELL:+420601111111\r\nTEL;WORK:+420602222222\r\n"
+         "END:VCARD\r\n"
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Svobodova;Eva\r\nTEL;CELL:+420603333333\r\nEND:VCARD\r\n"
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Dvorak;Petr\r\nTEL;CELL:+420604444444\r\nEND:VCARD\r\n";
+  int status = -1;
+  const std::string added = Tool("addnew " + Path("people.vcf") + " -yes", &status);
+  ASSERT_EQ(status, 0) << added;
+  ASSERT_NE(OpenFromMenu(), nullptr);
+  Press("OpenDatabaseButton");
+  ASSERT_EQ(window_->Problem(), "");
+
+  // Before Phone data has read the phone there is nothing to pick from.
+  wxTEST_DIALOG(Press("NewMessageButton"), ExpectDialog<NewMessageBox>([](NewMessageBox* box) {
+                  EXPECT_FALSE(wxWindow::FindWindowByName("PickContactsButton", box)->IsEnabled());
+                  return wxID_CANCEL;
+                }));
+
+  wxMenuBar* bar = frame_->GetMenuBar();
+  wxCommandEvent pick(wxEVT_MENU, bar->FindMenuItem("Phone", "Phone data..."));
+  frame_->GetEventHandler()->ProcessEvent(pick);
+  auto* data = dynamic_cast<DataWindow*>(wxWindow::FindWindowByName("PhoneData", frame_));
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(data->ReadPhone());
+  ASSERT_EQ(data->Data().contacts.size(), 3u);
+
+  std::vector<wxString> all, narrowed;
+  std::vector<std::string> chosen;
+  wxString numbers;
+  wxTEST_DIALOG(
+      Press("NewMessageButton"), ExpectDialog<NewMessageBox>([&](NewMessageBox* box) {
+        dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("NewNumbersField", box))->ChangeValue("+420699999999");
+        PressIn(box, "PickContactsButton");
+        numbers = box->Numbers();
+        dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("NewTextField", box))->ChangeValue("see you");
+        return wxID_OK;
+      }),
+      ExpectDialog<ContactPicker>([&](ContactPicker* picker) {
+        all = picker->Shown();
+        picker->SetSearch("NOVAK");
+        narrowed = picker->Shown();
+        picker->Choose(1);  // Jan's work number
+        picker->SetSearch("eva");
+        picker->Choose(0);
+        picker->SetSearch("");
+        chosen = picker->Chosen();
+        return wxID_OK;
+      }));
+  EXPECT_EQ(all.size(), 4u) << "one entry for each number";
+  ASSERT_EQ(narrowed.size(), 2u) << (all.empty() ? wxString() : all[0]);
+  EXPECT_TRUE(narrowed[1].Contains("+420602222222")) << narrowed[1];
+  EXPECT_EQ(std::set<std::string>(chosen.begin(), chosen.end()),
+            (std::set<std::string>{"+420602222222", "+420603333333"}));
+  EXPECT_EQ(numbers, "+420699999999, +420602222222, +420603333333");
+  EXPECT_EQ(window_->Problem(), "");
+  ASSERT_NE(window_->Store(), nullptr);
+  std::set<std::string> to;
+  for (const smsd::Conversation& c : window_->Store()->Conversations()) to.insert(c.number);
+  EXPECT_EQ(to, (std::set<std::string>{"+420699999999", "+420602222222", "+420603333333"}));
+}
+
+// A shared database on a PostgreSQL server the test starts: a wrong
+// password is told as such, and a database that is not the daemon's is
+// refused with nothing changed in it.
+TEST_F(MessagesTest, PostgresWrongPasswordIsToldAndOtherDatabaseRefused) {
+  // The server may run as another user, who must reach its folder.
+  chmod(Path("").c_str(), 0755);
+  mkdir(Path("server").c_str(), 0700);
+  PgServer server(Path("server"));
+  ASSERT_TRUE(server.started()) << server.Log();
+  ASSERT_EQ(server.CreateDatabase("smsd", true), "");
+  ASSERT_EQ(server.CreateDatabase("other", false), "");
+  const smsd::PgSettings pg = server.Settings();
+  setenv("PGPASSFILE", Path("no-pgpass").c_str(), 1);
+  setenv("PGPORT", pg.port.c_str(), 1);
+  ASSERT_NE(OpenFromMenu(), nullptr);
+  auto* choice = Find<wxRadioButton>("PostgresChoice");
+  choice->SetValue(true);
+  wxCommandEvent chosen(wxEVT_RADIOBUTTON, choice->GetId());
+  chosen.SetEventObject(choice);
+  choice->GetEventHandler()->ProcessEvent(chosen);
+  EXPECT_TRUE(Find<wxTextCtrl>("PgHostField")->IsEnabled());
+  Find<wxTextCtrl>("PgHostField")->ChangeValue(pg.host);
+  Find<wxTextCtrl>("PgUserField")->ChangeValue(pg.user);
+  const auto answer = [](const char* password) {
+    return ExpectDialog<wxPasswordEntryDialog>([password](wxPasswordEntryDialog* ask) {
+      EXPECT_TRUE(ask->GetTitle().Contains("PostgreSQL")) << ask->GetTitle();
+      ask->SetValue(password);
+      return wxID_OK;
+    });
+  };
+
+  wxTEST_DIALOG(Press("OpenDatabaseButton"), answer("not-it"));
+  EXPECT_EQ(window_->Problem(), "The server refused the password of smsd. Open again to type it anew.");
+  EXPECT_EQ(window_->Store(), nullptr);
+
+  // The right one opens the daemon's database, kept for this run only.
+  wxTEST_DIALOG(Press("OpenDatabaseButton"), answer(server.password().c_str()));
+  EXPECT_EQ(window_->Problem(), "");
+  EXPECT_NE(window_->Store(), nullptr);
+
+  Find<wxTextCtrl>("PgDatabaseField")->ChangeValue("other");
+  Press("OpenDatabaseButton");
+  EXPECT_EQ(window_->Problem(), "The database other is not a database of the SMS daemon; nothing was changed in it.");
+  EXPECT_EQ(window_->Store(), nullptr);
+  smsd::PgOpen other = smsd::OpenPostgres(server.Settings("other"), server.password());
+  ASSERT_TRUE(other.database) << other.error;
+  smsd::Rows tables;
+  ASSERT_TRUE(other.database->Exec("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = 'public'", {},
+                                   &tables));
+  EXPECT_EQ(tables[0][0], "0");
+  unsetenv("PGPASSFILE");
+  unsetenv("PGPORT");
+}
+
+// Started to keep running after the program ends, the daemon outlives the
+// window and is found again by the next one, which stops it; the default
+// one ends with the window.
+TEST_F(MessagesTest, DaemonKeptRunningOutlivesTheWindowAndDefaultOneDoesNot) {
+  ASSERT_NE(OpenFromMenu(), nullptr);
+  EXPECT_FALSE(Find<wxCheckBox>("KeepAfterExitCheck")->GetValue());
+  ASSERT_TRUE(window_->KeepReceiving()) << window_->Problem();
+  const pid_t child = window_->Daemon()->Pid();
+  ASSERT_GT(child, 0);
+  window_->Destroy();
+  window_ = nullptr;
+  wxYield();
+  EXPECT_TRUE(WaitUntil([&] { return !Runs(child); }, 5000)) << "the program's own daemon outlived it";
+
+  ASSERT_NE(OpenFromMenu(), nullptr);
+  EXPECT_FALSE(window_->Daemon() && window_->Daemon()->Running());
+  Find<wxCheckBox>("KeepAfterExitCheck")->SetValue(true);
+  ASSERT_TRUE(window_->KeepReceiving()) << window_->Problem() << "\n" << window_->Daemon()->EndNote();
+  const pid_t detached = window_->Daemon()->Pid();
+  ASSERT_GT(detached, 0);
+  window_->Destroy();
+  window_ = nullptr;
+  wxYield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(Runs(detached)) << "the daemon kept running ended with the window";
+
+  ASSERT_NE(OpenFromMenu(), nullptr);
+  ASSERT_TRUE(window_->Daemon() && window_->Daemon()->Running());
+  EXPECT_EQ(window_->Daemon()->Pid(), detached);
+  EXPECT_TRUE(Find<wxCheckBox>("KeepAfterExitCheck")->GetValue());
+  EXPECT_TRUE(Find<wxStaticText>("PhoneStateText")->GetLabel().Contains("receiving"));
+  EXPECT_FALSE(Find<wxStaticText>("PhoneStateText")->GetLabel().Contains("not receiving"));
+  Press("StopReceivingButton");
+  EXPECT_FALSE(window_->Daemon()->Running());
+  EXPECT_TRUE(WaitUntil([&] { return !Runs(detached); }, 5000));
 }
 
 TEST_F(MessagesTest, EveryControlIsReachableByTabAndMnemonicsAreUnique) {

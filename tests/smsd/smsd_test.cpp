@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/pg_server.h"
 #include "common/smsd_seed.h"
 #include "core/engine/engine.h"
 #include "core/sms/sms_count.h"
@@ -32,8 +33,6 @@ using namespace quorvel;
 using namespace quorvel::smsd;
 
 namespace {
-
-const char* kPgBin = "/usr/lib/postgresql/15/bin/";
 
 std::string Shell(const std::string& line, const std::string& input = {}) {
   const ShellEnd end = RunToEnd(
@@ -56,44 +55,7 @@ std::string Repeat(const std::string& piece, std::size_t times) {
   return text;
 }
 
-// A PostgreSQL server of the test's own: a private port, its socket in the
-// test's folder. The server refuses to run as root: then it runs as nobody.
-class PgServer {
- public:
-  explicit PgServer(const std::string& folder) : folder_(folder + "/pg") {
-    mkdir(folder_.c_str(), 0700);
-    port_ = std::to_string(20000 + (getpid() * 7 + counter_++ * 13) % 30000);
-    WriteFile(folder_ + "/pw", password_ + "\n");
-    if (geteuid() == 0) {
-      const passwd* nobody = getpwnam("nobody");
-      if (!nobody) return;
-      chmod(folder.c_str(), 0755);
-      if (chown(folder_.c_str(), nobody->pw_uid, nobody->pw_gid) != 0 ||
-          chown((folder_ + "/pw").c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
-        return;
-      as_ = "runuser -u nobody -- ";
-    }
-    if (!Shell(as_ + kPgBin + "initdb -N -D " + folder_ + "/data -A scram-sha-256 -U smsd --pwfile=" + folder_ +
-               "/pw >" + folder_ + "/initdb.log 2>&1")
-             .empty())
-      return;
-    started_ = Shell(as_ + kPgBin + "pg_ctl -D " + folder_ + "/data -w -l " + folder_ + "/server.log -o \"-p " + port_ +
-                     " -k " + folder_ + " -c listen_addresses='' -c fsync=off\" start >/dev/null 2>&1")
-                   .empty();
-  }
-  ~PgServer() {
-    if (started_) Shell(as_ + kPgBin + "pg_ctl -D " + folder_ + "/data -m immediate stop >/dev/null 2>&1");
-  }
-  bool started() const { return started_; }
-  PgSettings Settings(const std::string& database = "smsd") const { return {folder_, port_, database, "smsd"}; }
-  const std::string& password() const { return password_; }
-  std::string Log() const { return ReadFile(folder_ + "/server.log"); }
-
- private:
-  static inline int counter_ = 0;
-  std::string folder_, port_, password_ = "Heslo-42", as_;
-  bool started_ = false;
-};
+using test::PgServer;
 
 class SmsdTest : public ::testing::TestWithParam<Database::Kind> {
  protected:
@@ -342,6 +304,65 @@ TEST_P(SmsdTest, BurstQueuedWhileReadingIsNeverLocked) {
   ASSERT_TRUE(WaitFor([&] { return store_->Totals().sent == 30; }, 50)) << Tail();
   EXPECT_EQ(store_->Totals().queued, 0u);
   EXPECT_EQ(Tail().find("locked"), std::string::npos) << Tail();
+}
+
+// Whether a process of that number is there and not a zombie.
+bool ProcessAlive(pid_t pid) {
+  if (pid <= 0 || kill(pid, 0) != 0) return false;
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const auto close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+bool GoneWithin(pid_t pid, int ms) {
+  for (int waited = 0; waited < ms; waited += 50) {
+    if (!ProcessAlive(pid)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return !ProcessAlive(pid);
+}
+
+// The program's child ends with it; one started detached lives on in a
+// session of its own, is found again by its pid file and stops on request.
+TEST_P(SmsdTest, DetachedDaemonOutlivesItsStarterAndChildDoesNot) {
+  StartDaemon();
+  const pid_t child = daemon_->Pid();
+  ASSERT_GT(child, 0);
+  EXPECT_FALSE(daemon_->Detached());
+  EXPECT_EQ(getsid(child), getsid(0));
+  daemon_.reset();
+  EXPECT_TRUE(GoneWithin(child, 5000));
+  Daemon none(test::Host(), files_);
+  EXPECT_FALSE(none.Adopt());
+
+  pid_t detached = -1;
+  {
+    Daemon daemon(test::Host(), files_);
+    ASSERT_EQ(daemon.Start(true), "");
+    ASSERT_TRUE(daemon.WaitStarted(15000)) << daemon.EndNote() << "\n" << Tail();
+    EXPECT_TRUE(daemon.Detached());
+    detached = daemon.Pid();
+    ASSERT_GT(detached, 0);
+    EXPECT_EQ(getsid(detached), detached);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(ProcessAlive(detached));
+  // It still receives, with nobody holding it.
+  Seed("+420777000111", "while nobody watched");
+  ASSERT_TRUE(WaitFor([&] { return store_->Totals().received == 1; })) << Tail();
+
+  Daemon again(test::Host(), files_);
+  ASSERT_TRUE(again.Adopt());
+  EXPECT_TRUE(again.Running());
+  EXPECT_EQ(again.Pid(), detached);
+  // It lends the phone as the child does.
+  EXPECT_TRUE(again.Suspend());
+  EXPECT_TRUE(again.Resume());
+  again.Stop();
+  EXPECT_FALSE(again.Running());
+  EXPECT_TRUE(GoneWithin(detached, 5000));
+  Daemon after(test::Host(), files_);
+  EXPECT_FALSE(after.Adopt());
 }
 
 // Bad input, and the inbox as the daemon may leave it: one folder each.

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/engine/quote.h"
+#include "core/engine/translated.h"
 #include "core/sms/sms_count.h"
 
 namespace quorvel::smsd {
@@ -24,7 +25,25 @@ std::string Quoted(const std::string& path) { return QuotePath(wxString::FromUTF
 
 std::string ErrorLog(const DaemonFiles& files) { return files.log + ".stderr"; }
 
-bool Alive(pid_t pid) { return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM); }
+// A process that has ended but not been waited for by its parent counts as
+// gone: a detached daemon's parent is whatever adopted it, which may never
+// wait for it.
+bool Alive(pid_t pid) {
+  if (pid <= 0 || (kill(pid, 0) != 0 && errno != EPERM)) return false;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string all;
+  if (!std::getline(stat, all)) return true;
+  const auto close = all.rfind(')');
+  return close == std::string::npos || close + 2 >= all.size() || (all[close + 2] != 'Z' && all[close + 2] != 'X');
+}
+
+// Whether `pid` is a gammu-smsd: a pid file left behind may name a number
+// that another program has since been given.
+bool IsDaemon(pid_t pid) {
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  return Alive(pid) && std::getline(comm, name) && name == "gammu-smsd";
+}
 
 pid_t ReadPid(const std::string& path) {
   std::ifstream in(path);
@@ -39,12 +58,34 @@ void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 
 Daemon::Daemon(ToolHost& host, DaemonFiles files) : host_(host), files_(std::move(files)) {}
 
-Daemon::~Daemon() { Stop(); }
+Daemon::~Daemon() {
+  if (!detached_) Stop();
+}
 
-std::string Daemon::Start() {
+bool Daemon::Adopt() {
+  if (Running()) return true;
+  const pid_t pid = ReadPid(files_.pid);
+  if (pid <= 0 || !IsDaemon(pid)) return false;
+  detached_ = true;
+  pid_ = pid;
+  suspended_ = false;
+  endNote_.clear();
+  return true;
+}
+
+void Daemon::Ended(const std::string& note) {
+  process_.reset();
+  detached_ = false;
+  pid_ = -1;
+  suspended_ = false;
+  endNote_ = note;
+}
+
+std::string Daemon::Start(bool detached) {
   if (Running()) return {};
   endNote_.clear();
   suspended_ = false;
+  detached_ = false;
   pid_ = -1;
   // A pid file left by a daemon that is gone would stop this one starting.
   if (const pid_t old = ReadPid(files_.pid); old > 0 && !Alive(old)) unlink(files_.pid.c_str());
@@ -56,10 +97,32 @@ std::string Daemon::Start() {
     std::ifstream log(files_.log, std::ios::binary | std::ios::ate);
     logStart_ = log ? static_cast<long long>(log.tellg()) : 0;
   }
+  const std::string daemon = "gammu-smsd -c " + Quoted(files_.config) + " -p " + Quoted(files_.pid) + " >>" +
+                             Quoted(ErrorLog(files_)) + " 2>&1";
+  if (detached) {
+    // setsid forks and returns at once; the daemon goes on in a session of
+    // its own, out of reach of whatever ends this program's process group
+    // or terminal, and is found afterwards by its pid file.
+    unlink(files_.pid.c_str());
+    const ShellEnd end = RunToEnd(
+        host_, "setsid -f " + daemon + " </dev/null", {}, [](const ToolQuestion&) { return std::nullopt; }, true);
+    if (end.exitStatus != 0)
+      return TranslatedBytes(Translated("gammu-smsd could not be started on its own (exit status %s)"),
+                             {std::to_string(end.exitStatus)});
+    for (int waited = 0; waited < 10000; waited += 20) {
+      if (const pid_t pid = ReadPid(files_.pid); pid > 0 && Alive(pid)) {
+        detached_ = true;
+        pid_ = pid;
+        return {};
+      }
+      Pause(20);
+    }
+    // It ended before saying who it is: its log tells why.
+    endNote_ = TranslatedBytes(Translated("ended before it was ready"));
+    return {};
+  }
   process_ = std::make_unique<ToolProcess>(host_, ToolProcess::Callbacks{});
-  const std::string line = "gammu-smsd -c " + Quoted(files_.config) + " -p " + Quoted(files_.pid) + " >>" +
-                           Quoted(ErrorLog(files_)) + " 2>&1";
-  if (const int error = process_->Start(line, {}, true); error != 0) {
+  if (const int error = process_->Start(daemon, {}, true); error != 0) {
     process_.reset();
     return std::string("gammu-smsd: ") + std::strerror(error);
   }
@@ -67,29 +130,32 @@ std::string Daemon::Start() {
 }
 
 void Daemon::Poll() {
+  if (detached_) {
+    // Not this program's child: how it ended is not known here.
+    if (!Alive(pid_)) Ended(TranslatedBytes(Translated("ended")));
+    return;
+  }
   if (!process_) return;
   process_->Step();
   if (!process_->Ended()) return;
   const ShellEnd end = process_->Finish();
-  process_.reset();
-  pid_ = -1;
-  suspended_ = false;
   if (end.signal) {
-    endNote_ = "ended by SIG" + SignalName(end.signal);
+    Ended(TranslatedBytes(Translated("ended by SIG%s"), {SignalName(end.signal)}));
   } else if (end.exitStatus == 127) {
-    endNote_ = "gammu-smsd is not installed";
+    Ended(TranslatedBytes(Translated("gammu-smsd is not installed")));
   } else {
-    endNote_ = "ended with exit status " + std::to_string(end.exitStatus);
+    Ended(TranslatedBytes(Translated("ended with exit status %s"), {std::to_string(end.exitStatus)}));
   }
 }
 
 bool Daemon::Running() {
   Poll();
-  return process_ != nullptr;
+  return process_ != nullptr || detached_;
 }
 
 pid_t Daemon::Pid() {
   if (!Running()) return -1;
+  if (detached_) return pid_;
   if (pid_ < 0) {
     const pid_t pid = ReadPid(files_.pid);
     if (pid > 0 && Alive(pid)) pid_ = pid;
@@ -120,12 +186,14 @@ void Daemon::Stop() {
     if (suspended_) kill(pid, SIGUSR2);
     kill(pid, SIGTERM);
     for (int waited = 0; waited < 10000 && Running(); waited += 20) Pause(20);
+    if (detached_ && Alive(pid)) kill(pid, SIGKILL);
   }
   if (process_) {
     process_->Stop();
     for (int waited = 0; waited < 5000 && Running(); waited += 20) Pause(20);
   }
   process_.reset();
+  detached_ = false;
   pid_ = -1;
   suspended_ = false;
 }
@@ -193,11 +261,12 @@ std::string InjectWords(const std::string& number, const std::string& text) {
 Queued QueueMessage(ToolHost& host, const std::string& config, const std::string& number, const std::string& text) {
   Queued queued;
   if (QuoteOneValue(wxString::FromUTF8(number)).empty()) {
-    queued.error = "no number";
+    queued.error = TranslatedBytes(Translated("no number"));
     return queued;
   }
   if (text.size() > kToolInputBytes) {
-    queued.error = "the text is longer than the tool reads (" + std::to_string(kToolInputBytes) + " bytes)";
+    queued.error = TranslatedBytes(Translated("the text is longer than the tool reads (%s bytes)"),
+                                   {std::to_string(kToolInputBytes)});
     return queued;
   }
   const char* tmp = std::getenv("TMPDIR");
@@ -223,10 +292,10 @@ Queued QueueMessage(ToolHost& host, const std::string& config, const std::string
   unlink(answer.c_str());
   queued.ok = end.exitStatus == 0 && queued.id > 0;
   if (!queued.ok) {
-    queued.error = !last.empty() ? last
-                   : end.exitStatus == 127
-                       ? "gammu-smsd-inject is not installed"
-                       : "gammu-smsd-inject failed (exit status " + std::to_string(end.exitStatus) + ")";
+    queued.error = !last.empty()           ? last
+                   : end.exitStatus == 127 ? TranslatedBytes(Translated("gammu-smsd-inject is not installed"))
+                                           : TranslatedBytes(Translated("gammu-smsd-inject failed (exit status %s)"),
+                                                             {std::to_string(end.exitStatus)});
   }
   return queued;
 }

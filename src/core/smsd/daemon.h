@@ -1,7 +1,9 @@
 #pragma once
-// The SMS daemon as a child of the program: started in the foreground with
-// its own log file, stopped on request, asked to let the phone go while a
-// command of the program's own uses it; and messages queued through the
+// The SMS daemon: a child of the program, started in the foreground with its
+// own log file and ended with the program; or, when the user wants it to
+// keep receiving after the program ends, in a session of its own and found
+// again by its pid file. Stopped on request, asked to let the phone go while
+// a command of the program's own uses it; and messages queued through the
 // daemon's own tool. Processes start through the engine. No widgets here.
 #include <sys/types.h>
 
@@ -18,14 +20,19 @@ class Daemon {
  public:
   // Its processes are `host`'s, which outlives it.
   Daemon(ToolHost& host, DaemonFiles files);
-  // A daemon still running is stopped.
+  // A daemon still running is stopped, unless it was started detached.
   ~Daemon();
   Daemon(const Daemon&) = delete;
   Daemon& operator=(const Daemon&) = delete;
 
   // Starts `gammu-smsd` on the configuration file (written before). Empty,
-  // or why it could not start.
-  std::string Start();
+  // or why it could not start. `detached`: in a session of its own, so that
+  // it outlives this object and the program.
+  std::string Start(bool detached = false);
+  // Takes over the daemon its pid file names, when that one runs (one
+  // started detached by an earlier run of the program). True when found.
+  bool Adopt();
+  bool Detached() const { return detached_; }
   // Takes what the process did since; call now and then (a timer).
   void Poll();
   bool Running();
@@ -50,7 +57,11 @@ class Daemon {
  private:
   ToolHost& host_;
   DaemonFiles files_;
+  // Whether it ended by itself since the last look; then the end note says how.
+  void Ended(const std::string& note);
+
   std::unique_ptr<ToolProcess> process_;
+  bool detached_ = false;
   pid_t pid_ = -1;
   long long logStart_ = 0;  // the log's size when this run began
   bool suspended_ = false;

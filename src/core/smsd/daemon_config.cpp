@@ -14,6 +14,8 @@
 #include <wx/wfstream.h>
 #include <wx/zstream.h>
 
+#include "core/engine/translated.h"
+
 namespace quorvel::smsd {
 
 namespace {
@@ -156,19 +158,32 @@ std::string ReadSchema(const std::string& path, std::string* error) {
     ok = drain(file);
   }
   if (!ok || text.empty()) {
-    if (error) *error = path + ": cannot be read";
+    if (error) *error = TranslatedBytes(Translated("%s: cannot be read"), {path});
     return {};
   }
   return text;
 }
 
+bool ForeignDatabase(const std::string& why) {
+  // SQLite's own words for a file of anything else are never translated.
+  if (why.find("not a database") != std::string::npos) return true;
+  const std::string ours =
+      TranslatedBytes(Translated("This is not a database of gammu-smsd (it has no table \"gammu\" with a version)."));
+  const std::string incomplete =
+      TranslatedBytes(Translated("This is not a complete database of gammu-smsd: the table \"%s\" is missing."), {""});
+  return why.find(ours) != std::string::npos ||
+         why.find(incomplete.substr(0, incomplete.find('"'))) != std::string::npos;
+}
+
 std::string DaemonSchemaProblem(Database& db) {
   Rows rows;
   if (!db.Exec("SELECT \"Version\" FROM gammu", {}, &rows) || rows.empty())
-    return "This is not a database of gammu-smsd (it has no table \"gammu\" with a version).";
+    return TranslatedBytes(
+        Translated("This is not a database of gammu-smsd (it has no table \"gammu\" with a version)."));
   for (const char* table : {"inbox", "outbox", "outbox_multipart", "sentitems", "phones"}) {
     if (!db.Exec(std::string("SELECT * FROM ") + table + " WHERE 1 = 0"))
-      return std::string("This is not a complete database of gammu-smsd: the table \"") + table + "\" is missing.";
+      return TranslatedBytes(Translated("This is not a complete database of gammu-smsd: the table \"%s\" is missing."),
+                             {table});
   }
   return {};
 }
@@ -192,7 +207,8 @@ std::string CreateSqliteDatabase(const std::string& path, const std::string& sch
   unlink(fresh.c_str());
   sqlite3* raw = nullptr;
   if (sqlite3_open_v2(fresh.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    const std::string why = fresh + ": " + (raw ? sqlite3_errmsg(raw) : "cannot be created");
+    const std::string why =
+        fresh + ": " + (raw ? sqlite3_errmsg(raw) : TranslatedBytes(Translated("cannot be created")));
     sqlite3_close_v2(raw);
     return why;
   }
@@ -204,7 +220,8 @@ std::string CreateSqliteDatabase(const std::string& path, const std::string& sch
   sqlite3_free(message);
   // Closing the last connection folds the write-ahead log back in, so one
   // file is renamed; the mode stays in the file.
-  if (sqlite3_close_v2(raw) != SQLITE_OK && why.empty()) why = path + ": cannot be closed";
+  if (sqlite3_close_v2(raw) != SQLITE_OK && why.empty())
+    why = TranslatedBytes(Translated("%s: cannot be closed"), {path});
   if (why.empty() && rename(fresh.c_str(), path.c_str()) != 0) why = path + ": " + std::strerror(errno);
   if (!why.empty()) {
     unlink(fresh.c_str());

@@ -64,4 +64,8 @@ std::string CreateSqliteDatabase(const std::string& path, const std::string& sch
 // daemon's database, in words for the user.
 std::string DaemonSchemaProblem(Database& db);
 
+// Whether words CreateSqliteDatabase returned say the file is another
+// program's, or no database at all.
+bool ForeignDatabase(const std::string& why);
+
 }  // namespace quorvel::smsd
