@@ -219,7 +219,14 @@ TEST_F(ProcessTest, AltXEndsWithStatusZero) {
   const pid_t pid = Launch(Path("errors.txt"));
   EXPECT_TRUE(SendKeys(pid, "Quorvel v. 0.3.30 running on", "alt+x"));
   EXPECT_EQ(WaitForExit(pid), 0);
-  EXPECT_EQ(Calls().size(), 1u);
+  // The probe, then at most the read of the phone's state: nothing else ran.
+  const std::vector<SimCall> calls = Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_NE(calls.front().shell.find("--version"), std::string::npos) << calls.front().shell;
+  for (std::size_t i = 1; i < calls.size(); ++i) {
+    const std::string& line = calls[i].shell;
+    EXPECT_TRUE(line.find("monitor 1") != std::string::npos || line.find("networkinfo") != std::string::npos) << line;
+  }
   // Start-up and the end say nothing on standard error: no GTK complaint.
   // (An accessibility bus that another program on the same display left
   // behind is the machine's affair, not the program's.)

@@ -166,7 +166,19 @@ class Journey:
         self.acc = wait_until(on_bus, "the program to show on the accessibility bus", timeout=30)
         # Ready once the tool's probe answered: the title then says what runs.
         self.window(lambda n: n.startswith("Quorvel") and " running on " in n, timeout=30)
+        # The phone's state is read right after, as a command of its own that
+        # keeps input away while it runs: the phones of these journeys always
+        # say it, so a person would see it on the status bar before going on.
+        wait_until(lambda: any(self.described(bar) for bar in self.all("status bar")),
+                   "the phone's state on the status bar", timeout=30)
         return self.acc
+
+    @staticmethod
+    def described(acc):
+        try:
+            return bool(acc.description)
+        except Exception:
+            return False
 
     WINDOW_ROLES = ("frame", "dialog", "alert", "file chooser")
 
