@@ -1,3 +1,4 @@
+#include "boxes/hide_on_close.h"
 #include "messages/messages_window.h"
 
 #include <unistd.h>
@@ -72,16 +73,9 @@ MessagesWindow::MessagesWindow(wxWindow* main, ToolHost& host)
       daemonLines_{"CommTimeout = 1", "ReceiveFrequency = 5", "StatusFrequency = 15", "DeliveryReport = log"},
       timer_(std::make_unique<wxTimer>()) {
   Build();
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-    // Closed by the user, the window only hides: the daemon it started
-    // keeps receiving, and the main window may still borrow the phone.
-    if (event.CanVeto()) {
-      Hide();
-      event.Veto();
-    } else {
-      event.Skip();
-    }
-  });
+  // Closed by the user, the window only hides: the daemon it started
+  // keeps receiving, and the main window may still borrow the phone.
+  HideWhenClosed(this);
   timer_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTick(); });
   timer_->Start(kTickMs);
   // The program's own database opens by itself when it is there.

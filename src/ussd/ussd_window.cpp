@@ -1,3 +1,4 @@
+#include "boxes/hide_on_close.h"
 #include "ussd/ussd_window.h"
 
 #include <algorithm>
@@ -122,14 +123,7 @@ void UssdWindow::Build() {
   copy->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CopyHistory(); });
   close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); });
   // Closed, it stays for the rest of the session with its history and codes.
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-    if (event.CanVeto()) {
-      Hide();
-      event.Veto();
-    } else {
-      event.Skip();
-    }
-  });
+  HideWhenClosed(this);
 }
 
 bool UssdWindow::SendCode() {
