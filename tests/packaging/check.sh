@@ -69,7 +69,9 @@ case "$check" in
     diff <(expected_files | sed 's|^|usr/|' | sort) \
          <(dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./||' | sort) ||
       fail "the package holds other files than expected"
-    dpkg-deb -f "$deb" Recommends | grep -qw gammu || fail "gammu is not recommended"
+    for tool in gammu gammu-smsd libdbd-sqlite3; do
+      dpkg-deb -f "$deb" Recommends | tr -d ' ' | tr ',' '\n' | grep -qx "$tool" || fail "$tool is not recommended"
+    done
     dpkg-deb -f "$deb" Depends | grep -q libwxgtk3.2 || fail "shared-library dependencies missing"
     dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/org.example.quorvel.desktop |
       grep -qx 'Exec=/usr/libexec/quorvel/quorvel-start' || fail "launcher does not name the installed command"
