@@ -9,7 +9,7 @@ import pyatspi
 
 
 def steps(j):
-    j.start_program()
+    j.start_program(phone_says_state=False)  # no phone is set up yet
     window = j.window("Connect phone")
     wait_until(lambda: j.active_title() == "Connect phone", "Connect phone to be the active window")
 

@@ -152,7 +152,7 @@ class Journey:
               "gammu %s failed (%d): %s" % (" ".join(args), run.returncode, run.stdout))
         return run.stdout
 
-    def start_program(self):
+    def start_program(self, phone_says_state=True):
         with open(self.log, "wb") as log:
             self.app = subprocess.Popen([self.program], cwd=self.work, env=self.env, stdout=log, stderr=log)
 
@@ -167,10 +167,11 @@ class Journey:
         # Ready once the tool's probe answered: the title then says what runs.
         self.window(lambda n: n.startswith("Quorvel") and " running on " in n, timeout=30)
         # The phone's state is read right after, as a command of its own that
-        # keeps input away while it runs: the phones of these journeys always
-        # say it, so a person would see it on the status bar before going on.
-        wait_until(lambda: any(self.described(bar) for bar in self.all("status bar")),
-                   "the phone's state on the status bar", timeout=30)
+        # keeps input away while it runs: where the phone says it, a person
+        # sees it on the status bar before going on.
+        if phone_says_state:
+            wait_until(lambda: any(self.described(bar) for bar in self.all("status bar")),
+                       "the phone's state on the status bar", timeout=30)
         return self.acc
 
     @staticmethod
