@@ -25,6 +25,7 @@
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
+#include "measure.h"
 #include "app/frame.h"
 #include "core/engine/output_lines.h"
 #include "ready.h"
@@ -33,27 +34,12 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 // The time the calling thread itself ran (its CPU time): what the window's
 // thread does, which other work on a loaded machine does not stretch.
 double ThreadMs() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double Time(const std::function<void()>& work) {
-  const auto start = Clock::now();
-  work();
-  return Ms(Clock::now() - start);
 }
 
 // Runs a program in `cwd` and waits; returns the wall time in ms and the

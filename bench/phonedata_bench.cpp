@@ -30,6 +30,7 @@
 #include <wx/timer.h>
 
 #if __has_include("app/main_window.h")
+#include "measure.h"
 #include "app/main_window.h"
 #endif
 #include "phonedata/data_model.h"
@@ -41,19 +42,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr std::size_t kMessages = 20000;
-
-double Time(const std::function<void()>& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 std::string Hex(std::u16string_view text) {
   static const char digits[] = "0123456789ABCDEF";

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "measure.h"
 #include "core/smsd/daemon_config.h"
 #include "core/smsd/database.h"
 #include "core/smsd/messages.h"
@@ -20,19 +21,7 @@ using namespace quorvel::smsd;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kMessages = 100000, kConversations = 2000;
-
-double Time(const std::function<void()>& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 std::size_t Heap() { return mallinfo2().uordblks; }
 

@@ -42,6 +42,16 @@ int KindIndex(const phonedata::ContactNumber& number) {
   return number.kind == "NumberGeneral" ? 1 : 0;
 }
 
+// A row of a dialog's grid: the label, then the control it names for a
+// screen reader.
+void AddRow(wxWindow* dialog, wxFlexGridSizer* grid, const wxString& text, const char* name, wxWindow* control,
+            const wxString& spoken) {
+  auto* label = new wxStaticText(dialog, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, name);
+  DescribeWindow(control, spoken, label);
+  grid->Add(label, 0, wxALIGN_CENTER_VERTICAL);
+  grid->Add(control, 1, wxEXPAND);
+}
+
 }  // namespace
 
 ContactDialog::ContactDialog(wxWindow* parent, const phonedata::Contact& contact, bool newOne)
@@ -51,10 +61,7 @@ ContactDialog::ContactDialog(wxWindow* parent, const phonedata::Contact& contact
   auto* grid = new wxFlexGridSizer(2, 4, 8);
   grid->AddGrowableCol(1);
   const auto row = [&](const wxString& text, const char* name, wxWindow* control, const wxString& spoken) {
-    auto* label = new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, name);
-    DescribeWindow(control, spoken, label);
-    grid->Add(label, 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(control, 1, wxEXPAND);
+    AddRow(this, grid, text, name, control, spoken);
   };
   memory_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
                          "ContactMemory");
@@ -155,10 +162,7 @@ EventDialog::EventDialog(wxWindow* parent, bool todo)
   auto* grid = new wxFlexGridSizer(2, 4, 8);
   grid->AddGrowableCol(1);
   const auto row = [&](const wxString& text, const char* name, wxWindow* control, const wxString& spoken) {
-    auto* label = new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, name);
-    DescribeWindow(control, spoken, label);
-    grid->Add(label, 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(control, 1, wxEXPAND);
+    AddRow(this, grid, text, name, control, spoken);
   };
   text_ = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(280, -1), 0, wxDefaultValidator, "EventText");
   // TRANSLATORS: the rows of the box that adds a calendar entry or to-do; their &-letters differ.
