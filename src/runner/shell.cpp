@@ -60,25 +60,72 @@ class FdWatch : public wxEventLoopSourceHandler {
 // sends. Events handed to wx directly are kept out by the filter. Unlike
 // disabling every window, neither restyles the window.
 //
+// GTK tells every widget of a window group when a grab starts or ends,
+// asking the X server where the pointer is on the way: for the main
+// window's hundreds of widgets, two milliseconds a command. So where it
+// can, the grab is taken by a window of its own, alone in a group of its
+// own, and the program's windows join that group for the wait and leave it
+// before the grab ends: their input goes to the grab all the same, and no
+// widget is told. Where a window holds a grab already (a modal box open when
+// the command starts, or the wait of another command), taking it out of its
+// group would end its grab; then the grab is taken in the common group, over
+// the others.
+//
 // The keys that end the program (Alt+X, Ctrl+Q) are not lost meanwhile: they
 // are held and handed to the window they were meant for once the wait is
 // over. Without that, a user who ends the program right as its window shows
 // (while the start-up probe runs) would find the key ignored.
 class InputBlocker : public wxEventFilter {
  public:
-  InputBlocker() : sink_(gtk_invisible_new()) {
-    g_object_ref_sink(sink_);
+  InputBlocker() {
+    GtkWidget* shared = SharedSink();
+    GList* toplevels = gtk_window_list_toplevels();
+    bool grabbed = gtk_widget_has_grab(shared);
+    for (GList* item = toplevels; item && !grabbed; item = item->next)
+      grabbed = gtk_window_group_get_current_grab(gtk_window_get_group(GTK_WINDOW(item->data))) != nullptr;
+    if (grabbed) {
+      sink_ = GTK_WIDGET(g_object_ref_sink(gtk_invisible_new()));
+      gtk_widget_show(sink_);
+      gtk_grab_add(sink_);
+    } else {
+      sink_ = GTK_WIDGET(g_object_ref(shared));
+      group_ = gtk_window_get_group(GTK_WINDOW(sink_));
+      gtk_grab_add(sink_);  // alone in its group: nobody to tell
+      for (GList* item = toplevels; item; item = item->next) {
+        auto* window = GTK_WINDOW(item->data);
+        // Popups (tooltips, menus) take no input of their own; a tooltip
+        // shown meanwhile is made to belong to its window again, which
+        // keeps it in the group until it belongs to another.
+        if (GTK_WIDGET(window) == sink_ || gtk_window_get_window_type(window) == GTK_WINDOW_POPUP) continue;
+        GtkWindowGroup* own = gtk_window_has_group(window) ? gtk_window_get_group(window) : nullptr;
+        if (own) g_object_ref(own);
+        moved_.push_back({GTK_WINDOW(g_object_ref(window)), own});
+        gtk_window_group_add_window(group_, window);
+      }
+    }
+    g_list_free(toplevels);
     g_signal_connect(sink_, "key-press-event", G_CALLBACK(OnKey), this);
-    gtk_widget_show(sink_);
-    gtk_grab_add(sink_);
     wxEvtHandler::AddFilter(this);
   }
   ~InputBlocker() override {
     wxEvtHandler::RemoveFilter(this);
     Allow(nullptr, false);
+    // Windows made meanwhile for one of these (the running window, a box)
+    // joined the group with it and leave it as they go.
+    for (const Moved& moved : moved_) {
+      // Back where it was, unless it went elsewhere meanwhile.
+      if (gtk_window_get_group(moved.window) == group_) {
+        if (moved.own)
+          gtk_window_group_add_window(moved.own, moved.window);
+        else
+          gtk_window_group_remove_window(group_, moved.window);
+      }
+      if (moved.own) g_object_unref(moved.own);
+      g_object_unref(moved.window);
+    }
     gtk_grab_remove(sink_);
     g_signal_handlers_disconnect_by_data(sink_, this);
-    gtk_widget_destroy(sink_);
+    if (!group_) gtk_widget_destroy(sink_);
     g_object_unref(sink_);
     for (GdkEvent* key : held_) {
       gdk_event_put(key);
@@ -90,7 +137,8 @@ class InputBlocker : public wxEventFilter {
 
   // The one window input may reach, or none. A shown window gets GTK's
   // input through a grab of its own; a modal box takes its own grab as it
-  // is shown.
+  // is shown. Either joins the group of the window it belongs to, so its
+  // grab is taken over the wait's.
   void Allow(wxWindow* window, bool grab) {
     if (granted_) gtk_grab_remove(granted_);
     granted_ = nullptr;
@@ -111,6 +159,28 @@ class InputBlocker : public wxEventFilter {
   }
 
  private:
+  struct Moved {
+    GtkWindow* window;
+    GtkWindowGroup* own;  // its own group before the wait; null for the common one
+  };
+
+  // The window that takes the grab, alone in its group, made once for the
+  // display and kept with it: never shown, but realized, so that it can
+  // take the input sent to it.
+  static GtkWidget* SharedSink() {
+    GObject* display = G_OBJECT(gdk_display_get_default());
+    auto* sink = static_cast<GtkWidget*>(g_object_get_data(display, "quorvel-input-sink"));
+    if (!sink) {
+      sink = gtk_window_new(GTK_WINDOW_POPUP);
+      GtkWindowGroup* group = gtk_window_group_new();
+      gtk_window_group_add_window(group, GTK_WINDOW(sink));
+      g_object_unref(group);  // the window keeps it
+      gtk_widget_realize(sink);
+      g_object_set_data(display, "quorvel-input-sink", sink);
+    }
+    return sink;
+  }
+
   static gboolean OnKey(GtkWidget*, GdkEventKey* key, InputBlocker* self) {
     const guint modifiers = key->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK);
     const guint letter = gdk_keyval_to_lower(key->keyval);
@@ -119,7 +189,9 @@ class InputBlocker : public wxEventFilter {
     return TRUE;
   }
 
-  GtkWidget* sink_;
+  GtkWidget* sink_ = nullptr;
+  GtkWindowGroup* group_ = nullptr;  // the sink's group, when the windows joined it
+  std::vector<Moved> moved_;
   GtkWidget* granted_ = nullptr;
   wxWindow* allowed_ = nullptr;
   std::vector<GdkEvent*> held_;
