@@ -13,6 +13,7 @@ expected_files() {
     libexec/quorvel/gammu \
     libexec/quorvel/gammu-detect \
     libexec/quorvel/quorvel-start \
+    libexec/quorvel/quorvel-store.so \
     libexec/quorvel/quorvel-wait-report.so \
     share/applications/org.example.quorvel.demo.desktop \
     share/applications/org.example.quorvel.desktop \
