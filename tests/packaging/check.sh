@@ -13,6 +13,7 @@ expected_files() {
     libexec/quorvel/gammu \
     libexec/quorvel/gammu-detect \
     libexec/quorvel/quorvel-start \
+    libexec/quorvel/quorvel-store.so \
     libexec/quorvel/quorvel-wait-report.so \
     share/applications/org.example.quorvel.demo.desktop \
     share/applications/org.example.quorvel.desktop \
@@ -73,6 +74,11 @@ case "$check" in
       dpkg-deb -f "$deb" Recommends | tr -d ' ' | tr ',' '\n' | grep -qx "$tool" || fail "$tool is not recommended"
     done
     dpkg-deb -f "$deb" Depends | grep -q libwxgtk3.2 || fail "shared-library dependencies missing"
+    # Only the database support module needs these: the package brings them all the same.
+    for library in libpq5 libsqlite3-0; do
+      dpkg-deb -f "$deb" Depends | tr -d ' ' | tr ',' '\n' | grep -q "^$library\((\|\$\)" ||
+        fail "$library is not a dependency"
+    done
     dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/org.example.quorvel.desktop |
       grep -qx 'Exec=/usr/libexec/quorvel/quorvel-start' || fail "launcher does not name the installed command"
     ;;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -20,6 +21,7 @@
 #include <thread>
 
 #include "common/pg_server.h"
+#include "common/shell_run.h"
 #include "common/smsd_seed.h"
 #include "core/engine/engine.h"
 #include "core/sms/sms_count.h"
@@ -528,6 +530,79 @@ TEST_F(SmsdFilesTest, LongMessagesShowOnceWholeHoweverStored) {
     for (const Message& m : store.All()) shown.push_back(m.text);
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, c.shown);
+  }
+}
+
+// The database libraries (libpq with its TLS, Kerberos and LDAP libraries,
+// libsqlite3) come with the database support module, loaded on the first
+// open: the program starts without them.
+TEST(StoreModuleTest, ProgramStartsWithoutTheDatabaseLibraries) {
+  const test::ShellResult program = test::RunShell("ldd '" QUORVEL_BIN "' 2>&1");
+  ASSERT_EQ(program.code, 0) << program.out;
+  // The list is the program's: its toolkit is in it.
+  ASSERT_NE(program.out.find("libwx_gtk3u_core"), std::string::npos) << program.out;
+  for (const char* library : {"libpq.", "libsqlite3.", "libssl.", "libcrypto.", "libkrb5.", "libgssapi_krb5.",
+                              "libldap", "liblber", "libsasl2."})
+    EXPECT_EQ(program.out.find(library), std::string::npos) << library << " is loaded at start:\n" << program.out;
+  const test::ShellResult module = test::RunShell("ldd '" STORE_MODULE "' 2>&1");
+  ASSERT_EQ(module.code, 0) << module.out;
+  for (const char* library : {"libpq.", "libsqlite3."})
+    EXPECT_NE(module.out.find(library), std::string::npos) << library << " is not the module's:\n" << module.out;
+}
+
+// The module is looked for where a build and an installation put it; when
+// it is missing or damaged, opening a database says so and nothing crashes.
+TEST_F(SmsdFilesTest, DatabaseSupportIsFoundWhereItLiesOrMissingIsTold) {
+  namespace fs = std::filesystem;
+  const std::string missing = "the program's database support (quorvel-store.so) is missing: install the program again";
+  const std::string unloadable = "the program's database support could not be loaded: ";
+  struct Case {
+    const char* name;
+    const char* module;      // where the module goes, from the folder above the program's; none when empty
+    bool damaged;            // a text file in its place
+    std::string sqliteSays;  // the start of the SQLite answer
+  };
+  const Case cases[] = {
+      {"beside the program", "bin/quorvel-store.so", false, "opened"},
+      {"one folder up, as for the tests", "quorvel-store.so", false, "opened"},
+      {"installed", "libexec/quorvel/quorvel-store.so", false, "opened"},
+      {"missing", "", false, missing},
+      {"damaged", "bin/quorvel-store.so", true, unloadable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string root = dir_ + "/" + std::to_string(&c - cases);
+    fs::create_directories(root + "/bin");
+    fs::copy_file(DBOPEN, root + "/bin/dbopen");
+    const std::string module = root + "/" + c.module;
+    if (*c.module) {
+      fs::create_directories(fs::path(module).parent_path());
+      if (c.damaged)
+        WriteFile(module, "not a library\n");
+      else
+        fs::copy_file(STORE_MODULE, module);
+    }
+    const std::string database = root + "/messages.db";
+    const test::ShellResult run =
+        test::RunShell("'" + root + "/bin/dbopen' '" + database + "' '" + root + "/no-server' 2>&1");
+    ASSERT_EQ(run.code, 0) << run.out;
+    const std::size_t pg = run.out.find("\npostgres: ");
+    ASSERT_NE(pg, std::string::npos) << run.out;
+    const std::string sqliteSays = run.out.substr(0, pg).substr(std::string("sqlite: ").size());
+    const std::string postgresSays = run.out.substr(pg + std::string("\npostgres: ").size());
+    EXPECT_EQ(sqliteSays.rfind(c.sqliteSays, 0), 0u) << sqliteSays;
+    if (c.sqliteSays == "opened") {
+      EXPECT_TRUE(fs::exists(database));
+      // libpq itself answered: no server listens in that folder.
+      EXPECT_NE(postgresSays.find(root + "/no-server/.s.PGSQL."), std::string::npos) << postgresSays;
+    } else {
+      EXPECT_FALSE(fs::exists(database));
+      EXPECT_EQ(postgresSays.rfind(c.sqliteSays, 0), 0u) << postgresSays;
+      // The loader's own words name the file it refused.
+      if (c.damaged) {
+        EXPECT_NE(sqliteSays.find(module), std::string::npos) << sqliteSays;
+      }
+    }
   }
 }
 

@@ -22,6 +22,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/engine/program_module.h"
+
 extern char** environ;
 
 namespace quorvel {
@@ -42,22 +44,6 @@ constexpr int kReportFd = 3;
 bool ReadElfHeader(int fd, ElfW(Ehdr) & header) {
   return pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
          std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0;
-}
-
-// The library preloaded into the shell to report the signals that ended its
-// commands: beside the program in the build tree (the tests one folder
-// down), under libexec when installed; empty when there is none.
-std::string FindWaitReporter() {
-  char self[4096];
-  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return std::string();
-  const std::string exe(self, static_cast<std::size_t>(length));
-  const std::string folder = exe.substr(0, exe.rfind('/') + 1);
-  for (const char* place : {"", "../", "../libexec/quorvel/"}) {
-    const std::string candidate = folder + place + "quorvel-wait-report.so";
-    if (access(candidate.c_str(), R_OK) == 0) return candidate;
-  }
-  return std::string();
 }
 
 // This program's machine and word size, as its ELF header says; -1 when unknown.
@@ -240,7 +226,7 @@ void WriteAll(int fd, const char* bytes, std::size_t size) {
 
 }  // namespace
 
-ToolHost::ToolHost() : reporter_(FindWaitReporter()), ownMachine_(OwnMachine()) {}
+ToolHost::ToolHost() : reporter_(FindProgramModule("quorvel-wait-report.so")), ownMachine_(OwnMachine()) {}
 
 bool ToolHost::TakesPreload(const char* shell) const {
   return !reporter_.empty() && quorvel::TakesPreload(shell, ownMachine_);

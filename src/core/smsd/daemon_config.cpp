@@ -1,7 +1,6 @@
 #include "core/smsd/daemon_config.h"
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,23 +204,13 @@ std::string CreateSqliteDatabase(const std::string& path, const std::string& sch
   // database without its tables.
   const std::string fresh = path + ".new-" + std::to_string(getpid());
   unlink(fresh.c_str());
-  sqlite3* raw = nullptr;
-  if (sqlite3_open_v2(fresh.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    const std::string why =
-        fresh + ": " + (raw ? sqlite3_errmsg(raw) : TranslatedBytes(Translated("cannot be created")));
-    sqlite3_close_v2(raw);
-    return why;
-  }
-  char* message = nullptr;
+  auto db = OpenSqlite(fresh, &error, true);
+  if (!db) return fresh + ": " + error;
   std::string why;
-  if (sqlite3_exec(raw, schema.c_str(), nullptr, nullptr, &message) != SQLITE_OK ||
-      sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, &message) != SQLITE_OK)
-    why = path + ": " + (message ? message : sqlite3_errmsg(raw));
-  sqlite3_free(message);
+  if (!db->ExecScript(schema) || !db->ExecScript("PRAGMA journal_mode=WAL")) why = path + ": " + db->Error();
   // Closing the last connection folds the write-ahead log back in, so one
   // file is renamed; the mode stays in the file.
-  if (sqlite3_close_v2(raw) != SQLITE_OK && why.empty())
-    why = TranslatedBytes(Translated("%s: cannot be closed"), {path});
+  db.reset();
   if (why.empty() && rename(fresh.c_str(), path.c_str()) != 0) why = path + ": " + std::strerror(errno);
   if (!why.empty()) {
     unlink(fresh.c_str());

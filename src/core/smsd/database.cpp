@@ -1,7 +1,10 @@
 #include "core/smsd/database.h"
 
-#include <libpq-fe.h>
-#include <sqlite3.h>
+#include <dlfcn.h>
+
+#include "core/engine/program_module.h"
+#include "core/engine/translated.h"
+#include "core/smsd/store_module.h"
 
 namespace quorvel::smsd {
 
@@ -21,146 +24,64 @@ std::vector<std::string> Database::Tables() {
 
 namespace {
 
-class SqliteDatabase : public Database {
- public:
-  explicit SqliteDatabase(sqlite3* db) : db_(db) {}
-  ~SqliteDatabase() override { sqlite3_close_v2(db_); }
-  Kind kind() const override { return Kind::kSqlite; }
+// The database support, loaded on the first open and kept for the rest of
+// the run (a database it made may still be open anywhere).
+struct Store {
+  OpenSqliteEntry openSqlite = nullptr;
+  OpenPostgresEntry openPostgres = nullptr;
+  bool found = false;
+  std::string loadError;  // the loader's words when it was found but not loaded
 
-  bool Exec(const std::string& sql, const std::vector<std::string>& params, Rows* rows) override {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
-      error_ = sqlite3_errmsg(db_);
-      return false;
-    }
-    for (std::size_t i = 0; i < params.size(); ++i)
-      sqlite3_bind_text(statement, static_cast<int>(i + 1), params[i].data(), static_cast<int>(params[i].size()),
-                        SQLITE_STATIC);
-    const int columns = sqlite3_column_count(statement);
-    int step;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-      if (!rows) continue;
-      Row row(static_cast<std::size_t>(columns));
-      for (int c = 0; c < columns; ++c) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-        if (text)
-          row[static_cast<std::size_t>(c)].assign(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, c)));
-      }
-      rows->push_back(std::move(row));
-    }
-    const bool ok = step == SQLITE_DONE;
-    if (!ok) error_ = sqlite3_errmsg(db_);
-    sqlite3_finalize(statement);
-    return ok;
+  // Why there is no support, in the user's words; empty when there is.
+  std::string Problem() const {
+    if (openSqlite && openPostgres) return {};
+    if (!found)
+      return TranslatedBytes(Translated("the program's database support (%s) is missing: install the program again"),
+                             {kStoreModule});
+    return TranslatedBytes(Translated("the program's database support could not be loaded: %s"), {loadError});
   }
-
-  bool ExecScript(const std::string& sql) override {
-    char* message = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return true;
-    error_ = message ? message : sqlite3_errmsg(db_);
-    sqlite3_free(message);
-    return false;
-  }
-
- private:
-  sqlite3* db_;
 };
 
-class PgDatabase : public Database {
- public:
-  explicit PgDatabase(PGconn* connection) : connection_(connection) {}
-  ~PgDatabase() override { PQfinish(connection_); }
-  Kind kind() const override { return Kind::kPostgres; }
-
-  bool Exec(const std::string& sql, const std::vector<std::string>& params, Rows* rows) override {
-    // libpq numbers its parameters; the statements here have none inside
-    // quoted text, so each `?` is the next one.
-    std::string numbered;
-    int n = 0;
-    for (char c : sql) {
-      if (c == '?')
-        numbered += "$" + std::to_string(++n);
-      else
-        numbered += c;
+const Store& LoadedStore() {
+  static const Store store = [] {
+    Store loaded;
+    const std::string path = FindProgramModule(kStoreModule);
+    loaded.found = !path.empty();
+    if (!loaded.found) return loaded;
+    // Bound at once, so that a module missing a symbol fails here rather
+    // than in the middle of a query; kept to itself, so that the database
+    // libraries' symbols resolve nothing loaded after it.
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module) {
+      loaded.openSqlite = reinterpret_cast<OpenSqliteEntry>(dlsym(module, kOpenSqliteEntry));
+      if (loaded.openSqlite)
+        loaded.openPostgres = reinterpret_cast<OpenPostgresEntry>(dlsym(module, kOpenPostgresEntry));
     }
-    std::vector<const char*> values;
-    for (const std::string& p : params) values.push_back(p.c_str());
-    PGresult* result = PQexecParams(connection_, numbered.c_str(), static_cast<int>(params.size()), nullptr,
-                                    values.empty() ? nullptr : values.data(), nullptr, nullptr, 0);
-    return Take(result, rows);
-  }
-
-  bool ExecScript(const std::string& sql) override { return Take(PQexec(connection_, sql.c_str()), nullptr); }
-
- private:
-  bool Take(PGresult* result, Rows* rows) {
-    const ExecStatusType status = PQresultStatus(result);
-    const bool ok = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
-    if (!ok) {
-      error_ = PQresultErrorMessage(result);
-      while (!error_.empty() && error_.back() == '\n') error_.pop_back();
-    } else if (rows && status == PGRES_TUPLES_OK) {
-      const int count = PQntuples(result), columns = PQnfields(result);
-      rows->reserve(rows->size() + static_cast<std::size_t>(count));
-      for (int r = 0; r < count; ++r) {
-        Row row(static_cast<std::size_t>(columns));
-        for (int c = 0; c < columns; ++c)
-          if (!PQgetisnull(result, r, c))
-            row[static_cast<std::size_t>(c)].assign(PQgetvalue(result, r, c),
-                                                    static_cast<std::size_t>(PQgetlength(result, r, c)));
-        rows->push_back(std::move(row));
-      }
+    if (!loaded.openSqlite || !loaded.openPostgres) {
+      const char* why = dlerror();
+      loaded.loadError = why ? why : path;
     }
-    PQclear(result);
-    return ok;
-  }
-
-  PGconn* connection_;
-};
+    return loaded;
+  }();
+  return store;
+}
 
 }  // namespace
 
 std::unique_ptr<Database> OpenSqlite(const std::string& path, std::string* error, bool create) {
-  sqlite3* db = nullptr;
-  const int opened =
-      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
-  if (opened != SQLITE_OK) {
-    if (error) *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(opened);
-    sqlite3_close_v2(db);
+  const Store& store = LoadedStore();
+  if (std::string why = store.Problem(); !why.empty()) {
+    if (error) *error = why;
     return nullptr;
   }
-  // The daemon writes beside us: wait for its transaction to end.
-  sqlite3_busy_timeout(db, 10000);
-  return std::make_unique<SqliteDatabase>(db);
+  return std::unique_ptr<Database>(store.openSqlite(path, error, create));
 }
 
 PgOpen OpenPostgres(const PgSettings& settings, const std::optional<std::string>& password) {
-  std::vector<const char*> keys, values;
-  auto add = [&](const char* key, const std::string& value) {
-    if (value.empty()) return;
-    keys.push_back(key);
-    values.push_back(value.c_str());
-  };
-  add("host", settings.host);
-  add("port", settings.port);
-  add("dbname", settings.database);
-  add("user", settings.user);
-  if (password) add("password", *password);
-  const std::string encoding = "UTF8", timeout = "10";
-  add("client_encoding", encoding);
-  add("connect_timeout", timeout);
-  keys.push_back(nullptr);
-  values.push_back(nullptr);
   PgOpen open;
-  PGconn* connection = PQconnectdbParams(keys.data(), values.data(), 0);
-  if (PQstatus(connection) != CONNECTION_OK) {
-    open.error = PQerrorMessage(connection);
-    while (!open.error.empty() && open.error.back() == '\n') open.error.pop_back();
-    open.needsPassword = PQconnectionNeedsPassword(connection) != 0;
-    PQfinish(connection);
-    return open;
-  }
-  open.database = std::make_unique<PgDatabase>(connection);
+  const Store& store = LoadedStore();
+  open.error = store.Problem();
+  if (open.error.empty()) store.openPostgres(settings, password, open);
   return open;
 }
 

@@ -2,7 +2,9 @@
 // The daemon's database, whichever kind it is: one small interface over
 // libsqlite3 and libpq. Statements use `?` for their parameters on both;
 // every value comes back as text (an SQL NULL as an empty string), which is
-// how both libraries hand it over anyway. No widgets here.
+// how both libraries hand it over anyway. The libraries are reached through
+// the program's database support module (store_module.h), loaded by the
+// first open; without it every open fails, saying so. No widgets here.
 #include <memory>
 #include <optional>
 #include <string>
