@@ -6,7 +6,7 @@
 #include <wx/timer.h>
 
 #include "core/phone/phone_state.h"
-#include "phone/runner_access.h"
+#include "core/phone/tool_access.h"
 
 class wxFrame;
 
@@ -43,7 +43,7 @@ class PhoneStateField {
 
   wxFrame* frame_;
   Runner& runner_;
-  RunnerToolAccess tool_;
+  phone::ToolAccess tool_;
   wxTimer timer_;
   phone::PhoneState state_;
   bool reading_ = false;

@@ -10,7 +10,7 @@
 #include "core/engine/translated.h"
 #include "core/phone/phone_entries.h"
 #include "core/phone/smartphone_export.h"
-#include "phone/runner_access.h"
+#include "core/phone/tool_access.h"
 #include "phonedata/data_window.h"
 #include "phonedata/entry_dialog.h"
 
@@ -29,7 +29,7 @@ void Tell(wxWindow* parent, const phone::EntryResult& result, const wxString& ca
 }  // namespace
 
 bool DataWindow::ReadCalls() {
-  RunnerToolAccess tool(runner_.Main());
+  phone::ToolAccess tool(runner_.Main());
   phone::CallLog log = phone::ReadCallLog(tool);
   calls_ = std::move(log.calls);
   haveCalls_ = true;
@@ -50,7 +50,7 @@ bool DataWindow::ReadCalls() {
 
 bool DataWindow::AddEntry() {
   if (!HavePrivateFolder()) return false;
-  RunnerToolAccess tool(runner_.Main());
+  phone::ToolAccess tool(runner_.Main());
   const std::string folder = tool.Folder();
   const phonedata::ExportStamp stamp{data_.imei, static_cast<std::int64_t>(wxDateTime::Now().GetTicks())};
   phone::EntryResult result;
@@ -102,7 +102,7 @@ bool DataWindow::EditContact() {
     for (const std::string& limit : limits) text += U(limit) + "\n";
     if (!AskYes(this, text + "\n" + _("Save it on the SIM all the same?"), caption)) return false;
   }
-  RunnerToolAccess tool(runner_.Main());
+  phone::ToolAccess tool(runner_.Main());
   // The entry as it was waits in the working folder: it must outlive the
   // program when it could not go back on the phone.
   const phone::EntryResult result = phone::EditContact(tool, original, edited, tool.Folder(), wxGetCwd().utf8_string());
@@ -121,7 +121,7 @@ bool DataWindow::DeleteEntries() {
       TranslatedPlural("Delete %zu entry from the phone?", "Delete %zu entries from the phone?", n), n);
   // TRANSLATORS: the caption of the question before deleting entries from the phone.
   if (!AskYes(this, question, _("Delete from phone"))) return false;
-  RunnerToolAccess tool(runner_.Main());
+  phone::ToolAccess tool(runner_.Main());
   std::size_t deleted = 0;
   phone::EntryResult failed;
   for (const std::size_t i : selected) {

@@ -13,6 +13,7 @@
 
 #include "app/accessible.h"
 #include "core/engine/translated.h"
+#include "runner/runner.h"
 
 namespace quorvel {
 

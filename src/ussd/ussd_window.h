@@ -10,8 +10,8 @@
 
 #include <wx/frame.h>
 
+#include "core/phone/tool_access.h"
 #include "core/phone/ussd.h"
-#include "phone/runner_access.h"
 
 class wxButton;
 class wxComboBox;
@@ -44,7 +44,7 @@ class UssdWindow : public wxFrame {
   bool Send(const std::string& code, bool answer);
   void Remember(const std::string& code);
 
-  RunnerToolAccess tool_;
+  phone::ToolAccess tool_;
   wxComboBox* code_ = nullptr;
   wxStaticText* status_ = nullptr;
   wxTextCtrl* reply_ = nullptr;

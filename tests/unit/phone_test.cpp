@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -26,6 +26,7 @@
 #include "core/phone/ussd.h"
 #include "core/phonedata/backup.h"
 #include "core/phonedata/sms_backup.h"
+#include "core/services/engine_runner.h"
 #include "support/engine_support.h"
 
 namespace quorvel::phone {
@@ -42,7 +43,8 @@ std::string ReadAll(const std::string& path) {
 }
 
 // A dummy phone in the test's folder, reached through the engine as the
-// program reaches the tool; seeded through the tool itself.
+// program reaches the tool (with a configuration of the test's own);
+// seeded through the tool itself.
 class DummyPhone : public test::TempDirTest {
  protected:
   void SetUp() override {
@@ -51,7 +53,7 @@ class DummyPhone : public test::TempDirTest {
     ASSERT_EQ(mkdir(phone_.c_str(), 0755), 0);
     ASSERT_EQ(mkdir((dir_ + "/work").c_str(), 0700), 0);
     std::ofstream(dir_ + "/config") << "[gammu]\ndevice = " << phone_ << "\nconnection = none\nmodel = dummy\n";
-    tool_ = std::make_unique<EngineToolAccess>(test::Host(), "gammu -c '" + dir_ + "/config'", dir_ + "/work");
+    runner_.SetConfig(wxString::FromUTF8(dir_ + "/config"));
   }
 
   // Runs the tool as a person would at a shell, in English.
@@ -75,7 +77,8 @@ class DummyPhone : public test::TempDirTest {
   }
 
   std::string phone_;
-  std::unique_ptr<EngineToolAccess> tool_;
+  EngineRunner runner_{test::Host()};
+  ToolAccess tool_{runner_};
 };
 
 // A vCard as the tool reads one; without a name for a number alone.
@@ -85,7 +88,7 @@ std::string Card(const std::string& n, const std::string& tel, const std::string
 }
 
 TEST_F(DummyPhone, UssdCodeGivesTheToolsReplyAndItsStatus) {
-  const UssdReply reply = SendUssd(*tool_, "*100#");
+  const UssdReply reply = SendUssd(tool_, "*100#");
   EXPECT_TRUE(reply.received);
   EXPECT_EQ(reply.status, UssdStatus::kNoActionNeeded);
   EXPECT_EQ(reply.text, "Reply for *100#");
@@ -97,7 +100,7 @@ TEST_F(DummyPhone, UssdCodeGivesTheToolsReplyAndItsStatus) {
 }
 
 TEST_F(DummyPhone, StateShowsBatterySignalAndNetworkFromTheToolsAnswers) {
-  const PhoneState state = ReadPhoneState(*tool_);
+  const PhoneState state = ReadPhoneState(tool_);
   ASSERT_TRUE(state.batteryPercent);
   EXPECT_EQ(*state.batteryPercent, 100);
   ASSERT_TRUE(state.signalDbm);
@@ -110,7 +113,7 @@ TEST_F(DummyPhone, StateShowsBatterySignalAndNetworkFromTheToolsAnswers) {
 
 TEST_F(DummyPhone, APhoneThatCannotSayGivesNothing) {
   std::ofstream(dir_ + "/config") << "[gammu]\ndevice = " << dir_ << "/missing\nconnection = none\nmodel = dummy\n";
-  const PhoneState state = ReadPhoneState(*tool_);
+  const PhoneState state = ReadPhoneState(tool_);
   EXPECT_TRUE(state.Empty());
   EXPECT_EQ(StateLine(state), "");
 }
@@ -120,7 +123,7 @@ TEST_F(DummyPhone, DialledMissedAndReceivedCallsSeededThroughTheToolAreReadWithT
   Seed("MC", Card("Roe;Ann", "+420600333444", "BDAY:20261202\r\n"));
   Seed("MC", Card("", "+420600555666", "BDAY:20261203\r\n"));
   Seed("RC", Card("Poe;Ed", "+420600777888", "BDAY:20261204\r\n"));
-  const CallLog log = ReadCallLog(*tool_);
+  const CallLog log = ReadCallLog(tool_);
   EXPECT_TRUE(log.unread.empty());
   struct Expected {
     CallKind kind;
@@ -195,7 +198,7 @@ TEST_F(DummyPhone, EditingAContactsNameKeepsOneContactWithItsNumbersAndTheCount)
   edited.formalName.clear();
   edited.firstName = "Jonathan";
 
-  const EntryResult result = EditContact(*tool_, original, edited, dir_ + "/work");
+  const EntryResult result = EditContact(tool_, original, edited, dir_ + "/work");
   EXPECT_TRUE(result.done) << result.message;
   EXPECT_EQ(result.location, 1);
   EXPECT_EQ(result.message, "The contact was changed: Phone, location 1.");
@@ -220,15 +223,20 @@ TEST_F(DummyPhone, EditingAContactsNameKeepsOneContactWithItsNumbersAndTheCount)
 
 // The tool on a phone whose folder turns read-only at chosen steps: a small
 // file system of the test's own under the phone's contacts.
-class TurningReadOnly : public ToolAccess {
+class TurningReadOnly : public ToolRunner {
  public:
-  TurningReadOnly(ToolAccess& tool, std::string folder) : tool_(tool), folder_(std::move(folder)) {}
-  ToolReply Run(const wxString& words, const QuestionAnswer& answer) override {
-    const ToolReply reply = tool_.Run(words, answer);
-    if (words.StartsWith(" --deletememory") && readOnlyAfterDelete) ReadOnly(true);
-    if (words.StartsWith(" --addnew") && !reply.Ok() && writableAfterFailedAdd) ReadOnly(false);
-    return reply;
+  TurningReadOnly(ToolRunner& runner, std::string folder) : runner_(runner), folder_(std::move(folder)) {}
+  RunOutcome Run(const Command& command) override {
+    const RunOutcome outcome = runner_.Run(command);
+    const bool ok = outcome.ran && !outcome.stopped && outcome.exitStatus == 0;
+    if (command.words.StartsWith(" --deletememory") && readOnlyAfterDelete) ReadOnly(true);
+    if (command.words.StartsWith(" --addnew") && !ok && writableAfterFailedAdd) ReadOnly(false);
+    return outcome;
   }
+  bool Work(const wxString& shown, const std::function<void(const std::atomic<bool>& stop)>& work) override {
+    return runner_.Work(shown, work);
+  }
+  ToolHost& Host() override { return runner_.Host(); }
   bool ReadOnly(bool on) {
     return mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | (on ? MS_RDONLY : 0), nullptr) == 0;
   }
@@ -236,7 +244,7 @@ class TurningReadOnly : public ToolAccess {
   bool writableAfterFailedAdd = false;
 
  private:
-  ToolAccess& tool_;
+  ToolRunner& runner_;
   std::string folder_;
 };
 
@@ -265,14 +273,15 @@ TEST_F(DummyPhone, AContactEditThatCannotBeWrittenLeavesTheEntryAsItWasOrKeepsIt
     ASSERT_EQ(before.contacts.size(), 1u);
     Contact edited = before.contacts[0];
     edited.firstName = "Jonathan";
-    TurningReadOnly phone(*tool_, pbk);
+    TurningReadOnly phone(runner_, pbk);
     phone.readOnlyAfterDelete = c.readOnlyAfterDelete;
     phone.writableAfterFailedAdd = c.writableAfterFailedAdd;
     if (c.readOnlyFromStart) {
       ASSERT_TRUE(phone.ReadOnly(true));
     }
 
-    const EntryResult result = EditContact(phone, before.contacts[0], edited, dir_ + "/work");
+    ToolAccess tool(phone);
+    const EntryResult result = EditContact(tool, before.contacts[0], edited, dir_ + "/work");
     phone.ReadOnly(false);
     EXPECT_FALSE(result.done);
     EXPECT_NE(result.message.find(c.says), std::string::npos) << result.message;
@@ -303,7 +312,7 @@ TEST_F(DummyPhone, ContactsCalendarEntriesAndTodosAreAddedAndDeleted) {
   added.lastName = "Test";
   added.numbers.push_back({"NumberMobile", "", "+420600999000"});
   added.emails.push_back("zoe@example.org");
-  const EntryResult add = AddContact(*tool_, added, dir_ + "/work");
+  const EntryResult add = AddContact(tool_, added, dir_ + "/work");
   EXPECT_TRUE(add.done) << add.message;
   EXPECT_EQ(add.location, 1);
   phonedata::PhoneBackup data = Backup();
@@ -320,8 +329,8 @@ TEST_F(DummyPhone, ContactsCalendarEntriesAndTodosAreAddedAndDeleted) {
   todo.text = "Buy bread";
   todo.priority = phonedata::Priority::kHigh;
   const phonedata::ExportStamp stamp{"IMEI", 1765000000};
-  EXPECT_TRUE(AddCalendarEntry(*tool_, event, stamp, dir_ + "/work").done);
-  EXPECT_TRUE(AddTodo(*tool_, todo, stamp, dir_ + "/work").done);
+  EXPECT_TRUE(AddCalendarEntry(tool_, event, stamp, dir_ + "/work").done);
+  EXPECT_TRUE(AddTodo(tool_, todo, stamp, dir_ + "/work").done);
   data = Backup();
   ASSERT_EQ(data.calendar.size(), 1u);
   EXPECT_EQ(data.calendar[0].text, "Dentist");
@@ -329,9 +338,9 @@ TEST_F(DummyPhone, ContactsCalendarEntriesAndTodosAreAddedAndDeleted) {
   ASSERT_EQ(data.todos.size(), 1u);
   EXPECT_EQ(data.todos[0].text, "Buy bread");
 
-  EXPECT_TRUE(DeleteContact(*tool_, ContactMemory::kPhone, 1).done);
-  EXPECT_TRUE(DeleteCalendarEntry(*tool_, data.calendar[0].location).done);
-  EXPECT_TRUE(DeleteTodo(*tool_, data.todos[0].location).done);
+  EXPECT_TRUE(DeleteContact(tool_, ContactMemory::kPhone, 1).done);
+  EXPECT_TRUE(DeleteCalendarEntry(tool_, data.calendar[0].location).done);
+  EXPECT_TRUE(DeleteTodo(tool_, data.todos[0].location).done);
   data = Backup();
   EXPECT_TRUE(data.contacts.empty());
   EXPECT_TRUE(data.calendar.empty());
@@ -420,7 +429,7 @@ TEST_F(DummyPhone, SmartphoneExportParsesCountsLogicalMessagesAndGivesEveryTextB
   ASSERT_EQ(messages[0].parts, 3) << "the long text must take three parts";
   Seed("MC", Card("Roe;Ann", "+420600333444", "BDAY:20261202\r\n"));
   Seed("ME", Card("Doe;John", "+420600111222"));
-  const CallLog log = ReadCallLog(*tool_);
+  const CallLog log = ReadCallLog(tool_);
   const phonedata::PhoneBackup data = Backup();
 
   const std::string folder = dir_ + "/export";
@@ -478,40 +487,53 @@ TEST(AppXmlText, EscapesAsTheAppWrites) {
 }
 
 // The simulator's phone: a USSD session that waits for an answer, and no
-// battery to report.
+// battery to report. The simulator is first on PATH, with its state and log
+// in the case's folder.
 class SimulatedPhone : public test::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    ASSERT_EQ(mkdir((dir_ + "/work").c_str(), 0700), 0);
-    tool_ = std::make_unique<EngineToolAccess>(
-        test::Host(), "PHONESIM_STATE='" + dir_ + "/state' PHONESIM_LOG='" + dir_ + "/log' " PHONESIM_DIR "/gammu",
-        dir_ + "/work");
+    for (const char* name : {"PATH", "PHONESIM_STATE", "PHONESIM_LOG"}) {
+      const char* value = std::getenv(name);
+      saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    setenv("PATH", (std::string(PHONESIM_DIR) + ":" + saved_["PATH"].value_or("/usr/bin:/bin")).c_str(), 1);
+    setenv("PHONESIM_STATE", (dir_ + "/state").c_str(), 1);
+    setenv("PHONESIM_LOG", (dir_ + "/log").c_str(), 1);
   }
-  std::unique_ptr<EngineToolAccess> tool_;
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    TempDirTest::TearDown();
+  }
+
+  EngineRunner runner_{test::Host()};
+  ToolAccess tool_{runner_};
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
 };
 
 TEST_F(SimulatedPhone, AUssdSessionWaitsForTheAnswerAndThenEnds) {
-  UssdReply reply = SendUssd(*tool_, "*123#");
+  UssdReply reply = SendUssd(tool_, "*123#");
   EXPECT_EQ(reply.status, UssdStatus::kActionNeeded);
   EXPECT_TRUE(reply.Waiting());
   EXPECT_EQ(reply.text, "1 Balance, 2 Offers");
   EXPECT_EQ(UssdStatusWords(reply.status), "the network waits for your answer");
-  reply = SendUssd(*tool_, "1");
+  reply = SendUssd(tool_, "1");
   EXPECT_EQ(reply.status, UssdStatus::kNoActionNeeded);
   EXPECT_EQ(reply.text, "Your balance is 12.34 EUR.");
   // The session is over: an answer alone is no code.
-  reply = SendUssd(*tool_, "2");
+  reply = SendUssd(tool_, "2");
   EXPECT_EQ(reply.status, UssdStatus::kNotSupported);
   EXPECT_EQ(UssdStatusWords(reply.status), "not supported");
-  SendUssd(*tool_, "*123#");
-  reply = SendUssd(*tool_, "2");
+  SendUssd(tool_, "*123#");
+  reply = SendUssd(tool_, "2");
   EXPECT_EQ(reply.status, UssdStatus::kTerminated);
   EXPECT_EQ(UssdStatusWords(reply.status), "terminated");
 }
 
 TEST_F(SimulatedPhone, APhoneWithoutBatteryInformationShowsSignalAndNetworkOnly) {
-  const PhoneState state = ReadPhoneState(*tool_);
+  const PhoneState state = ReadPhoneState(tool_);
   EXPECT_FALSE(state.batteryPercent);
   EXPECT_EQ(state.power, Power::kUnknown);
   EXPECT_EQ(state.signalDbm.value_or(0), -71);

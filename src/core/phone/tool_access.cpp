@@ -1,29 +1,38 @@
 #include "core/phone/tool_access.h"
 
-#include <unistd.h>
-
-#include <utility>
-
+#include "core/engine/command.h"
 #include "core/engine/engine.h"
-#include "core/engine/quote.h"
 #include "core/engine/regular_file.h"
 
 namespace quorvel::phone {
 
-EngineToolAccess::EngineToolAccess(ToolHost& host, std::string toolLine, std::string folder)
-    : host_(host), toolLine_(std::move(toolLine)), folder_(std::move(folder)) {}
+ToolAccess::ToolAccess(ToolRunner& runner) : runner_(runner) {}
+ToolAccess::~ToolAccess() = default;
 
-ToolReply EngineToolAccess::Run(const wxString& words, const QuestionAnswer& answer) {
-  const std::string file = folder_ + "/answer";
-  unlink(file.c_str());
-  const std::string line = toolLine_ + words.utf8_string() + " > " + QuotePath(wxString::FromUTF8(file)).utf8_string();
-  const ShellEnd end = RunToEnd(
-      host_, line, "",
-      [&](const ToolQuestion& asked) -> std::optional<std::string> { return answer ? answer(asked) : std::nullopt; },
-      true);
+std::string ToolAccess::Folder() {
+  if (!folder_) {
+    // A plain name: the tool picks a file's format by an extension found
+    // anywhere in its path.
+    folder_ = std::make_unique<PrivateFolder>(runner_.Host().Ending(), "phone", PrivateFolder::PlainTempBase());
+  }
+  return folder_->Made() ? folder_->Path() : std::string();
+}
+
+ToolReply ToolAccess::Run(const wxString& words, const QuestionAnswer& answer) {
   ToolReply reply;
-  reply.ran = end.startError == 0 && !end.stopped && end.signal == 0;
-  reply.exitStatus = end.exitStatus;
+  const std::string folder = Folder();
+  if (folder.empty()) return reply;
+  const std::string file = folder + "/answer";
+  Command command = Command::Tool(words).ReadInto(wxString::FromUTF8(file)).Shown(Command::Look::kHidden);
+  if (answer) command.Answering(answer);
+  RunOutcome outcome;
+  {
+    // What the tool says about the phone is the user's own.
+    const PrivateFolder::Writing privately;
+    outcome = runner_.Run(command);
+  }
+  reply.ran = outcome.ran && !outcome.stopped;
+  reply.exitStatus = outcome.exitStatus;
   reply.text = ReadRegularFile(file.c_str(), 16 << 20).value_or(std::string());
   return reply;
 }

@@ -1,18 +1,19 @@
 #pragma once
 // The one thing the phone's services need of a run: the tool's words, the
-// answers to its questions, and what it said back. The window side runs
-// the words through the runner (English answers into a file of its own,
-// never the pane or the last command); the tests and anything else
-// without a window run them through the engine with a configuration of
-// their own.
+// answers to its questions, and what it said back. The runs go through
+// whoever runs the tool (the main window's runner, or the engine alone
+// without a window) as read runs: English answers into a private folder of
+// the program's own, never the pane, the status line or the last command.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <wx/string.h>
 
-#include "core/engine/engine.h"
+#include "core/engine/private_folder.h"
 #include "core/engine/tool_errors.h"
+#include "core/services/tool_runner.h"
 
 namespace quorvel::phone {
 
@@ -28,25 +29,23 @@ using QuestionAnswer = std::function<std::optional<std::string>(const ToolQuesti
 
 class ToolAccess {
  public:
-  virtual ~ToolAccess() = default;
+  // `runner` outlives this.
+  explicit ToolAccess(ToolRunner& runner);
+  ~ToolAccess();
+  ToolAccess(const ToolAccess&) = delete;
+  ToolAccess& operator=(const ToolAccess&) = delete;
+
   // Runs the tool with `words` (after the tool's name, starting with a
   // blank, as Command::Tool takes them), in English, answering its
   // questions with `answer` where it gives a word.
-  virtual ToolReply Run(const wxString& words, const QuestionAnswer& answer = {}) = 0;
-};
-
-// Runs the tool on this thread through the engine, without a window:
-// `toolLine` is the start of each shell line ("gammu -c '/tmp/x/config'"),
-// and answers go through a file in `folder`.
-class EngineToolAccess : public ToolAccess {
- public:
-  EngineToolAccess(ToolHost& host, std::string toolLine, std::string folder);
-  ToolReply Run(const wxString& words, const QuestionAnswer& answer = {}) override;
+  ToolReply Run(const wxString& words, const QuestionAnswer& answer = {});
+  // The private folder the answers and the files for the tool go into,
+  // made on first use; empty when none could be made.
+  std::string Folder();
 
  private:
-  ToolHost& host_;
-  std::string toolLine_;
-  std::string folder_;
+  ToolRunner& runner_;
+  std::unique_ptr<PrivateFolder> folder_;
 };
 
 // Answers "Add ...?" with yes and the question about the phone's clock

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/engine/quote.h"
+
 namespace quorvel {
 
 EngineRunner::EngineRunner(ToolHost& host, Ask ask, wxString debugWord)
@@ -15,7 +17,9 @@ RunOutcome EngineRunner::Run(const Command& command) {
   const bool shownAnswer = command.into != Command::Into::kCallerFile;
   const std::string answerFile = command.answerFile.utf8_string();
   RemoveFile(shownAnswer ? kOutputFile : answerFile.c_str());
-  const std::string line = RunLine(command, debugWord_).utf8_string();
+  // The tool takes its options before the debug word.
+  const wxString head = config_.empty() ? debugWord_ : "-c " + QuotePath(config_) + " " + debugWord_;
+  const std::string line = RunLine(command, head).utf8_string();
   lines_.push_back(line);
   std::vector<GivenAnswer> given;
   const ShellEnd end = RunToEnd(

@@ -20,6 +20,10 @@ class EngineRunner : public ToolRunner {
   // of the question's words or nothing (which stops the command).
   explicit EngineRunner(ToolHost& host, Ask ask = {}, wxString debugWord = "nothing");
 
+  // The tool reads its settings from `file` (-c) rather than the user's:
+  // a phone of the caller's own.
+  void SetConfig(const wxString& file) { config_ = file; }
+
   RunOutcome Run(const Command& command) override;
   bool Work(const wxString& shown, const std::function<void(const std::atomic<bool>& stop)>& work) override;
   ToolHost& Host() override { return host_; }
@@ -31,6 +35,7 @@ class EngineRunner : public ToolRunner {
   ToolHost& host_;
   Ask ask_;
   wxString debugWord_;
+  wxString config_;
   std::vector<std::string> lines_;
 };
 
