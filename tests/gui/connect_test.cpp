@@ -39,37 +39,14 @@ std::string OwnerOnlyAdvice(const std::string& device) {
 }
 
 // The window opened modally, used by `use` while it is open.
-class ExpectConnect : public wxExpectModalBase<ConnectWindow> {
- public:
-  explicit ExpectConnect(std::function<void(ConnectWindow*)> use) : use_(std::move(use)) {}
+ExpectDialog<ConnectWindow> ExpectConnect(std::function<void(ConnectWindow*)> use) {
+  return ExpectDialog<ConnectWindow>(std::move(use), wxID_CANCEL);
+}
 
- protected:
-  int OnInvoked(ConnectWindow* window) const override {
-    use_(window);
-    return wxID_CANCEL;
-  }
-
- private:
-  std::function<void(ConnectWindow*)> use_;
-};
-
-// A yes-or-no box with this text, answered `answer`.
-class ExpectAsked : public wxExpectModalBase<wxMessageDialog> {
- public:
-  ExpectAsked(std::string text, int answer) : text_(std::move(text)), answer_(answer) {}
-
- protected:
-  int OnInvoked(wxMessageDialog* dialog) const override {
-    EXPECT_EQ(dialog->GetMessage().utf8_string(), text_);
-    EXPECT_EQ(dialog->GetCaption(), "Connect phone");
-    EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxYES_NO);
-    return answer_;
-  }
-
- private:
-  std::string text_;
-  int answer_;
-};
+// The window's yes-or-no box with this text, answered `answer`.
+ExpectAsked ConnectAsks(const std::string& text, int answer) {
+  return ExpectAsked(text, answer).Whole().Caption("Connect phone");
+}
 
 // What a user does in the window.
 class Hand {
@@ -554,7 +531,7 @@ TEST_F(ConnectKeep, UseWritesTheFileTheToolReadsFirstAfterAsking) {
       hand.Press("ConnectUseButton");
     } else {
       const connect::KeepPlan plan = connect::PlanKeep(row.path, settings, Path("home"));
-      wxTEST_DIALOG(hand.Press("ConnectUseButton"), ExpectAsked(connect::DescribePlan(plan), row.answer));
+      wxTEST_DIALOG(hand.Press("ConnectUseButton"), ConnectAsks(connect::DescribePlan(plan), row.answer));
     }
     if (row.answer == wxID_NO) {
       EXPECT_EQ(ReadBytes(row.path), row.existing);
@@ -620,7 +597,7 @@ TEST_F(ConnectKeep, EnterTestsAndAChangedSettingClearsTheLastAnswer) {
       << hand.Text("ConnectResultText");
   const connect::KeepPlan plan =
       connect::PlanKeep(Path("home/.gammurc"), connect::PhoneSettings{phone, "none", "dummy"}, Path("home"));
-  wxTEST_DIALOG(hand.Press("ConnectUseButton"), ExpectAsked(connect::DescribePlan(plan), wxID_YES));
+  wxTEST_DIALOG(hand.Press("ConnectUseButton"), ConnectAsks(connect::DescribePlan(plan), wxID_YES));
   ASSERT_TRUE(hand.Text("ConnectKeepText").StartsWith("Written to ")) << hand.Text("ConnectKeepText");
 
   hand.Type("ConnectModelText", "E52");
@@ -693,7 +670,7 @@ TEST_F(ConnectRealTool, KeepsTheOldFileAsBakAndItsOtherSections) {
     hand.Enter(phone, "none", "dummy");
     hand.Press("ConnectTestButton");
     EXPECT_EQ(hand.Text("ConnectResultText").utf8_string(), kDummyAnswer);
-    wxTEST_DIALOG(hand.Press("ConnectUseButton"), ExpectAsked(path + " will change:\n  device: " + phone_ + " -> " +
+    wxTEST_DIALOG(hand.Press("ConnectUseButton"), ConnectAsks(path + " will change:\n  device: " + phone_ + " -> " +
                                                                   phone + "\nThe old file is kept as " + path + ".bak.",
                                                               wxID_YES));
     EXPECT_EQ(hand.Text("ConnectKeepText"),
@@ -753,7 +730,7 @@ TEST_F(ConnectRealTool, UseTakesEffectWhateverTheFileLooksLike) {
       const connect::KeepPlan plan = connect::PlanKeep(path, settings, Path("home"));
       EXPECT_EQ(plan.target, target);
       EXPECT_EQ(plan.readOnly, row.mode == 0444);
-      wxTEST_DIALOG(hand.Press("ConnectUseButton"), ExpectAsked(connect::DescribePlan(plan), wxID_YES));
+      wxTEST_DIALOG(hand.Press("ConnectUseButton"), ConnectAsks(connect::DescribePlan(plan), wxID_YES));
       EXPECT_EQ(hand.Text("ConnectKeepText"),
                 wxString::FromUTF8("Written to " + target + ". The old file is kept as " + target + ".bak."));
       EXPECT_TRUE(

@@ -74,27 +74,6 @@ std::vector<std::string> Column(DataWindow* window, const std::string& title) {
   return texts;
 }
 
-// A yes/no box whose text starts with `start`, answered `answer` (wxID_YES,
-// wxID_NO); keeps its text.
-class ExpectAsked : public wxExpectModalBase<wxMessageDialog> {
- public:
-  ExpectAsked(wxString start, int answer, wxString* text = nullptr)
-      : start_(std::move(start)), answer_(answer), text_(text) {}
-
- protected:
-  int OnInvoked(wxMessageDialog* dialog) const override {
-    EXPECT_TRUE(dialog->GetMessage().StartsWith(start_)) << dialog->GetMessage();
-    EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxYES_NO) << dialog->GetMessage();
-    if (text_) *text_ = dialog->GetMessage();
-    return answer_;
-  }
-
- private:
-  wxString start_;
-  int answer_;
-  wxString* text_;
-};
-
 void Search(DataWindow* window, const wxString& text) { In<wxTextCtrl>(window, "DataSearch")->SetValue(text); }
 
 void PressIn(wxWindow* window, const wxString& name) {

@@ -40,6 +40,21 @@ int ExpectMessage::OnInvoked(wxMessageDialog* dialog) const {
 int ExpectMessageStarting::OnInvoked(wxMessageDialog* dialog) const {
   EXPECT_TRUE(dialog->GetMessage().StartsWith(start_)) << dialog->GetMessage();
   if (text_) *text_ = dialog->GetMessage();
+  return wxID_OK;
+}
+
+int ExpectAsked::OnInvoked(wxMessageDialog* dialog) const {
+  const std::string text = dialog->GetMessage().utf8_string();
+  if (whole_) {
+    EXPECT_EQ(text, text_);
+  } else {
+    EXPECT_EQ(text.rfind(text_, 0), 0u) << text;
+  }
+  if (caption_) {
+    EXPECT_EQ(dialog->GetCaption(), *caption_);
+  }
+  EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxYES_NO) << text;
+  if (seen_) *seen_ = dialog->GetMessage();
   return answer_;
 }
 

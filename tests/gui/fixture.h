@@ -174,12 +174,10 @@ class ExpectMessage : public wxExpectModalBase<wxMessageDialog> {
   int answer_;
 };
 
-// A message box whose text starts with `start`, answered OK (or with
-// `answer`); keeps its text.
+// A message box whose text starts with `start`, answered OK; keeps its text.
 class ExpectMessageStarting : public wxExpectModalBase<wxMessageDialog> {
  public:
-  ExpectMessageStarting(wxString start, wxString* text = nullptr, int answer = wxID_OK)
-      : start_(std::move(start)), text_(text), answer_(answer) {}
+  explicit ExpectMessageStarting(wxString start, wxString* text = nullptr) : start_(std::move(start)), text_(text) {}
 
  protected:
   int OnInvoked(wxMessageDialog* dialog) const override;
@@ -187,7 +185,54 @@ class ExpectMessageStarting : public wxExpectModalBase<wxMessageDialog> {
  private:
   wxString start_;
   wxString* text_;
+};
+
+// A yes/no box whose text starts with `text` (UTF-8), answered `answer`
+// (wxID_YES, wxID_NO); keeps its text. Whole() wants the text exactly,
+// Caption() that caption too.
+class ExpectAsked : public wxExpectModalBase<wxMessageDialog, ExpectAsked> {
+ public:
+  ExpectAsked(std::string text, int answer, wxString* seen = nullptr)
+      : text_(std::move(text)), answer_(answer), seen_(seen) {}
+  ExpectAsked Whole() const {
+    ExpectAsked whole(*this);
+    whole.whole_ = true;
+    return whole;
+  }
+  ExpectAsked Caption(wxString caption) const {
+    ExpectAsked captioned(*this);
+    captioned.caption_ = std::move(caption);
+    return captioned;
+  }
+
+ protected:
+  int OnInvoked(wxMessageDialog* dialog) const override;
+
+ private:
+  std::string text_;
   int answer_;
+  wxString* seen_;
+  bool whole_ = false;
+  std::optional<wxString> caption_;
+};
+
+// A dialog of type T handled by `act`, which gives the answer; or used by
+// `use` while it is open, then answered `answer`.
+template <class T>
+class ExpectDialog : public wxExpectModalBase<T, ExpectDialog<T>> {
+ public:
+  explicit ExpectDialog(std::function<int(T*)> act) : act_(std::move(act)) {}
+  ExpectDialog(std::function<void(T*)> use, int answer)
+      : act_([use = std::move(use), answer](T* dialog) {
+          use(dialog);
+          return answer;
+        }) {}
+
+ protected:
+  int OnInvoked(T* dialog) const override { return act_(dialog); }
+
+ private:
+  std::function<int(T*)> act_;
 };
 
 // A file dialog answered with `path` (OK) or with `answer`; keeps what the

@@ -39,19 +39,6 @@ std::string Repeat(const std::string& piece, std::size_t times) {
   return text;
 }
 
-// A dialog shown modally, handled by `act` (which answers it).
-template <class T>
-class ExpectDialog : public wxExpectModalBase<T> {
- public:
-  explicit ExpectDialog(std::function<int(T*)> act) : act_(std::move(act)) {}
-
- protected:
-  int OnInvoked(T* dialog) const override { return act_(dialog); }
-
- private:
-  std::function<int(T*)> act_;
-};
-
 // Whether a process of that number runs (a zombie nobody waited for does not).
 bool Runs(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");

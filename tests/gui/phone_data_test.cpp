@@ -24,42 +24,6 @@ std::string Card(const std::string& n, const std::string& tel, const std::string
   return "BEGIN:VCARD\r\nVERSION:2.1\r\nN:" + n + "\r\nTEL;CELL:" + tel + "\r\n" + extra + "END:VCARD\r\n";
 }
 
-// The contact box: `fill` sets its fields, then OK.
-class ExpectContact : public wxExpectModalBase<ContactDialog> {
- public:
-  explicit ExpectContact(std::function<void(ContactDialog*)> fill) : fill_(std::move(fill)) {}
-
- protected:
-  int OnInvoked(ContactDialog* dialog) const override {
-    fill_(dialog);
-    return wxID_OK;
-  }
-
- private:
-  std::function<void(ContactDialog*)> fill_;
-};
-
-// The folder box, cancelled.
-class ExpectFolderBox : public wxExpectModalBase<wxDirDialog> {
- protected:
-  int OnInvoked(wxDirDialog*) const override { return wxID_CANCEL; }
-};
-
-// A box that says how a change went, answered OK; keeps its text.
-class ExpectTold : public wxExpectModalBase<wxMessageDialog> {
- public:
-  explicit ExpectTold(wxString* text) : text_(text) {}
-
- protected:
-  int OnInvoked(wxMessageDialog* dialog) const override {
-    *text_ = dialog->GetMessage();
-    return dialog->GetMessageDialogStyle() & wxYES_NO ? wxID_YES : wxID_OK;
-  }
-
- private:
-  wxString* text_;
-};
-
 class PhoneDataOwnEntries : public RealToolTest {
  protected:
   void Seed(const std::string& memory, const std::string& vcard) {
@@ -120,9 +84,12 @@ TEST_F(PhoneDataOwnEntries, EditingAContactKeepsItsNumbersAndTheCountAndDeleting
   ASSERT_TRUE(wxWindow::FindWindowByName("DataEditButton", window)->IsEnabled());
   bool edited = false;
   wxTEST_DIALOG(
-      edited = window->EditContact(), ExpectContact([](ContactDialog* dialog) {
-        dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ContactFirstName", dialog))->ChangeValue("Jonathan");
-      }));
+      edited = window->EditContact(),
+      ExpectDialog<ContactDialog>(
+          [](ContactDialog* dialog) {
+            dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ContactFirstName", dialog))->ChangeValue("Jonathan");
+          },
+          wxID_OK));
   EXPECT_TRUE(edited);
   EXPECT_EQ(Info(window), "The contact was changed: Phone, location 1.");
   ASSERT_EQ(window->Data().contacts.size(), 2u);
@@ -135,11 +102,9 @@ TEST_F(PhoneDataOwnEntries, EditingAContactKeepsItsNumbersAndTheCountAndDeleting
   EXPECT_EQ(changed.numbers[1].number, "+420222333444");
 
   window->SelectItems({1});
-  wxString asked;
   bool deleted = false;
-  wxTEST_DIALOG(deleted = window->DeleteEntries(), ExpectTold(&asked));
+  wxTEST_DIALOG(deleted = window->DeleteEntries(), ExpectAsked("Delete 1 entry from the phone?", wxID_YES).Whole());
   EXPECT_TRUE(deleted);
-  EXPECT_EQ(asked, "Delete 1 entry from the phone?");
   ASSERT_EQ(window->Data().contacts.size(), 1u);
   EXPECT_EQ(window->Data().contacts[0].firstName, "Jonathan");
 }
@@ -155,7 +120,8 @@ TEST_F(PhoneDataOwnEntries, ExportForASmartphoneWritesOneFolderWithTheAppsFiles)
   wxCommandEvent pick(wxEVT_MENU, id);
   // The menu asks for a folder (GTK's folder box takes no folder from a
   // test: the same work is asked of the window with the folder below).
-  wxTEST_DIALOG(frame_->GetEventHandler()->ProcessEvent(pick), ExpectFolderBox());
+  wxTEST_DIALOG(frame_->GetEventHandler()->ProcessEvent(pick),
+                ExpectDialog<wxDirDialog>([](wxDirDialog*) { return wxID_CANCEL; }));
   const std::string folder = Path("out/for-smartphone-" + wxDateTime::Now().Format("%Y-%m-%d").utf8_string());
   DataWindow* window = dynamic_cast<DataWindow*>(wxWindow::FindWindowByName("PhoneData", frame_));
   ASSERT_NE(window, nullptr);

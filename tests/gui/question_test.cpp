@@ -62,10 +62,8 @@ TEST_F(QuestionTest, EveryAnswerReachesTheToolInItsOwnWord) {
 
   wxTEST_DIALOG(Press("BackupButton"), ExpectFile(Path("settback.txt")), ExpectQuestion("NONE"));
   EXPECT_EQ(LastCall().answers, (std::vector<std::string>{"NONE"}));
-  wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectFile(Path("smsback.txt")),
-                ExpectMessageStarting("smsback.txt holds ", nullptr, wxID_YES),
-                ExpectMessageStarting("4 of its messages are on the phone already", nullptr, wxID_NO),
-                ExpectQuestion("ALL"));
+  wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectFile(Path("smsback.txt")), ExpectAsked("smsback.txt holds ", wxID_YES),
+                ExpectAsked("4 of its messages are on the phone already", wxID_NO), ExpectQuestion("ALL"));
   EXPECT_EQ(LastCall().answers, (std::vector<std::string>{"ALL"}));
   EXPECT_TRUE(Pane().StartsWith("Restored ")) << Pane();
   // Inbox and Outbox were backed up ("ONLY": yes, then no to the rest) and
@@ -84,20 +82,10 @@ TEST_F(QuestionTest, EscapeStopsTheCommandAndLeavesNoTool) {
   EXPECT_EQ(LastCall().answers, std::vector<std::string>{});
 }
 
-// Whatever the tool asks, the box fits the screen with its answers on it.
-class ExpectFittingQuestion : public wxExpectModalBase<QuestionBox> {
- public:
-  explicit ExpectFittingQuestion(std::function<void(QuestionBox*)> check) : check_(std::move(check)) {}
-
- protected:
-  int OnInvoked(QuestionBox* box) const override {
-    check_(box);
-    return wxID_CANCEL;  // Escape: the command stops
-  }
-
- private:
-  std::function<void(QuestionBox*)> check_;
-};
+// The question box, looked at by `check`, then Escape: the command stops.
+ExpectDialog<QuestionBox> ExpectFittingQuestion(std::function<void(QuestionBox*)> check) {
+  return ExpectDialog<QuestionBox>(std::move(check), wxID_CANCEL);
+}
 
 TEST_F(QuestionTest, AFloodOfQuestionsOrAnswersStillFitsTheScreen) {
   struct Case {

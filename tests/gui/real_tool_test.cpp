@@ -272,8 +272,7 @@ TEST_F(RealTool, SettingsBackupIsOneTheToolRestores) {
   ExpectQuestion::Seen phonebook;
   ExpectFile::Seen seen;
   wxTEST_DIALOG(Press("RestoreSettingsButton"), ExpectFile(Path("kept/phone data.txt"), wxID_OK, &seen),
-                ExpectMessageStarting("phone data.txt holds 1 contact, no calendar entries, no to-do entries.\n",
-                                      nullptr, wxID_YES),
+                ExpectAsked("phone data.txt holds 1 contact, no calendar entries, no to-do entries.\n", wxID_YES),
                 ExpectQuestion("ONLY", &phonebook));
   EXPECT_EQ(seen.directory, Path("kept"));
   EXPECT_EQ(seen.filename, "phone data.txt");

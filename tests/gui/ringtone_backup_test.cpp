@@ -142,17 +142,17 @@ TEST_F(RingtoneBackupTest, BackupThenRestoreReadsBackWhatWasWritten) {
   EXPECT_EQ(Calls().size(), calls);
   // The phone holds those five already: "Restore all" restores them anyway.
   wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectFile(Path("smsback.txt")),
-                ExpectMessageStarting("smsback.txt holds 5 messages.", nullptr, wxID_YES),
-                ExpectMessageStarting("5 of its messages are on the phone already", nullptr, wxID_NO),
-                ExpectQuestion("yes"), ExpectQuestion("NONE"));
+                ExpectAsked("smsback.txt holds 5 messages.", wxID_YES),
+                ExpectAsked("5 of its messages are on the phone already", wxID_NO), ExpectQuestion("yes"),
+                ExpectQuestion("NONE"));
   expectLine("", "gammu nothing --restoresms smsback.txt > gammu.tmp");
   EXPECT_TRUE(Pane().StartsWith("Restored 1 messages")) << Pane();
   Press("GetAllSMSButton");
   EXPECT_TRUE(Pane().Contains("7 SMS parts in 7 SMS sequences"));
   // "Skip those": every one is there, nothing is restored.
   wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectFile(Path("smsback.txt")),
-                ExpectMessageStarting("smsback.txt holds 5 messages.", nullptr, wxID_YES),
-                ExpectMessageStarting("5 of its messages are on the phone already", nullptr, wxID_YES));
+                ExpectAsked("smsback.txt holds 5 messages.", wxID_YES),
+                ExpectAsked("5 of its messages are on the phone already", wxID_YES));
   EXPECT_TRUE(Status().StartsWith("Nothing to restore: the phone holds every message of smsback.txt already."))
       << Status();
   EXPECT_NE(LastCall().args[2], "--restoresms");
@@ -166,8 +166,7 @@ TEST_F(RingtoneBackupTest, BackupThenRestoreReadsBackWhatWasWritten) {
       << Status();
   wxString holds;
   wxTEST_DIALOG(Press("RestoreSettingsButton"), ExpectFile(Path("settback.txt"), wxID_OK, &seen),
-                ExpectMessageStarting("settback.txt holds ", &holds, wxID_YES), ExpectQuestion("no"),
-                ExpectQuestion("ALL"));
+                ExpectAsked("settback.txt holds ", wxID_YES, &holds), ExpectQuestion("no"), ExpectQuestion("ALL"));
   EXPECT_EQ(seen.filename, "settback.txt");
   EXPECT_TRUE(
       holds.Contains("\nThe tool asks kind by kind; each kind restored first deletes what the phone holds "
@@ -181,7 +180,7 @@ TEST_F(RingtoneBackupTest, BackupThenRestoreReadsBackWhatWasWritten) {
   WriteBytes(Path("notes.txt"), "shopping list\n");
   calls = Calls().size();
   wxTEST_DIALOG(Press("RestoreSMSButton"), ExpectFile(Path("notes.txt")),
-                ExpectMessageStarting("notes.txt is not a backup this program can read: ", nullptr, wxID_NO));
+                ExpectAsked("notes.txt is not a backup this program can read: ", wxID_NO));
   wxTEST_DIALOG(Press("RestoreSettingsButton"), ExpectFile("", wxID_CANCEL));
   wxTEST_DIALOG(Press("BackupButton"), ExpectFile("", wxID_CANCEL));
   EXPECT_EQ(Calls().size(), calls);
@@ -228,7 +227,7 @@ TEST_F(RingtoneBackupTest, BackupsReplaceNothingUnaskedAndTellWhatTheyHold) {
 
   // Stopped at the tool's first question: the old backup stays.
   wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt")),
-                ExpectMessageStarting("smsback.txt already exists.", nullptr, wxID_YES), ExpectQuestion(""));
+                ExpectAsked("smsback.txt already exists.", wxID_YES), ExpectQuestion(""));
   EXPECT_EQ(ReadBytes(Path("smsback.txt")), first);
   EXPECT_TRUE(Status().StartsWith("No backup was written.   ")) << Status();
   EXPECT_TRUE(Status().EndsWith(" (stopped)")) << Status();
@@ -238,8 +237,7 @@ TEST_F(RingtoneBackupTest, BackupsReplaceNothingUnaskedAndTellWhatTheyHold) {
   // Every folder answered No: the new backup holds nothing, and the old one
   // is kept in its place.
   wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt")),
-                ExpectMessageStarting("smsback.txt already exists.", nullptr, wxID_YES), ExpectQuestion("no"),
-                ExpectQuestion("NONE"));
+                ExpectAsked("smsback.txt already exists.", wxID_YES), ExpectQuestion("no"), ExpectQuestion("NONE"));
   EXPECT_TRUE(Status().StartsWith(
       "smsback.txt: you chose no folders, so it holds no messages. smsback.txt keeps the old backup.   "))
       << Status();
@@ -249,8 +247,7 @@ TEST_F(RingtoneBackupTest, BackupsReplaceNothingUnaskedAndTellWhatTheyHold) {
 
   // Replaced: the new backup alone, not added to the old one.
   wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt")),
-                ExpectMessageStarting("smsback.txt already exists.", nullptr, wxID_YES), ExpectQuestion("no"),
-                ExpectQuestion("ONLY"));
+                ExpectAsked("smsback.txt already exists.", wxID_YES), ExpectQuestion("no"), ExpectQuestion("ONLY"));
   EXPECT_TRUE(Status().StartsWith("smsback.txt holds 3 messages.   ")) << Status();
   EXPECT_NE(ReadBytes(Path("smsback.txt")), first);
   untouched();
@@ -277,24 +274,14 @@ TEST_F(RingtoneBackupTest, AnOldBackupThatCannotGoBackIsNamed) {
   WriteBytes(Path("smsback.txt"), "old backup\n");
   // The tool is stopped at its question; by then a folder has taken the
   // file's name, which no rename can replace.
-  class ExpectQuestionAndBlock : public wxExpectModalBase<QuestionBox> {
-   public:
-    explicit ExpectQuestionAndBlock(std::string path) : path_(std::move(path)) {}
-
-   protected:
-    int OnInvoked(QuestionBox*) const override {
-      std::remove(path_.c_str());
-      mkdir(path_.c_str(), 0755);
-      mkdir((path_ + "/inside").c_str(), 0755);
-      return wxID_CANCEL;
-    }
-
-   private:
-    std::string path_;
+  const std::string path = Path("smsback.txt");
+  const auto block = [&path](QuestionBox*) {
+    std::remove(path.c_str());
+    mkdir(path.c_str(), 0755);
+    mkdir((path + "/inside").c_str(), 0755);
   };
   wxTEST_DIALOG(Press("GetAllSMSButton2"), ExpectFile(Path("smsback.txt")),
-                ExpectMessageStarting("smsback.txt already exists.", nullptr, wxID_YES),
-                ExpectQuestionAndBlock(Path("smsback.txt")));
+                ExpectAsked("smsback.txt already exists.", wxID_YES), ExpectDialog<QuestionBox>(block, wxID_CANCEL));
   const wxString status = Status();
   const wxString said = "No backup was written. The old backup is in ";
   ASSERT_TRUE(status.StartsWith(said)) << status;
@@ -485,8 +472,8 @@ TEST_F(BackupPageReal, ARestoreThatStopsHalfWaySaysWhatItDidNotRestore) {
   ASSERT_TRUE(Status().StartsWith("settback.txt holds ")) << Status();
   wxString said;
   wxTEST_DIALOG(Press("RestoreSettingsButton"), ExpectFile(Path("settback.txt")),
-                ExpectMessageStarting("settback.txt holds ", nullptr, wxID_YES), ExpectQuestion("yes"),
-                ExpectQuestion("yes"), ExpectMessageStarting("The tool stopped restoring settback.txt:", &said));
+                ExpectAsked("settback.txt holds ", wxID_YES), ExpectQuestion("yes"), ExpectQuestion("yes"),
+                ExpectMessageStarting("The tool stopped restoring settback.txt:", &said));
   EXPECT_TRUE(said.Contains("\nEmpty entry.\n")) << said;
   EXPECT_TRUE(said.Contains("Not restored: the calendar, the to-do list.")) << said;
   EXPECT_TRUE(Status().StartsWith("The tool stopped restoring settback.txt: Empty entry.")) << Status();
