@@ -287,7 +287,7 @@ int main(int argc, char** argv) {
     std::printf(
         "| longest pause of the event loop while Phone data reads %zu messages (the read: %.1f ms) | %.1f ms "
         "| 50 ms | %.2f | < 1 |\n",
-        window->Messages().size(), Median(reads), Median(pauses), Median(pauses) / 50.0);
+        window->ShownItems().size(), Median(reads), Median(pauses), Median(pauses) / 50.0);
     std::printf(
         "| the same, the window thread's own time (CPU) between two ticks, the longest | %.1f ms | 50 ms | %.2f | < 1 "
         "|\n",

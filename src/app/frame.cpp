@@ -135,7 +135,7 @@ MessagesWindow* MainFrame::OpenMessagesWindow() {
 
 const std::vector<phonedata::Contact>* MainFrame::PhoneContacts() {
   const DataWindow* data = DataWindow::Of(this);
-  return data && !data->Data().contacts.empty() ? &data->Data().contacts : nullptr;
+  return data && !data->Contacts().empty() ? &data->Contacts() : nullptr;
 }
 
 void MainFrame::BuildMenus() {

@@ -60,11 +60,9 @@ class DataWindow : public wxFrame {
   // unless `fromStart`, which sorts from the lowest.
   void SortBy(std::size_t column, bool fromStart = false);
 
-  // What the window holds (the last read that worked).
-  const std::vector<phonedata::Message>& Messages() const { return messages_; }
-  const phonedata::PhoneBackup& Data() const { return data_; }
-  const std::vector<phone::Call>& Calls() const { return calls_; }
-  const phonedata::Table& ShownTable() const { return *tables_[kind_]; }
+  // The contacts of the last read that worked: a new message picks its
+  // numbers from them.
+  const std::vector<phonedata::Contact>& Contacts() const { return data_.contacts; }
   // The items (indexes into the list the table was built from) on view, in
   // their order, and those selected.
   std::vector<std::size_t> ShownItems() const;

@@ -40,6 +40,7 @@
 #include "core/phonedata/csv.h"
 #include "phonedata/data_window.h"
 #include "core/phonedata/sms_backup.h"
+#include "core/phonedata/tables.h"
 
 namespace quorvel::test {
 namespace {
@@ -63,15 +64,52 @@ T* In(wxWindow* window, const wxString& name) {
   return found;
 }
 
+// What the window's table shows, with each row's item: its place in what
+// was read, as SelectItems takes it.
+struct TableShown : ListRows {
+  std::vector<std::size_t> items;
+
+  // The cell of `item` under `title` (a failure when the item is not on view).
+  std::string Cell(std::size_t item, const std::string& title) const {
+    const auto place = std::find(items.begin(), items.end(), item);
+    EXPECT_NE(place, items.end()) << "item " << item << " is not on view";
+    return place == items.end() ? std::string() : Column(title)[place - items.begin()];
+  }
+};
+
+TableShown Shown(DataWindow* window) {
+  TableShown shown{ShownRows(In<wxDataViewCtrl>(window, "DataTable")), window->ShownItems()};
+  EXPECT_EQ(shown.items.size(), shown.rows.size());
+  return shown;
+}
+
 // The texts of one column of the rows on view.
-std::vector<std::string> Column(DataWindow* window, const std::string& title) {
-  const auto& table = window->ShownTable();
-  std::size_t column = 0;
-  while (column < table.Columns().size() && table.Columns()[column].title != title) ++column;
-  EXPECT_LT(column, table.Columns().size()) << title;
-  std::vector<std::string> texts;
-  for (std::size_t row : window->ShownItems()) texts.emplace_back(table.CellText(row, column));
-  return texts;
+std::vector<std::string> Column(DataWindow* window, const std::string& title) { return Shown(window).Column(title); }
+
+// How many entries of `kind` the window holds: the rows of its table, with
+// nothing searched for and, for messages, every conversation on view.
+std::size_t Held(DataWindow* window, DataWindow::Kind kind) {
+  window->ShowKind(kind);
+  return Shown(window).rows.size();
+}
+
+// A text as the list shows it: on one line (the details and the exports
+// keep its line breaks).
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+// The list shows `table` (the table the program makes of what the tool
+// stored), row by row in the order read, each cell on one line.
+void ExpectShows(const TableShown& shown, const phonedata::Table& table) {
+  ASSERT_EQ(shown.rows.size(), table.RowCount());
+  ASSERT_EQ(shown.titles.size(), table.Columns().size());
+  for (std::size_t place = 0; place < shown.rows.size(); ++place)
+    for (std::size_t c = 0; c < shown.titles.size(); ++c)
+      EXPECT_EQ(shown.rows[place][c], OneLine(std::string(table.CellText(shown.items[place], c))))
+          << "row " << place << ", " << shown.titles[c];
 }
 
 void Search(DataWindow* window, const wxString& text) { In<wxTextCtrl>(window, "DataSearch")->SetValue(text); }
@@ -118,13 +156,13 @@ TEST_F(DataWindowSim, MenuOpensOneWindowAndReadRunsThroughTheRunnerIntoAPrivateF
   const std::string shownBefore = ReadBytes(Path("gammu.tmp"));
   const wxString paneBefore = Pane();
   PressIn(window_, "DataReadButton");
-  EXPECT_EQ(window_->Messages().size(), 35u);
-  EXPECT_EQ(window_->Data().contacts.size(), 23u);
-  EXPECT_EQ(window_->Data().calendar.size(), 7u);
-  EXPECT_EQ(window_->Data().todos.size(), 6u);
   EXPECT_TRUE(In<wxStaticText>(window_, "DataInfo")
                   ->GetLabel()
                   .Contains("35 messages, 23 contacts, 7 calendar entries, 6 to-do entries"));
+  EXPECT_EQ(Held(window_, DataWindow::kMessages), 35u);
+  EXPECT_EQ(Held(window_, DataWindow::kContacts), 23u);
+  EXPECT_EQ(Held(window_, DataWindow::kCalendar), 7u);
+  EXPECT_EQ(Held(window_, DataWindow::kTodo), 6u);
 
   std::vector<std::vector<std::string>> reads;
   for (const SimCall& call : Calls())
@@ -189,18 +227,22 @@ TEST_F(DataWindowSim, SearchFiltersEveryColumnInAnyScriptAndSortTurnsAround) {
 
 TEST_F(DataWindowSim, DetailsShowTheWholeEntryAndCopyPutsTheSelectionOnTheClipboard) {
   ASSERT_TRUE(Read());
-  // The long message of linked parts: one row, its whole text.
-  const auto& messages = window_->Messages();
-  const auto linked = std::find_if(messages.begin(), messages.end(), [](const Message& m) { return m.reference >= 0; });
-  ASSERT_NE(linked, messages.end());
-  window_->SelectItems({static_cast<std::size_t>(linked - messages.begin())});
+  // The long message of linked parts ("2 of 2"): one row, its whole text.
+  const TableShown messages = Shown(window_);
+  const auto parts = messages.Column("Parts");
+  const auto linked = std::find_if(parts.begin(), parts.end(), [](const std::string& p) { return !p.empty(); });
+  ASSERT_NE(linked, parts.end());
+  const std::size_t place = linked - parts.begin();
+  const std::string text = messages.Column("Text")[place];
+  const bool complete = linked->substr(0, linked->find(' ')) == linked->substr(linked->rfind(' ') + 1);
+  window_->SelectItems({messages.items[place]});
   const wxString details = In<wxTextCtrl>(window_, "DataDetails")->GetValue();
-  EXPECT_TRUE(details.Contains(wxString::FromUTF8(linked->text))) << details;
-  EXPECT_TRUE(details.Contains("Parts: ") || linked->Complete());
-  EXPECT_GT(linked->text.size(), 160u);
+  EXPECT_TRUE(details.Contains(wxString::FromUTF8(text))) << details;
+  EXPECT_TRUE(details.Contains("Parts: ") || complete);
+  EXPECT_GT(text.size(), 160u);
 
   window_->ShowKind(DataWindow::kContacts);
-  const auto& contacts = window_->Data().contacts;
+  const TableShown contacts = Shown(window_);
   window_->SelectItems({0, 1});
   PressIn(window_, "DataCopyButton");
   wxTextDataObject copied;
@@ -210,8 +252,7 @@ TEST_F(DataWindowSim, DetailsShowTheWholeEntryAndCopyPutsTheSelectionOnTheClipbo
     ASSERT_TRUE(wxTheClipboard->GetData(copied));
   }
   for (std::size_t i : {0u, 1u})
-    EXPECT_TRUE(copied.GetText().Contains(wxString::FromUTF8("Name: " + contacts[i].DisplayName())))
-        << copied.GetText();
+    EXPECT_TRUE(copied.GetText().Contains(wxString::FromUTF8("Name: " + contacts.Cell(i, "Name")))) << copied.GetText();
 }
 
 TEST_F(DataWindowSim, ConversationViewShowsOneNumberOldestFirst) {
@@ -225,14 +266,12 @@ TEST_F(DataWindowSim, ConversationViewShowsOneNumberOldestFirst) {
   choose.SetEventObject(view);
   choose.SetInt(at);
   view->GetEventHandler()->ProcessEvent(choose);
-  const auto items = window_->ShownItems();
-  ASSERT_EQ(items.size(), 7u);
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    EXPECT_EQ(window_->Messages()[items[i]].number, "+420777000111");
-    if (i > 0) {
-      EXPECT_FALSE(window_->Messages()[items[i]].date < window_->Messages()[items[i - 1]].date);
-    }
-  }
+  const TableShown shown = Shown(window_);
+  ASSERT_EQ(shown.rows.size(), 7u);
+  for (const std::string& number : shown.Column("Number")) EXPECT_EQ(number, "+420777000111");
+  // Times show to the minute, the year first.
+  const auto dates = shown.Column("Date");
+  EXPECT_TRUE(std::is_sorted(dates.begin(), dates.end()));
   // The search works within the conversation.
   Search(window_, "no such thing at all");
   EXPECT_TRUE(window_->ShownItems().empty());
@@ -265,10 +304,11 @@ TEST_F(DataWindowSim, ExportAllSaysItWritesEveryEntryWhenASearchOrAConversationH
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     window_->ShowKind(c.kind);
-    if (c.kind == DataWindow::kMessages)
-      ChooseConversation(window_, *c.conversation ? wxString(c.conversation) : wxString("All messages, by folder"));
+    if (c.kind == DataWindow::kMessages) ChooseConversation(window_, "All messages, by folder");
+    const std::size_t all = Shown(window_).rows.size();
+    if (*c.conversation) ChooseConversation(window_, c.conversation);
     Search(window_, wxString::FromUTF8(c.search));
-    const std::size_t all = window_->ShownTable().RowCount(), shown = window_->ShownItems().size();
+    const std::size_t shown = window_->ShownItems().size();
     ExpectFile::Seen seen;
     wxTEST_DIALOG(EXPECT_TRUE(window_->Export(false)), ExpectFile(wxString::FromUTF8(Path(c.file)), wxID_OK, &seen));
     EXPECT_EQ(phonedata::ReadCsv(ReadBytes(Path(c.file))).size(), all + 1) << "every entry, whatever the view";
@@ -329,15 +369,16 @@ TEST_F(DataWindowSim, ExportNeverWritesThroughALinkOrIntoAFifoAndAFailedWriteKee
 
   // The same name afterwards: written whole.
   wxTEST_DIALOG(EXPECT_TRUE(window_->Export(false)), ExpectFile(wxString::FromUTF8(Path("kept.csv"))));
-  EXPECT_EQ(phonedata::ReadCsv(ReadBytes(Path("kept.csv"))).size(), window_->Messages().size() + 1);
+  EXPECT_EQ(phonedata::ReadCsv(ReadBytes(Path("kept.csv"))).size(), Shown(window_).rows.size() + 1);
 }
 
 TEST_F(DataWindowSim, ReplyPutsTheNumberIntoTheSmsPage) {
   ASSERT_TRUE(Read());
+  const std::string number = Shown(window_).Cell(3, "Number");
   window_->SelectItems({3});
   PressIn(window_, "DataReplyButton");
   EXPECT_EQ(frame_->Tabs()->GetSelection(), 2);
-  EXPECT_EQ(Find<wxTextCtrl>("SMSRecipientText")->GetValue(), wxString::FromUTF8(window_->Messages()[3].number));
+  EXPECT_EQ(Find<wxTextCtrl>("SMSRecipientText")->GetValue(), wxString::FromUTF8(number));
 }
 
 TEST_F(DataWindowSim, AFailedReadSaysWhyAndKeepsTheLastTables) {
@@ -347,31 +388,32 @@ TEST_F(DataWindowSim, AFailedReadSaysWhyAndKeepsTheLastTables) {
   wxTEST_DIALOG(EXPECT_FALSE(Read()), ExpectMessageStarting("Nothing was read from the phone", &said));
   unsetenv("PHONESIM_ERROR");
   EXPECT_TRUE(said.Contains("Error opening device, it doesn't exist.")) << said;
-  EXPECT_EQ(window_->Messages().size(), 35u);
+  EXPECT_EQ(Shown(window_).rows.size(), 35u);
   EXPECT_EQ(window_->ShownItems().size(), 35u);
   EXPECT_TRUE(In<wxStaticText>(window_, "DataInfo")->GetLabel().StartsWith("Nothing was read"));
 }
 
 TEST_F(DataWindowSim, DeleteRemovesExactlyTheSelectedMessagesAfterSayingHowMany) {
   ASSERT_TRUE(Read());
-  const auto& messages = window_->Messages();
-  const auto linked = std::find_if(messages.begin(), messages.end(), [](const Message& m) { return m.reference >= 0; });
-  ASSERT_NE(linked, messages.end());
-  const std::vector<std::size_t> chosen = {2, static_cast<std::size_t>(linked - messages.begin()), 30};
+  const TableShown read = Shown(window_);
+  const auto parts = read.Column("Parts");
+  const auto linked = std::find_if(parts.begin(), parts.end(), [](const std::string& p) { return !p.empty(); });
+  ASSERT_NE(linked, parts.end());
+  const std::vector<std::size_t> chosen = {2, read.items[linked - parts.begin()], 30};
   std::multiset<std::string> kept;
-  for (std::size_t i = 0; i < messages.size(); ++i)
-    if (std::find(chosen.begin(), chosen.end(), i) == chosen.end()) kept.insert(messages[i].text);
+  const auto texts = read.Column("Text");
+  for (std::size_t place = 0; place < texts.size(); ++place)
+    if (std::find(chosen.begin(), chosen.end(), read.items[place]) == chosen.end()) kept.insert(texts[place]);
   window_->SelectItems(chosen);
 
   // No: nothing runs.
   const std::size_t before = Calls().size();
   wxTEST_DIALOG(PressIn(window_, "DataDeleteButton"), ExpectAsked("Delete 3 messages from the phone?", wxID_NO));
   EXPECT_EQ(Calls().size(), before);
-  EXPECT_EQ(window_->Messages().size(), 35u);
+  EXPECT_EQ(Shown(window_).rows.size(), 35u);
   wxTEST_DIALOG(PressIn(window_, "DataDeleteButton"), ExpectAsked("Delete 3 messages from the phone?", wxID_YES));
-  std::multiset<std::string> left;
-  for (const Message& m : window_->Messages()) left.insert(m.text);
-  EXPECT_EQ(left, kept);
+  const auto left = Column(window_, "Text");
+  EXPECT_EQ(std::multiset<std::string>(left.begin(), left.end()), kept);
 }
 
 TEST_F(DataWindowSim, RestoreShowsWhatTheFileHoldsAndWhatItReplacesThenAsksTheTool) {
@@ -390,8 +432,8 @@ TEST_F(DataWindowSim, RestoreShowsWhatTheFileHoldsAndWhatItReplacesThenAsksTheTo
   wxTEST_DIALOG(EXPECT_TRUE(window_->RestoreBackup()), ExpectFile(wxString::FromUTF8(Path("full.backup"))),
                 ExpectAsked("full.backup holds ", wxID_YES, &asked), ExpectQuestion("no"), ExpectQuestion("ALL"));
   EXPECT_TRUE(asked.Contains("Restoring replaces what the phone holds now: 46 contacts")) << asked;
-  EXPECT_EQ(window_->Data().contacts.size(), 23u);
-  EXPECT_EQ(window_->Messages().size(), 35u);
+  EXPECT_EQ(Held(window_, DataWindow::kContacts), 23u);
+  EXPECT_EQ(Held(window_, DataWindow::kMessages), 35u);
 }
 
 // The ticks of a timer when a box opened: the window's loop ran meanwhile.
@@ -572,25 +614,36 @@ TEST_F(DataWindowSim, KeyboardJourneyTabsSortsShowsDetailsAndReplies) {
 
   table->SetFocus();
   ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == table; }, 2000));
-  const phonedata::Table& shown = window_->ShownTable();
+  // The numbers in the order of the user's language, as texts sort; equal
+  // ones keep the order read.
+  const std::vector<std::string> numbers = Column(window_, "Number");
+  const phonedata::Collation collation(phonedata::SortLocale());
+  const auto sorted = [&](bool ascending) {
+    std::vector<std::string> order = numbers;
+    std::stable_sort(order.begin(), order.end(), [&](const std::string& a, const std::string& b) {
+      return ascending ? collation.SortKey(a) < collation.SortKey(b) : collation.SortKey(b) < collation.SortKey(a);
+    });
+    return order;
+  };
   keys.Char('4', wxMOD_CONTROL);
-  EXPECT_TRUE(WaitUntil([&] { return window_->ShownItems() == shown.Sorted(shown.AllRows(), 3); }, 2000));
+  EXPECT_TRUE(WaitUntil([&] { return Column(window_, "Number") == sorted(true); }, 2000));
   keys.Char('4', wxMOD_CONTROL);
-  EXPECT_TRUE(WaitUntil([&] { return window_->ShownItems() == shown.Sorted(shown.AllRows(), 3, false); }, 2000));
+  EXPECT_TRUE(WaitUntil([&] { return Column(window_, "Number") == sorted(false); }, 2000));
   EXPECT_FALSE(table->GetColumn(3)->IsSortOrderAscending());
 
   keys.Char(WXK_DOWN);
   ASSERT_TRUE(WaitUntil([&] { return !window_->SelectedItems().empty(); }, 2000));
   const std::size_t chosen = window_->SelectedItems().front();
-  const Message& message = window_->Messages()[chosen];
-  EXPECT_TRUE(In<wxTextCtrl>(window_, "DataDetails")->GetValue().Contains(wxString::FromUTF8(message.text)));
+  const TableShown shown = Shown(window_);
+  const std::string said = shown.Cell(chosen, "Text"), number = shown.Cell(chosen, "Number");
+  EXPECT_TRUE(In<wxTextCtrl>(window_, "DataDetails")->GetValue().Contains(wxString::FromUTF8(said)));
 
   keys.Char('p', wxMOD_ALT);
   auto* text = Find<wxTextCtrl>("SMSText");
   auto* to = Find<wxTextCtrl>("SMSRecipientText");
   ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == text; }, 3000));
   EXPECT_EQ(frame_->Tabs()->GetSelection(), 2);
-  EXPECT_EQ(to->GetValue(), wxString::FromUTF8(message.number));
+  EXPECT_EQ(to->GetValue(), wxString::FromUTF8(number));
   long from = 0, until = 0;
   to->GetSelection(&from, &until);
   EXPECT_EQ(from, until) << "the number is not selected";
@@ -897,42 +950,43 @@ TEST_F(DataWindowReal, TablesHoldExactlyWhatTheToolStored) {
   Seed();
   DataWindow* window = OpenAndRead();
   ASSERT_NE(window, nullptr);
-  const auto& messages = window->Messages();
-  ASSERT_EQ(messages.size(), 6u) << "the two parts show as one message";
+  const TableShown messages = Shown(window);
+  ASSERT_EQ(messages.rows.size(), 6u) << "the two parts show as one message";
   std::set<int> folders;
-  std::multiset<std::string> texts;
-  for (const Message& m : messages) folders.insert(m.folder), texts.insert(m.text);
-  EXPECT_EQ(folders, (std::set<int>{1, 3, 4, 5}));
-  EXPECT_EQ(texts,
-            (std::multiset<std::string>{"Meeting moved to 3 pm. See you there!", "Žluťoučký kůň úpěl ďábelské ódy",
-                                        "Привет, как дела? 😀", kLong, "On my way, \"quoted\", commas", "Two\nlines"}));
-  // Folder names come from the tool's own listing.
-  EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [](const Message& m) { return m.folderName.empty(); }), 0);
-
-  const auto& data = window->Data();
-  const auto tool = ToolData();
-  ASSERT_EQ(data.contacts.size(), tool.contacts.size());
-  for (std::size_t i = 0; i < data.contacts.size(); ++i) {
-    EXPECT_EQ(data.contacts[i].DisplayName(), tool.contacts[i].DisplayName());
-    EXPECT_EQ(data.contacts[i].memory, tool.contacts[i].memory);
-    EXPECT_EQ(data.contacts[i].numbers.size(), tool.contacts[i].numbers.size());
+  for (const std::string& folder : messages.Column("Folder")) {
+    folders.insert(std::stoi(folder));
+    // Folder names come from the tool's own listing.
+    EXPECT_NE(folder.find(' '), std::string::npos) << folder;
   }
-  EXPECT_TRUE(std::any_of(data.contacts.begin(), data.contacts.end(),
+  EXPECT_EQ(folders, (std::set<int>{1, 3, 4, 5}));
+  const auto texts = messages.Column("Text");
+  EXPECT_EQ(std::multiset<std::string>(texts.begin(), texts.end()),
+            (std::multiset<std::string>{"Meeting moved to 3 pm. See you there!", "Žluťoučký kůň úpěl ďábelské ódy",
+                                        "Привет, как дела? 😀", kLong, "On my way, \"quoted\", commas",
+                                        OneLine("Two\nlines")}));
+
+  // Contacts on the phone and the SIM, calendar and to-do entries: each
+  // table as the program makes it of the tool's own reading of the phone.
+  const auto tool = ToolData();
+  EXPECT_TRUE(std::any_of(tool.contacts.begin(), tool.contacts.end(),
                           [](const auto& c) { return c.memory == phonedata::ContactMemory::kSim; }));
-  EXPECT_FALSE(data.calendar.empty());
-  EXPECT_FALSE(data.todos.empty());
-  EXPECT_EQ(data.calendar.size(), tool.calendar.size());
-  EXPECT_EQ(data.todos.size(), tool.todos.size());
+  EXPECT_FALSE(tool.calendar.empty());
+  EXPECT_FALSE(tool.todos.empty());
+  window->ShowKind(DataWindow::kCalendar);
+  ExpectShows(Shown(window), phonedata::CalendarTable(tool.calendar));
+  window->ShowKind(DataWindow::kTodo);
+  ExpectShows(Shown(window), phonedata::TodoTable(tool.todos));
+  window->ShowKind(DataWindow::kContacts);
+  ExpectShows(Shown(window), phonedata::ContactsTable(tool.contacts));
 
   // The search finds a Cyrillic name typed in other case.
-  window->ShowKind(DataWindow::kContacts);
   Search(window, wxString::FromUTF8("ИВАНОВА"));
   const auto names = Column(window, "Name");
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(names[0], "Мария Иванова");
   Search(window, "");
   // A contact with several numbers shows each with its kind.
-  const auto& contacts = data.contacts;
+  const auto& contacts = tool.contacts;
   const auto many = std::find_if(contacts.begin(), contacts.end(), [](const auto& c) { return c.numbers.size() > 2; });
   ASSERT_NE(many, contacts.end());
   window->SelectItems({static_cast<std::size_t>(many - contacts.begin())});
@@ -947,14 +1001,15 @@ TEST_F(DataWindowReal, CsvRoundTripsCommasQuotesAndLineBreaks) {
   ASSERT_NE(window, nullptr);
   wxTEST_DIALOG(EXPECT_TRUE(window->Export(false)), ExpectFile(wxString::FromUTF8(Path("all.csv"))));
   const auto records = phonedata::ReadCsv(ReadBytes(Path("all.csv")));
-  const auto& table = window->ShownTable();
-  ASSERT_EQ(records.size(), table.RowCount() + 1);
-  for (std::size_t c = 0; c < table.Columns().size(); ++c) EXPECT_EQ(records[0][c], table.Columns()[c].title);
-  for (std::size_t r = 0; r < table.RowCount(); ++r)
-    for (std::size_t c = 0; c < table.Columns().size(); ++c) {
+  const TableShown shown = Shown(window);
+  ASSERT_EQ(records.size(), shown.rows.size() + 1);
+  ASSERT_EQ(records[0].size(), shown.titles.size());
+  for (std::size_t c = 0; c < shown.titles.size(); ++c) EXPECT_EQ(records[0][c], shown.titles[c]);
+  for (std::size_t place = 0; place < shown.rows.size(); ++place)
+    for (std::size_t c = 0; c < shown.titles.size(); ++c) {
       // A number's plus would make a spreadsheet read a formula: a quote goes first.
-      const std::string cell(table.CellText(r, c));
-      EXPECT_EQ(records[r + 1][c], (cell[0] == '+' ? "'" : "") + cell);
+      const std::string& cell = shown.rows[place][c];
+      EXPECT_EQ(OneLine(records[shown.items[place] + 1][c]), (cell[0] == '+' ? "'" : "") + cell);
     }
   std::set<std::string> texts;
   for (std::size_t r = 1; r < records.size(); ++r) texts.insert(records[r][4]);
@@ -965,9 +1020,11 @@ TEST_F(DataWindowReal, CsvRoundTripsCommasQuotesAndLineBreaks) {
   window->SelectItems({0, 5});
   wxTEST_DIALOG(EXPECT_TRUE(window->Export(true)), ExpectFile(wxString::FromUTF8(Path("two.txt"))));
   const std::string text = ReadBytes(Path("two.txt"));
-  EXPECT_NE(text.find(window->Messages()[0].text), std::string::npos);
-  EXPECT_NE(text.find(window->Messages()[5].text), std::string::npos);
-  EXPECT_EQ(text.find(window->Messages()[1].text), std::string::npos);
+  // Each message's whole text, as the export of all wrote it.
+  const auto whole = [&records](std::size_t item) { return records[item + 1][4]; };
+  EXPECT_NE(text.find(whole(0)), std::string::npos);
+  EXPECT_NE(text.find(whole(5)), std::string::npos);
+  EXPECT_EQ(text.find(whole(1)), std::string::npos);
 }
 
 // The unfolded content lines of an iCalendar or vCard file, and whether
@@ -994,17 +1051,22 @@ TEST_F(DataWindowReal, VCardAndICalendarExportsAreTheProgramsOwnAndReadBackEvery
   Seed();
   DataWindow* window = OpenAndRead();
   ASSERT_NE(window, nullptr);
-  const auto& data = window->Data();
+  // What the window read: the tool's own reading of the phone, as its
+  // tables show.
+  const auto data = ToolData();
 
   window->ShowKind(DataWindow::kContacts);
+  ExpectShows(Shown(window), phonedata::ContactsTable(data.contacts));
   wxTEST_DIALOG(EXPECT_TRUE(window->Export(false)), ExpectFile(wxString::FromUTF8(Path("all.vcf"))));
   window->SelectItems({1});
   wxTEST_DIALOG(EXPECT_TRUE(window->Export(true)), ExpectFile(wxString::FromUTF8(Path("one.vcf"))));
   window->ShowKind(DataWindow::kCalendar);
+  ExpectShows(Shown(window), phonedata::CalendarTable(data.calendar));
   wxTEST_DIALOG(EXPECT_TRUE(window->Export(false)), ExpectFile(wxString::FromUTF8(Path("calendar.ics"))));
   window->SelectItems({0, 2});
   wxTEST_DIALOG(EXPECT_TRUE(window->Export(true)), ExpectFile(wxString::FromUTF8(Path("two.ics"))));
   window->ShowKind(DataWindow::kTodo);
+  ExpectShows(Shown(window), phonedata::TodoTable(data.todos));
   wxTEST_DIALOG(EXPECT_TRUE(window->Export(false)), ExpectFile(wxString::FromUTF8(Path("todo.ics"))));
 
   // Well-formed lines, no quoted-printable, no blank runs around a selection.
@@ -1136,8 +1198,9 @@ TEST_F(DataWindowReal, CalendarTimesShowAsThePhoneHoldsThemInEveryZoneAndMessage
 
     // A message's time is UTC in the tool's file and shows in the zone.
     window->ShowKind(DataWindow::kMessages);
-    ASSERT_EQ(window->Messages().size(), 1u);
-    const std::time_t when = static_cast<std::time_t>(window->Messages()[0].date.utcSeconds);
+    const std::vector<Message> stored = ToolMessages();
+    ASSERT_EQ(stored.size(), 1u);
+    const std::time_t when = static_cast<std::time_t>(stored[0].date.utcSeconds);
     std::tm local{};
     char expected[32];
     ASSERT_TRUE(localtime_r(&when, &local));
@@ -1152,7 +1215,7 @@ TEST_F(DataWindowReal, ImportOfAVCardAddsItsContactsAndDeletesNothing) {
   Seed();
   DataWindow* window = OpenAndRead();
   ASSERT_NE(window, nullptr);
-  const auto before = window->Data().contacts;
+  const auto before = window->Contacts();
   const std::string seed = std::string(PHONEDATA_FIXTURES) + "/seed-me2.vcf";
   const std::string cards = ReadBytes(seed);
   std::size_t count = 0;
@@ -1165,7 +1228,7 @@ TEST_F(DataWindowReal, ImportOfAVCardAddsItsContactsAndDeletesNothing) {
   EXPECT_TRUE(asked.Contains(wxString::Format("%zu contact", count) + (count == 1 ? " goes" : "s go") +
                              " to the phone's memory"))
       << asked;
-  const auto after = window->Data().contacts;
+  const auto after = window->Contacts();
   const auto tool = ToolData();
   EXPECT_EQ(after.size(), tool.contacts.size());
   EXPECT_GT(after.size(), before.size());
@@ -1181,24 +1244,25 @@ TEST_F(DataWindowReal, DeleteRemovesExactlyTheSelectedMessages) {
   Seed();
   DataWindow* window = OpenAndRead();
   ASSERT_NE(window, nullptr);
-  const auto& messages = window->Messages();
+  const TableShown read = Shown(window);
+  const auto texts = read.Column("Text");
   std::vector<std::size_t> chosen;
   std::multiset<std::string> kept;
-  for (std::size_t i = 0; i < messages.size(); ++i) {
+  for (std::size_t place = 0; place < texts.size(); ++place) {
     // The two-part message and the one with a line break go.
-    if (messages[i].text == kLong || messages[i].text == "Two\nlines")
-      chosen.push_back(i);
+    if (texts[place] == kLong || texts[place] == OneLine("Two\nlines"))
+      chosen.push_back(read.items[place]);
     else
-      kept.insert(messages[i].text);
+      kept.insert(texts[place]);
   }
   ASSERT_EQ(chosen.size(), 2u);
   window->SelectItems(chosen);
   wxTEST_DIALOG(EXPECT_TRUE(window->DeleteSelected()), ExpectAsked("Delete 2 messages from the phone?", wxID_YES));
-  std::multiset<std::string> onPhone, shown;
-  for (const Message& m : ToolMessages()) onPhone.insert(m.text);
-  for (const Message& m : window->Messages()) shown.insert(m.text);
+  std::multiset<std::string> onPhone;
+  for (const Message& m : ToolMessages()) onPhone.insert(OneLine(m.text));
+  const auto left = Column(window, "Text");
   EXPECT_EQ(onPhone, kept);
-  EXPECT_EQ(shown, kept);
+  EXPECT_EQ(std::multiset<std::string>(left.begin(), left.end()), kept);
 }
 
 TEST_F(DataWindowReal, BackUpEverythingOfAPhoneWithoutMessagesSaysSo) {
@@ -1207,7 +1271,7 @@ TEST_F(DataWindowReal, BackUpEverythingOfAPhoneWithoutMessagesSaysSo) {
   ASSERT_EQ(status, 0);
   DataWindow* window = OpenAndRead();
   ASSERT_NE(window, nullptr);
-  const std::size_t contacts = window->Data().contacts.size();
+  const std::size_t contacts = window->Contacts().size();
   ASSERT_GT(contacts, 0u);
   wxString report;
   wxTEST_DIALOG(EXPECT_TRUE(window->BackUpEverything()), ExpectFile(wxString::FromUTF8(Path("full"))),
@@ -1225,15 +1289,16 @@ TEST_F(DataWindowReal, DeleteAfterThePhoneChangedDeletesNothingAndSaysWhich) {
   Save("Stays", "-sender +420222 -read -folder 1");
   DataWindow* window = OpenAndRead();
   ASSERT_NE(window, nullptr);
-  ASSERT_EQ(window->Messages().size(), 2u);
+  const TableShown read = Shown(window);
+  ASSERT_EQ(read.rows.size(), 2u);
   int status = -1;
   Tool("deletesms 1 10001", &status);
   ASSERT_EQ(status, 0);
   Save("Arrived later", "-sender +420111 -read -folder 1");
-  const auto first = std::find_if(window->Messages().begin(), window->Messages().end(),
-                                  [](const Message& m) { return m.text == "Read before"; });
-  ASSERT_NE(first, window->Messages().end());
-  window->SelectItems({static_cast<std::size_t>(first - window->Messages().begin())});
+  const auto texts = read.Column("Text");
+  const auto first = std::find(texts.begin(), texts.end(), "Read before");
+  ASSERT_NE(first, texts.end());
+  window->SelectItems({read.items[first - texts.begin()]});
   wxString said;
   wxTEST_DIALOG(EXPECT_FALSE(window->DeleteSelected()), ExpectAsked("Delete 1 message from the phone?", wxID_YES),
                 ExpectMessageStarting("Nothing was deleted:", &said));
@@ -1256,11 +1321,12 @@ TEST_F(DataWindowReal, ATextImitatingTheListingLeavesDeleteWorking) {
   Save("Go", "-sender +420222 -read -folder 1");
   DataWindow* window = OpenAndRead();
   ASSERT_NE(window, nullptr);
-  const auto& messages = window->Messages();
-  ASSERT_EQ(messages.size(), 3u);
+  const TableShown read = Shown(window);
+  ASSERT_EQ(read.rows.size(), 3u);
+  const auto texts = read.Column("Text");
   std::vector<std::size_t> chosen;
-  for (std::size_t i = 0; i < messages.size(); ++i)
-    if (messages[i].text == fake || messages[i].text == "Go") chosen.push_back(i);
+  for (std::size_t place = 0; place < texts.size(); ++place)
+    if (texts[place] == OneLine(fake) || texts[place] == "Go") chosen.push_back(read.items[place]);
   ASSERT_EQ(chosen.size(), 2u);
   window->SelectItems(chosen);
   wxTEST_DIALOG(EXPECT_TRUE(window->DeleteSelected()), ExpectAsked("Delete 2 messages from the phone?", wxID_YES));
@@ -1308,9 +1374,9 @@ TEST_F(DataWindowReal, ImportAnswersTheToolAndNamesWhatStaysBehind) {
                 ExpectAsked("From week.ics, ", wxID_YES, &calendar));
   EXPECT_TRUE(calendar.Contains("Standup: the repetition (RRULE); the alarm (VALARM)")) << calendar;
 
-  ASSERT_EQ(window->Data().contacts.size(), 1u);
-  EXPECT_EQ(window->Data().contacts[0].numbers.size(), 1u);
-  ASSERT_EQ(window->Data().calendar.size(), 1u);
+  ASSERT_EQ(window->Contacts().size(), 1u);
+  EXPECT_EQ(window->Contacts()[0].numbers.size(), 1u);
+  ASSERT_EQ(Held(window, DataWindow::kCalendar), 1u);
   // One contact: yes to adding it (the phone's, no clock question before);
   // the calendar: no to the clock, yes to the events (no to-do in the file).
   EXPECT_EQ(ReadBytes(log), "yes\nno\nno\nyes\n");
@@ -1398,7 +1464,8 @@ TEST_F(DataWindowGerman, ReadsThePhoneAndShowsItInGerman) {
   const auto states = Column(window, "Status");
   EXPECT_EQ(std::multiset<std::string>(states.begin(), states.end()),
             (std::multiset<std::string>{"Gelesen", "Ungelesen"}));
-  for (const Message& m : window->Messages()) EXPECT_FALSE(m.folderName.empty()) << "the folders were read";
+  for (const std::string& folder : Column(window, "Ordner"))
+    EXPECT_NE(folder.find(' '), std::string::npos) << folder << ": the folders were read";
   const wxString info = In<wxStaticText>(window, "DataInfo")->GetLabel();
   EXPECT_TRUE(info.StartsWith("Um ")) << info;
   EXPECT_TRUE(info.Contains(": 2 Nachrichten, ")) << info;

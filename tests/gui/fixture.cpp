@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -313,6 +314,33 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+std::vector<std::string> ListRows::Column(const std::string& title) const {
+  const auto at = std::find(titles.begin(), titles.end(), title);
+  EXPECT_NE(at, titles.end()) << "no column " << title;
+  std::vector<std::string> cells;
+  if (at == titles.end()) return cells;
+  for (const std::vector<std::string>& row : rows) cells.push_back(row[at - titles.begin()]);
+  return cells;
+}
+
+ListRows ShownRows(const wxDataViewCtrl* list) {
+  ListRows shown;
+  const auto* model = dynamic_cast<const wxDataViewListModel*>(list->GetModel());
+  EXPECT_NE(model, nullptr) << "not a list of rows";
+  if (!model) return shown;
+  for (unsigned i = 0; i < list->GetColumnCount(); ++i)
+    shown.titles.push_back(list->GetColumn(i)->GetTitle().utf8_string());
+  for (unsigned row = 0; row < model->GetCount(); ++row) {
+    std::vector<std::string>& cells = shown.rows.emplace_back();
+    for (unsigned i = 0; i < list->GetColumnCount(); ++i) {
+      wxVariant value;
+      model->GetValueByRow(value, row, list->GetColumn(i)->GetModelColumn());
+      cells.push_back(value.GetString().utf8_string());
+    }
+  }
+  return shown;
+}
 
 }  // namespace quorvel::test
 

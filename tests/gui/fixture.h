@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/dataview.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
@@ -156,6 +157,16 @@ class DesktopLanguage {
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
+
+// What a list of rows shows, as a person sees it: its column titles and,
+// in the order on view, each row's cells (UTF-8).
+struct ListRows {
+  std::vector<std::string> titles;
+  std::vector<std::vector<std::string>> rows;
+  // The cells under `title`, top to bottom (a failure when no column has it).
+  std::vector<std::string> Column(const std::string& title) const;
+};
+ListRows ShownRows(const wxDataViewCtrl* list);
 
 // A message box with this text, caption and icon, answered OK (or with
 // `answer`: wxID_YES, wxID_NO).

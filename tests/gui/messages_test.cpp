@@ -278,7 +278,7 @@ TEST_F(MessagesTest, NewMessageGoesToContactsPickedAndNumbersTyped) {
   auto* data = dynamic_cast<DataWindow*>(wxWindow::FindWindowByName("PhoneData", frame_));
   ASSERT_NE(data, nullptr);
   ASSERT_TRUE(data->ReadPhone());
-  ASSERT_EQ(data->Data().contacts.size(), 3u);
+  ASSERT_EQ(data->Contacts().size(), 3u);
 
   std::vector<wxString> all, narrowed;
   std::vector<std::string> chosen;

@@ -56,13 +56,13 @@ TEST_F(PhoneDataOwnEntries, CallsShowWithTheirTimesAndReplyFillsTheSmsPage) {
   pick.SetEventObject(kinds);
   kinds->GetEventHandler()->ProcessEvent(pick);
   ASSERT_EQ(kinds->GetSelection(), DataWindow::kCalls);
-  const phonedata::Table& table = window->ShownTable();
-  ASSERT_EQ(table.RowCount(), 3u);
+  const ListRows calls = ShownRows(dynamic_cast<wxDataViewCtrl*>(wxWindow::FindWindowByName("DataTable", window)));
+  ASSERT_EQ(calls.rows.size(), 3u);
   const std::vector<std::string> types = {"Dialled", "Missed", "Received"};
   const std::vector<std::string> dates = {"2026-12-01 00:00", "2026-12-02 00:00", "2026-12-04 00:00"};
   for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(table.CellText(i, 0), types[i]);
-    EXPECT_EQ(table.CellText(i, 1), dates[i]);
+    EXPECT_EQ(calls.rows[i].at(0), types[i]);
+    EXPECT_EQ(calls.rows[i].at(1), dates[i]);
   }
   EXPECT_TRUE(WaitUntil([&] { return Info(window).StartsWith("3 calls read"); }, 2000)) << Info(window);
   window->SelectItems({1});
@@ -78,8 +78,8 @@ TEST_F(PhoneDataOwnEntries, EditingAContactKeepsItsNumbersAndTheCountAndDeleting
   DataWindow* window = Open();
   ASSERT_TRUE(window->ReadPhone());
   window->ShowKind(DataWindow::kContacts);
-  ASSERT_EQ(window->Data().contacts.size(), 2u);
-  ASSERT_EQ(window->Data().contacts[0].location, 1);
+  ASSERT_EQ(window->Contacts().size(), 2u);
+  ASSERT_EQ(window->Contacts()[0].location, 1);
   window->SelectItems({0});
   ASSERT_TRUE(wxWindow::FindWindowByName("DataEditButton", window)->IsEnabled());
   bool edited = false;
@@ -92,8 +92,8 @@ TEST_F(PhoneDataOwnEntries, EditingAContactKeepsItsNumbersAndTheCountAndDeleting
           wxID_OK));
   EXPECT_TRUE(edited);
   EXPECT_EQ(Info(window), "The contact was changed: Phone, location 1.");
-  ASSERT_EQ(window->Data().contacts.size(), 2u);
-  const phonedata::Contact& changed = window->Data().contacts[0];
+  ASSERT_EQ(window->Contacts().size(), 2u);
+  const phonedata::Contact& changed = window->Contacts()[0];
   EXPECT_EQ(changed.location, 1);
   EXPECT_EQ(changed.firstName, "Jonathan");
   EXPECT_EQ(changed.lastName, "Doe");
@@ -105,8 +105,8 @@ TEST_F(PhoneDataOwnEntries, EditingAContactKeepsItsNumbersAndTheCountAndDeleting
   bool deleted = false;
   wxTEST_DIALOG(deleted = window->DeleteEntries(), ExpectAsked("Delete 1 entry from the phone?", wxID_YES).Whole());
   EXPECT_TRUE(deleted);
-  ASSERT_EQ(window->Data().contacts.size(), 1u);
-  EXPECT_EQ(window->Data().contacts[0].firstName, "Jonathan");
+  ASSERT_EQ(window->Contacts().size(), 1u);
+  EXPECT_EQ(window->Contacts()[0].firstName, "Jonathan");
 }
 
 TEST_F(PhoneDataOwnEntries, ExportForASmartphoneWritesOneFolderWithTheAppsFiles) {
