@@ -97,15 +97,20 @@ std::string Daemon::Start(bool detached) {
     std::ifstream log(files_.log, std::ios::binary | std::ios::ate);
     logStart_ = log ? static_cast<long long>(log.tellg()) : 0;
   }
-  const std::string daemon = "gammu-smsd -c " + Quoted(files_.config) + " -p " + Quoted(files_.pid) + " >>" +
-                             Quoted(ErrorLog(files_)) + " 2>&1";
+  const std::string words = "gammu-smsd -c " + Quoted(files_.config) + " -p " + Quoted(files_.pid);
+  const std::string errors = Quoted(ErrorLog(files_));
   if (detached) {
     // setsid forks and returns at once; the daemon goes on in a session of
     // its own, out of reach of whatever ends this program's process group
-    // or terminal, and is found afterwards by its pid file.
+    // or terminal, and is found afterwards by its pid file. Whatever a
+    // command leaves in its group is killed as the command ends, so the
+    // line waits for the daemon's first word, said once it is in its own
+    // session: its fork alone has not yet left the group.
     unlink(files_.pid.c_str());
+    const std::string line = "[ \"$(setsid -f sh -c 'printf x; exec \"$@\" </dev/null >>\"$0\" 2>&1' " + errors + " " +
+                             words + " 2>>" + errors + " </dev/null)\" = x ]";
     const ShellEnd end = RunToEnd(
-        host_, "setsid -f " + daemon + " </dev/null", {}, [](const ToolQuestion&) { return std::nullopt; }, true);
+        host_, line, {}, [](const ToolQuestion&) { return std::nullopt; }, true);
     if (end.exitStatus != 0)
       return TranslatedBytes(Translated("gammu-smsd could not be started on its own (exit status %s)"),
                              {std::to_string(end.exitStatus)});
@@ -122,7 +127,7 @@ std::string Daemon::Start(bool detached) {
     return {};
   }
   process_ = std::make_unique<ToolProcess>(host_, ToolProcess::Callbacks{});
-  if (const int error = process_->Start(daemon, {}, true); error != 0) {
+  if (const int error = process_->Start(words + " >>" + errors + " 2>&1", {}, true); error != 0) {
     process_.reset();
     return std::string("gammu-smsd: ") + std::strerror(error);
   }
