@@ -11,6 +11,7 @@
 #include <functional>
 
 #include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/textctrl.h>
 #include <wx/radiobut.h>
@@ -178,6 +179,78 @@ TEST_F(FaultTest, ClicksDuringACommandChangeNoControl) {
   mouse.MouseMove(phone->GetScreenPosition() + wxPoint(6, phone->GetSize().GetHeight() / 2));
   mouse.MouseClick();
   EXPECT_TRUE(WaitUntil([phone] { return phone->GetValue(); }));
+}
+
+// A real click at the middle left of a radio button.
+void ClickRadio(wxWindow* radio) {
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(radio->GetScreenPosition() + wxPoint(6, radio->GetSize().GetHeight() / 2));
+  mouse.MouseClick();
+}
+
+// A command started from a modal box (as the Connect window runs its test)
+// keeps the box's own controls still too; afterwards the box takes clicks
+// again, and the main window is again kept out while the box is open.
+TEST_F(FaultTest, ACommandFromAModalBoxKeepsTheBoxStillAndTheBoxModalAfter) {
+  Choose("Reset[5]");
+  Settle();
+  wxRadioButton* main = Find<wxRadioButton>("Reset[1]");
+  ASSERT_FALSE(main->GetValue());
+  wxDialog box(frame_, wxID_ANY, "box", wxPoint(700, 600), wxSize(300, 120));
+  auto* first = new wxRadioButton(&box, wxID_ANY, "first", wxPoint(10, 10), wxDefaultSize, wxRB_GROUP);
+  auto* second = new wxRadioButton(&box, wxID_ANY, "second", wxPoint(10, 50));
+  first->SetValue(true);
+  bool secondDuring = true, secondAfter = false, mainWhileOpen = true;
+  wxTimer during;
+  during.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    ClickRadio(second);
+    WaitUntil([] { return false; }, 200);
+    secondDuring = second->GetValue();
+  });
+  box.CallAfter([&] {
+    during.StartOnce(400);
+    setenv("PHONESIM_DELAY_MS", "1500", 1);
+    R().Run(Command::Tool(" --identify").Shown(Command::Look::kIdentify));
+    unsetenv("PHONESIM_DELAY_MS");
+    WaitUntil([] { return false; }, 200);  // whatever the click would still do
+    ClickRadio(second);
+    secondAfter = WaitUntil([&] { return second->GetValue(); });
+    ClickRadio(main);
+    WaitUntil([] { return false; }, 300);
+    mainWhileOpen = main->GetValue();
+    box.EndModal(wxID_OK);
+  });
+  box.ShowModal();
+  EXPECT_FALSE(secondDuring) << "a click reached the box while its command ran";
+  EXPECT_TRUE(secondAfter) << "the box took no click after its command";
+  EXPECT_FALSE(mainWhileOpen) << "the main window took a click while a modal box was open";
+  EXPECT_TRUE(Pane().Contains("Nokia"));
+}
+
+// After a command the main window is where it was: a modal box shown
+// afterwards keeps it out, and once the box has gone it takes clicks.
+TEST_F(FaultTest, AfterACommandAModalBoxStillKeepsTheMainWindowOut) {
+  Choose("Reset[5]");
+  Settle();
+  R().Run(Command::Tool(" --identify").Shown(Command::Look::kIdentify));
+  wxRadioButton* main = Find<wxRadioButton>("Reset[1]");
+  ASSERT_FALSE(main->GetValue());
+  // A box of no window's (as some error boxes are) is kept apart from the
+  // main window by nothing but the common group.
+  wxDialog box(nullptr, wxID_ANY, "box", wxPoint(700, 600), wxSize(200, 100),
+               wxDEFAULT_DIALOG_STYLE | wxDIALOG_NO_PARENT);
+  bool mainWhileOpen = true;
+  box.CallAfter([&] {
+    WaitUntil([] { return false; }, 200);
+    ClickRadio(main);
+    WaitUntil([] { return false; }, 300);
+    mainWhileOpen = main->GetValue();
+    box.EndModal(wxID_OK);
+  });
+  box.ShowModal();
+  EXPECT_FALSE(mainWhileOpen);
+  ClickRadio(main);
+  EXPECT_TRUE(WaitUntil([main] { return main->GetValue(); }));
 }
 
 // An answer cut short because the folder is full is told.
