@@ -170,6 +170,10 @@ void ReadEntry(Part& p, const IniLine& line) {
 // is read, so that no part is kept beside its message.
 class Joiner {
  public:
+  // Room for `messages` at once: a message is large, and moving every one
+  // of them each time the list doubles cost a tenth of the read.
+  void Reserve(std::size_t messages) { out_.reserve(messages); }
+
   void Add(Part& p, std::size_t section) {
     Message& m = p.message;
     if (m.reference < 0) {
@@ -250,6 +254,11 @@ std::vector<Message> ReadSmsBackup(std::string_view bytes, const std::atomic<boo
   bool any = false;   // the part has an entry: a section with none stands for nothing
   std::size_t sections = 0;
   Joiner joiner;
+  std::size_t starts = bytes.rfind("[SMSBackup", 0) == 0 ? 1 : 0;
+  for (std::size_t at = bytes.find("\n[SMSBackup"); at != std::string_view::npos;
+       at = bytes.find("\n[SMSBackup", at + 1))
+    ++starts;
+  joiner.Reserve(starts);
   const auto finish = [&] {
     if (!open) return;
     DecodeText(part);
