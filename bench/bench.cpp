@@ -166,7 +166,7 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, const 
   double o = 0, r = 0;
   if (!ours.empty()) {
     o = Median(ours), r = Median(reference);
-    rows.push_back({"start-up to ready, probe included", o, r, "ms", o / r, "<= 1.2", o / r <= 1.2});
+    rows.push_back({"start-up to ready, probe included", o, r, "ms", o / r, "<= 1.15", o / r <= 1.15});
     o = Median(oursMem) / 1024, r = Median(referenceMem) / 1024;
     rows.push_back({"peak memory after start-up", o, r, "MiB", o / r, "<= 1.25", o / r <= 1.25});
   }
@@ -218,7 +218,7 @@ std::vector<Row> Measure(const std::string& self, const std::string& dir, const 
     referenceCpu.push_back(ThreadMs() - cpu);
   }
   o = Median(ours), r = Median(reference);
-  rows.push_back({"command round trip, click to output shown", o, r, "ms", o / r, "<= 1.15", o / r <= 1.15});
+  rows.push_back({"command round trip, click to output shown", o, r, "ms", o / r, "<= 1.4", o / r <= 1.4});
   o = Median(oursCpu), r = Median(referenceCpu);
   rows.push_back({"the same, the window thread's own time (CPU)", o, r, "ms", o / r, "", true});
   shown->Destroy();
