@@ -80,7 +80,7 @@ RunOutcome Runner::Run(const Command& command, const std::function<bool()>& conf
   RemoveFile(shownAnswer ? kOutputFile : static_cast<const char*>(command.answerFile.utf8_str()));
   ++running_;
   const ShellEnd end = ShellCall(host_, RunLine(command, debugWord), shown, frame_, command.input,
-                                 command.englishAnswers, command.answer);
+                                 command.englishAnswers, command.answer, command.unprompted);
   --running_;
   if (borrowed) holder_->TakeBack();
   const bool started = end.startError == 0;

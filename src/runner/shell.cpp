@@ -74,10 +74,12 @@ class FdWatch : public wxEventLoopSourceHandler {
 // The keys that end the program (Alt+X, Ctrl+Q) are not lost meanwhile: they
 // are held and handed to the window they were meant for once the wait is
 // over. Without that, a user who ends the program right as its window shows
-// (while the start-up probe runs) would find the key ignored.
+// (while the start-up probe runs) would find the key ignored. With
+// `holdAll` (a command the user did not ask for), every click and key is
+// held so, in its order.
 class InputBlocker : public wxEventFilter {
  public:
-  InputBlocker() {
+  explicit InputBlocker(bool holdAll = false) : holdAll_(holdAll) {
     GtkWidget* shared = SharedSink();
     GList* toplevels = gtk_window_list_toplevels();
     bool grabbed = gtk_widget_has_grab(shared);
@@ -104,7 +106,7 @@ class InputBlocker : public wxEventFilter {
       }
     }
     g_list_free(toplevels);
-    g_signal_connect(sink_, "key-press-event", G_CALLBACK(OnKey), this);
+    g_signal_connect(sink_, "event", G_CALLBACK(OnInput), this);
     wxEvtHandler::AddFilter(this);
   }
   ~InputBlocker() override {
@@ -181,13 +183,35 @@ class InputBlocker : public wxEventFilter {
     return sink;
   }
 
-  static gboolean OnKey(GtkWidget*, GdkEventKey* key, InputBlocker* self) {
-    const guint modifiers = key->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK);
-    const guint letter = gdk_keyval_to_lower(key->keyval);
-    if ((letter == GDK_KEY_x && modifiers == GDK_MOD1_MASK) || (letter == GDK_KEY_q && modifiers == GDK_CONTROL_MASK))
-      self->held_.push_back(gdk_event_copy(reinterpret_cast<GdkEvent*>(key)));
-    return TRUE;
+  // Every click and key the wait takes comes here; the ones to hand on
+  // afterwards are kept.
+  static gboolean OnInput(GtkWidget*, GdkEvent* event, InputBlocker* self) {
+    switch (event->type) {
+      case GDK_KEY_PRESS:
+      case GDK_KEY_RELEASE:
+        if (self->holdAll_ || (event->type == GDK_KEY_PRESS && EndsProgram(event->key)))
+          self->held_.push_back(gdk_event_copy(event));
+        return TRUE;
+      case GDK_BUTTON_PRESS:
+      case GDK_2BUTTON_PRESS:
+      case GDK_3BUTTON_PRESS:
+      case GDK_BUTTON_RELEASE:
+      case GDK_SCROLL:
+        if (self->holdAll_) self->held_.push_back(gdk_event_copy(event));
+        return TRUE;
+      default:
+        return FALSE;
+    }
   }
+
+  static bool EndsProgram(const GdkEventKey& key) {
+    const guint modifiers = key.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK);
+    const guint letter = gdk_keyval_to_lower(key.keyval);
+    return (letter == GDK_KEY_x && modifiers == GDK_MOD1_MASK) ||
+           (letter == GDK_KEY_q && modifiers == GDK_CONTROL_MASK);
+  }
+
+  bool holdAll_;
 
   GtkWidget* sink_ = nullptr;
   GtkWindowGroup* group_ = nullptr;  // the sink's group, when the windows joined it
@@ -203,8 +227,8 @@ class InputBlocker : public wxEventFilter {
 // running window with Stop, which calls `onStop` once.
 class Waiting {
  public:
-  Waiting(wxWindow* parent, const wxString& shown, std::function<void()> onStop)
-      : parent_(parent), shown_(shown), onStop_(std::move(onStop)) {}
+  Waiting(wxWindow* parent, const wxString& shown, std::function<void()> onStop, bool holdInput = false)
+      : parent_(parent), shown_(shown), onStop_(std::move(onStop)), blocker_(holdInput) {}
 
   // Puts up the cursor and the window when their time has come. The window
   // stays away while a box of the run waits for an answer: over the box, as
@@ -298,7 +322,7 @@ class Waiting {
 class CommandWait {
  public:
   CommandWait(ToolHost& host, wxWindow* parent, const wxString& shown,
-              std::function<std::optional<std::string>(const ToolQuestion&)> answer)
+              std::function<std::optional<std::string>(const ToolQuestion&)> answer, bool holdInput)
       : parent_(parent),
         answer_(std::move(answer)),
         process_(host, {[this](const std::string& line) { waiting_.SetToolLine(DecodeToolText(line)); },
@@ -312,7 +336,8 @@ class CommandWait {
                           question_ = question;
                           ask_.StartOnce(1);
                         }}),
-        waiting_(parent, shown, [this] { process_.Stop(); }) {
+        waiting_(
+            parent, shown, [this] { process_.Stop(); }, holdInput) {
     ask_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Ask(); });
     tick_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTick(); });
     due_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Step(); });
@@ -409,8 +434,8 @@ class CommandWait {
 
 ShellEnd ShellCall(ToolHost& host, const wxString& line, const wxString& shown, wxWindow* parent,
                    const std::string& input, bool englishAnswers,
-                   const std::function<std::optional<std::string>(const ToolQuestion&)>& answer) {
-  return CommandWait(host, parent, shown, answer).Run(line, input, englishAnswers);
+                   const std::function<std::optional<std::string>(const ToolQuestion&)>& answer, bool holdInput) {
+  return CommandWait(host, parent, shown, answer, holdInput).Run(line, input, englishAnswers);
 }
 
 bool WaitWithProgress(wxWindow* parent, const wxString& shown, const std::function<bool()>& done,

@@ -22,9 +22,12 @@ namespace quorvel {
 // it unanswered stops the command. With `englishAnswers` the tool answers in
 // English whatever the user's language. A question `answer` gives a word
 // for is answered with it, without a box. The command is one of `host`'s.
+// Clicks and keys meanwhile are lost, or with `holdInput` (a command the
+// user did not ask for) handed on once it has ended.
 ShellEnd ShellCall(ToolHost& host, const wxString& line, const wxString& shown, wxWindow* parent,
                    const std::string& input = {}, bool englishAnswers = false,
-                   const std::function<std::optional<std::string>(const ToolQuestion&)>& answer = {});
+                   const std::function<std::optional<std::string>(const ToolQuestion&)>& answer = {},
+                   bool holdInput = false);
 
 // Waits until `done()` holds, with the windows painted, a busy cursor and no
 // input reaching them; after a second a small window over `parent` shows

@@ -227,6 +227,34 @@ TEST_F(FaultTest, ACommandFromAModalBoxKeepsTheBoxStillAndTheBoxModalAfter) {
   EXPECT_TRUE(Pane().Contains("Nokia"));
 }
 
+// A read the program makes of its own accord (the phone's state on a
+// timer) loses nothing the user does meanwhile: a click made while it runs
+// takes effect once it has ended, where one during a command the user
+// started is lost.
+TEST_F(FaultTest, AClickDuringAnUnpromptedReadTakesEffectAfterIt) {
+  Choose("Reset[5]");
+  Settle();
+  wxRadioButton* phone = Find<wxRadioButton>("Reset[1]");
+  ASSERT_FALSE(phone->GetValue());
+  bool during = true;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    ClickRadio(phone);
+    WaitUntil([] { return false; }, 200);
+    during = phone->GetValue();
+  });
+  timer.StartOnce(300);
+  setenv("PHONESIM_DELAY_MS", "1000", 1);
+  R().Run(Command::Tool(" --identify")
+              .ReadInto(wxString::FromUTF8(Path("state.txt")))
+              .Shown(Command::Look::kHidden)
+              .Unprompted());
+  unsetenv("PHONESIM_DELAY_MS");
+  EXPECT_FALSE(during) << "the click went through while the read ran";
+  EXPECT_TRUE(WaitUntil([phone] { return phone->GetValue(); })) << "the click was lost";
+  EXPECT_FALSE(Find<wxRadioButton>("Reset[5]")->GetValue());
+}
+
 // After a command the main window is where it was: a modal box shown
 // afterwards keeps it out, and once the box has gone it takes clicks.
 TEST_F(FaultTest, AfterACommandAModalBoxStillKeepsTheMainWindowOut) {

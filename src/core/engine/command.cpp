@@ -77,6 +77,11 @@ Command& Command::Quietly() {
   return *this;
 }
 
+Command& Command::Unprompted() {
+  unprompted = true;
+  return *this;
+}
+
 Command& Command::Answering(std::function<std::optional<std::string>(const ToolQuestion&)> answerWith) {
   answer = std::move(answerWith);
   return *this;

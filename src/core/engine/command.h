@@ -55,6 +55,10 @@ struct Command {
   // The program reads the answer in gammu.tmp itself: the pane stays as it
   // was, and a command that cannot run says nothing (the outcome says why).
   Command& Quietly();
+  // The program runs this of its own accord (a reading of the phone's state
+  // on a timer), not because the user asked: what the user does meanwhile
+  // waits for its end rather than being lost.
+  Command& Unprompted();
 
   wxString program = "gammu";
   bool debugWord = true;
@@ -79,6 +83,7 @@ struct Command {
   bool showRedirection = true;  // the shown line ends as the run line does
   bool englishAnswers = false;  // LC_ALL=C.UTF-8 with LANGUAGE unset
   bool quiet = false;           // see Quietly()
+  bool unprompted = false;      // see Unprompted()
   std::function<std::optional<std::string>(const ToolQuestion&)> answer;
 };
 

@@ -6,7 +6,7 @@
 
 namespace quorvel::phone {
 
-ToolAccess::ToolAccess(ToolRunner& runner) : runner_(runner) {}
+ToolAccess::ToolAccess(ToolRunner& runner, bool unprompted) : runner_(runner), unprompted_(unprompted) {}
 ToolAccess::~ToolAccess() = default;
 
 std::string ToolAccess::Folder() {
@@ -25,6 +25,7 @@ ToolReply ToolAccess::Run(const wxString& words, const QuestionAnswer& answer) {
   const std::string file = folder + "/answer";
   Command command = Command::Tool(words).ReadInto(wxString::FromUTF8(file)).Shown(Command::Look::kHidden);
   if (answer) command.Answering(answer);
+  if (unprompted_) command.Unprompted();
   RunOutcome outcome;
   {
     // What the tool says about the phone is the user's own.

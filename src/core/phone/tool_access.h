@@ -29,8 +29,9 @@ using QuestionAnswer = std::function<std::optional<std::string>(const ToolQuesti
 
 class ToolAccess {
  public:
-  // `runner` outlives this.
-  explicit ToolAccess(ToolRunner& runner);
+  // `runner` outlives this. An `unprompted` access reads of the program's
+  // own accord: what the user does meanwhile waits for each read's end.
+  explicit ToolAccess(ToolRunner& runner, bool unprompted = false);
   ~ToolAccess();
   ToolAccess(const ToolAccess&) = delete;
   ToolAccess& operator=(const ToolAccess&) = delete;
@@ -45,6 +46,7 @@ class ToolAccess {
 
  private:
   ToolRunner& runner_;
+  bool unprompted_;
   std::unique_ptr<PrivateFolder> folder_;
 };
 
