@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include <wx/button.h>
@@ -24,10 +25,29 @@
 #include "app/main_window.h"
 #include "core/engine/translated.h"
 #include "messages/new_message.h"
+#include "runner/shell.h"
 
 namespace quorvel {
 
 namespace {
+
+// Waits up to `ms` for `done`, the windows painted and kept from input as
+// for a command, with the running window and its Stop after a second (the
+// daemon is named there, as a command's line is). False when Stop ended
+// the wait or the time ran out.
+bool WaitFor(wxWindow* parent, const std::function<bool()>& done, int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  bool finished = false, stopped = false;
+  WaitWithProgress(
+      parent, "gammu-smsd",
+      [&] {
+        if (stopped) return true;
+        finished = done();
+        return finished || std::chrono::steady_clock::now() >= until;
+      },
+      [&] { stopped = true; });
+  return finished && !stopped;
+}
 
 constexpr int kTickMs = 250;
 // How often the window reads the database again.
@@ -387,7 +407,8 @@ bool MessagesWindow::KeepReceiving() {
   daemon_ = std::make_unique<smsd::Daemon>(tools_, files_);
   stopped_ = false;
   const std::string why = daemon_->Start(keepAfterExit_->GetValue());
-  if (why.empty() && daemon_->WaitStarted(15000)) {
+  const auto upOrEnded = [this] { return daemon_->Up() || !daemon_->Running(); };
+  if (why.empty() && WaitFor(this, upOrEnded, 15000) && daemon_->Up()) {
     Say({});
     FillHeader();
     return true;
@@ -421,7 +442,19 @@ void MessagesWindow::ShowLog() {
 
 bool MessagesWindow::HoldsPhone() { return daemon_ && daemon_->Running() && !daemon_->Suspended(); }
 
-bool MessagesWindow::LetGo() { return daemon_ && daemon_->Suspend(); }
+bool MessagesWindow::LetGo() {
+  if (!daemon_ || !daemon_->AskToLetGo()) return false;
+  smsd::Daemon::LetGo state = smsd::Daemon::LetGo::kNotYet;
+  // The command that borrows the phone was started from the main window.
+  WaitFor(
+      GetParent() ? GetParent() : this,
+      [&] {
+        state = daemon_->LetGoYet();
+        return state != smsd::Daemon::LetGo::kNotYet;
+      },
+      10000);
+  return state == smsd::Daemon::LetGo::kDone;
+}
 
 void MessagesWindow::TakeBack() {
   if (daemon_) daemon_->Resume();

@@ -184,11 +184,20 @@ TEST_F(MessagesTest, ShowsWholeConversationsRepliesQueuedThenSentAndSearchNarrow
 }
 
 // The main window's buttons borrow the phone from the daemon: the tool
-// answers as ever, and the daemon receives again afterwards.
+// answers as ever, and the daemon receives again afterwards. The windows
+// stay live while the daemon starts and while it lets the phone go: their
+// timers tick.
 TEST_F(MessagesTest, PageButtonBorrowsThePhoneAndTheDaemonReceivesAfter) {
   ASSERT_NE(OpenFromMenu(), nullptr);
-  Press("KeepReceivingButton");
+  int ticks = 0;
+  wxTimer ticker;
+  ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { ++ticks; });
+  ticker.Start(10);
+  ASSERT_TRUE(window_->OpenDatabase()) << window_->Problem();
+  ticks = 0;
+  ASSERT_TRUE(window_->KeepReceiving()) << window_->Problem();
   ASSERT_TRUE(window_->HoldsPhone()) << window_->Problem();
+  EXPECT_GT(ticks, 0) << "the window stood still while the daemon started";
   Press("button");  // the Main page's "Identify"
   EXPECT_TRUE(Pane().Contains("999999999999999")) << Pane();
   EXPECT_TRUE(Status().Contains("identify")) << Status();
@@ -201,6 +210,10 @@ TEST_F(MessagesTest, PageButtonBorrowsThePhoneAndTheDaemonReceivesAfter) {
         return std::find(texts.begin(), texts.end(), "after the borrowing") != texts.end();
       },
       30000));
+  ticks = 0;
+  EXPECT_TRUE(window_->LetGo());
+  EXPECT_GT(ticks, 0) << "the window stood still while the daemon let the phone go";
+  window_->TakeBack();
 }
 
 TEST_F(MessagesTest, ForeignDatabaseIsRefusedAndLeftAsItIs) {

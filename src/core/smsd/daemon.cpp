@@ -168,16 +168,20 @@ pid_t Daemon::Pid() {
   return pid_;
 }
 
+bool Daemon::Up() {
+  if (!Running() || Pid() <= 0) return false;
+  std::ifstream log(files_.log, std::ios::binary);
+  log.seekg(logStart_);
+  std::string line;
+  while (std::getline(log, line))
+    if (line.find("Starting phone communication") != std::string::npos) return Running();
+  return false;
+}
+
 bool Daemon::WaitStarted(int ms) {
   for (int waited = 0; waited < ms; waited += 20) {
+    if (Up()) return true;
     if (!Running()) return false;
-    if (Pid() > 0) {
-      std::ifstream log(files_.log, std::ios::binary);
-      log.seekg(logStart_);
-      std::string line;
-      while (std::getline(log, line))
-        if (line.find("Starting phone communication") != std::string::npos) return Running();
-    }
     Pause(20);
   }
   return false;
@@ -204,27 +208,43 @@ void Daemon::Stop() {
 }
 
 bool Daemon::Suspend(int ms) {
-  const pid_t pid = Pid();
-  if (pid <= 0) return false;
-  if (suspended_) return true;
-  std::ifstream before(files_.log, std::ios::binary | std::ios::ate);
-  const std::streamoff from = before ? static_cast<std::streamoff>(before.tellg()) : 0;
-  if (kill(pid, SIGUSR1) != 0) return false;
-  suspended_ = true;
-  // The daemon finishes the step it is in, then closes the phone and says so.
-  // A request that came while it was still setting itself up is lost: ask
-  // again each second until it answers.
+  if (suspended_ && Pid() > 0) return true;
+  if (!AskToLetGo()) return false;
   for (int waited = 0; waited < ms; waited += 20) {
-    if (waited > 0 && waited % 1000 == 0) kill(pid, SIGUSR1);
-    std::ifstream log(files_.log, std::ios::binary);
-    log.seekg(from);
-    std::string line;
-    while (std::getline(log, line))
-      if (line.find("Terminating communication") != std::string::npos) return true;
-    if (!Running()) return false;
+    const LetGo state = LetGoYet();
+    if (state != LetGo::kNotYet) return state == LetGo::kDone;
     Pause(20);
   }
   return false;
+}
+
+bool Daemon::AskToLetGo() {
+  const pid_t pid = Pid();
+  if (pid <= 0) return false;
+  std::ifstream before(files_.log, std::ios::binary | std::ios::ate);
+  letGoFrom_ = before ? static_cast<long long>(before.tellg()) : 0;
+  if (kill(pid, SIGUSR1) != 0) return false;
+  suspended_ = true;
+  letGoAsks_ = 1;
+  letGoAsked_ = std::chrono::steady_clock::now();
+  return true;
+}
+
+Daemon::LetGo Daemon::LetGoYet() {
+  // The daemon finishes the step it is in, then closes the phone and says so.
+  std::ifstream log(files_.log, std::ios::binary);
+  log.seekg(letGoFrom_);
+  std::string line;
+  while (std::getline(log, line))
+    if (line.find("Terminating communication") != std::string::npos) return LetGo::kDone;
+  if (!Running()) return LetGo::kFailed;
+  // A request that came while it was still setting itself up is lost: ask
+  // again each second until it answers.
+  if (std::chrono::steady_clock::now() - letGoAsked_ >= std::chrono::seconds(letGoAsks_)) {
+    ++letGoAsks_;
+    kill(Pid(), SIGUSR1);
+  }
+  return LetGo::kNotYet;
 }
 
 bool Daemon::Resume() {

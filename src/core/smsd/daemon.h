@@ -7,6 +7,7 @@
 // daemon's own tool. Processes start through the engine. No widgets here.
 #include <sys/types.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +39,11 @@ class Daemon {
   bool Running();
   // The daemon's process, once it has said so in its pid file; -1 before.
   pid_t Pid();
-  // Waits up to `ms` for the daemon to be up (connected to its database and
-  // turning to the phone, as its log says), or to end. True when it is up.
+  // Whether the daemon is up (connected to its database and turning to the
+  // phone, as its log says); false before, and once it has ended. Does not
+  // wait: a window asks it from its own wait.
+  bool Up();
+  // Waits up to `ms` for the daemon to be up, or to end. True when it is up.
   bool WaitStarted(int ms);
   // Asks it to end and waits for it (then kills what remains).
   void Stop();
@@ -47,6 +51,12 @@ class Daemon {
   // daemon runs. Suspend waits up to `ms` for the daemon to say in its log
   // that it has closed the phone and the database.
   bool Suspend(int ms = 10000);
+  // Suspend in steps, for a window that waits in its own way: the request,
+  // then whether the daemon has let go yet (it is asked again each second
+  // meanwhile). Both false when no daemon runs or it has ended.
+  bool AskToLetGo();
+  enum class LetGo { kDone, kNotYet, kFailed };
+  LetGo LetGoYet();
   bool Resume();
   bool Suspended() const { return suspended_; }
   // How it ended, when it did by itself: exit status or signal words.
@@ -65,6 +75,9 @@ class Daemon {
   pid_t pid_ = -1;
   long long logStart_ = 0;  // the log's size when this run began
   bool suspended_ = false;
+  long long letGoFrom_ = 0;  // the log's size when the phone was asked for
+  int letGoAsks_ = 0;        // how often it was asked, once a second
+  std::chrono::steady_clock::time_point letGoAsked_;
   std::string endNote_;
 };
 
