@@ -13,7 +13,8 @@ namespace {
 constexpr int kRetryMs = 15000;
 }  // namespace
 
-PhoneStateField::PhoneStateField(wxFrame* frame, Runner& runner) : frame_(frame), runner_(runner), tool_(runner, true) {
+PhoneStateField::PhoneStateField(wxFrame* frame, Runner& runner)
+    : frame_(frame), runner_(runner), tool_(runner, /*unprompted=*/true) {
   timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
     // The phone is asked only when nothing else is going on: no command
     // running (its wait lets timers tick) and no box open.

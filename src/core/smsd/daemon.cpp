@@ -225,7 +225,6 @@ bool Daemon::AskToLetGo() {
   letGoFrom_ = before ? static_cast<long long>(before.tellg()) : 0;
   if (kill(pid, SIGUSR1) != 0) return false;
   suspended_ = true;
-  letGoAsks_ = 1;
   letGoAsked_ = std::chrono::steady_clock::now();
   return true;
 }
@@ -240,8 +239,8 @@ Daemon::LetGo Daemon::LetGoYet() {
   if (!Running()) return LetGo::kFailed;
   // A request that came while it was still setting itself up is lost: ask
   // again each second until it answers.
-  if (std::chrono::steady_clock::now() - letGoAsked_ >= std::chrono::seconds(letGoAsks_)) {
-    ++letGoAsks_;
+  if (std::chrono::steady_clock::now() - letGoAsked_ >= std::chrono::seconds(1)) {
+    letGoAsked_ = std::chrono::steady_clock::now();
     kill(Pid(), SIGUSR1);
   }
   return LetGo::kNotYet;

@@ -75,9 +75,8 @@ class Daemon {
   pid_t pid_ = -1;
   long long logStart_ = 0;  // the log's size when this run began
   bool suspended_ = false;
-  long long letGoFrom_ = 0;  // the log's size when the phone was asked for
-  int letGoAsks_ = 0;        // how often it was asked, once a second
-  std::chrono::steady_clock::time_point letGoAsked_;
+  long long letGoFrom_ = 0;                           // the log's size when the phone was asked for
+  std::chrono::steady_clock::time_point letGoAsked_;  // when it was last asked
   std::string endNote_;
 };
 
